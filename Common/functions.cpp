@@ -11,14 +11,27 @@ void log(host::Log& log, std::string_view text) { log.Info(text); }
 void warn(host::Log& log, std::string_view text) { log.Warning(text); }
 void error(host::Log& log, std::string_view text) { log.Error(text); }
 
+namespace {
+// Upper bound of the field count, so the list grows once.
+size_t MaxFields(std::string_view text, char sep) {
+  size_t n = 1;
+  for (char c : text) n += (c == sep);
+  return n;
+}
+}  // namespace
+
 std::vector<std::string> FormatTab(std::string_view text, char sep) {
   std::vector<std::string> out;
+  if (text.empty()) return out;
+  out.reserve(MaxFields(text, sep));
   ForEachField(text, sep, [&](std::string_view f) { out.emplace_back(f); });
   return out;
 }
 
 std::vector<std::string_view> FormatTabView(std::string_view text, char sep) {
   std::vector<std::string_view> out;
+  if (text.empty()) return out;
+  out.reserve(MaxFields(text, sep));
   ForEachField(text, sep, [&](std::string_view f) { out.push_back(f); });
   return out;
 }
