@@ -58,6 +58,12 @@ bool GameServer::Start() {
   // Bounds how long Stop waits for an idle kept-alive connection to notice.
   svr.set_keep_alive_timeout(1);
   svr.set_tcp_nodelay(true);
+  // Address reuse for quick restarts, but never a shared port: a second
+  // server on a port in use must fail to start.
+  svr.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   svr.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
     Outcome o = Process(FunctionOf(req.path), req.body);
     if (o.delayMs > 0 && !SleepUnlessStopping(o.delayMs)) o.kind = QueuedReply::Kind::Dropped;
