@@ -49,7 +49,7 @@ std::string GameServer::Url() const { return "http://127.0.0.1:" + std::to_strin
 
 bool GameServer::Start() {
   std::lock_guard<std::mutex> startLock(mutex_);
-  if (started_) return port_ != 0;
+  if (started_) return http_ && !stopping_;  // once per object
   started_ = true;
   http_ = std::make_unique<Http>();
   auto& svr = http_->svr;
