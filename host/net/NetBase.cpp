@@ -1,0 +1,210 @@
+#include "host/net/NetBase.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace host {
+
+struct NetBase::Transfer {
+  uint64_t seq = 0;
+  std::string function;
+  std::string callback;
+  std::string body;
+  std::string reply;
+  size_t maxReply = 0;
+  bool overflow = false;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  char error[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+};
+
+namespace {
+
+size_t WriteReply(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<NetBase::Transfer*>(user);
+  size_t n = size * count;
+  if (t->reply.size() + n > t->maxReply) {
+    t->overflow = true;
+    return 0;  // aborts the transfer
+  }
+  t->reply.append(data, n);
+  return n;
+}
+
+// Function names become one path segment; anything but a plain word is refused
+// so that a name can never reach another path on the server.
+bool IsFunctionName(const std::string& s) {
+  if (s.empty() || s.size() > 64) return false;
+  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+// The reply must begin with a decimal message id, alone or before the first '|'.
+bool IsEnvelope(const std::string& reply) {
+  size_t bar = reply.find('|');
+  size_t end = bar == std::string::npos ? reply.size() : bar;
+  if (end == 0 || end > 9) return false;
+  for (size_t i = 0; i < end; ++i)
+    if (reply[i] < '0' || reply[i] > '9') return false;
+  return true;
+}
+
+long Millis(double seconds) { return seconds <= 0 ? 0L : static_cast<long>(seconds * 1000.0 + 0.5); }
+
+}  // namespace
+
+NetBase::NetBase(MethodRegistry& methods, Log& log, NetSettings settings)
+    : methods_(methods), log_(log), settings_(std::move(settings)) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);  // reference-counted by the library
+  multi_ = curl_multi_init();
+  if (!multi_) log_.Error("net: cannot start the HTTP transport");
+}
+
+NetBase::~NetBase() {
+  CancelAll();
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  curl_global_cleanup();
+}
+
+void NetBase::Send(const std::string& function, const std::string& query, const std::string& callbackName) {
+  std::string url;
+  std::string marker;
+  if (hooks_) {
+    url = hooks_->GetServerUrl(function);
+    marker = hooks_->GetGuide(function);
+  }
+  if (url.empty()) url = settings_.fallbackUrl;
+
+  auto t = std::make_unique<Transfer>();
+  t->seq = nextSeq_++;
+  t->function = function;
+  t->callback = callbackName;
+  t->body = query + marker;
+  t->maxReply = settings_.maxReplyBytes;
+
+  if (!IsFunctionName(function)) {
+    Fail(std::move(t), "not a server function name");
+  } else if (url.empty()) {
+    Fail(std::move(t), "no server URL");
+  } else if (!multi_ || !(t->easy = curl_easy_init())) {
+    Fail(std::move(t), "cannot start a transfer");
+  } else {
+    std::string target = url;
+    if (target.back() != '/') target += '/';
+    target += function;
+    CURL* e = t->easy;
+    t->headers = curl_slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+    t->headers = curl_slist_append(t->headers, "Accept: text/plain");
+    t->headers = curl_slist_append(t->headers, "Expect:");  // no 100-continue round trip
+    curl_easy_setopt(e, CURLOPT_URL, target.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteReply);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(settings_.connectTimeoutSeconds));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(settings_.totalTimeoutSeconds));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, settings_.verifyPeer ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, settings_.verifyPeer ? 2L : 0L);
+    if (!settings_.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings_.caFile.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+      Fail(std::move(t), "cannot queue the transfer");
+    } else {
+      transfers_[e] = std::move(t);
+    }
+  }
+
+  if (hooks_) hooks_->SetNextSendGuide(function);
+}
+
+void NetBase::Fail(std::unique_ptr<Transfer> t, const std::string& why) {
+  log_.Warning("net: " + t->function + " failed: " + why);
+  Outcome o;
+  o.transfer = std::move(t);
+  o.ok = false;
+  done_.push_back(std::move(o));
+}
+
+void NetBase::Finish(void* easy, int curlCode) {
+  auto it = transfers_.find(easy);
+  if (it == transfers_.end()) return;
+  std::unique_ptr<Transfer> t = std::move(it->second);
+  transfers_.erase(it);
+  curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+
+  if (t->overflow) return Fail(std::move(t), "reply larger than " + std::to_string(t->maxReply) + " bytes");
+  if (curlCode != CURLE_OK) {
+    std::string why = t->error[0] ? std::string(t->error) : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    return Fail(std::move(t), why);
+  }
+  long status = 0;
+  curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 200) return Fail(std::move(t), "HTTP status " + std::to_string(status));
+  if (!IsEnvelope(t->reply)) return Fail(std::move(t), "reply is not \"<id>|<json>\"");
+  Outcome o;
+  o.transfer = std::move(t);
+  o.ok = true;
+  done_.push_back(std::move(o));
+}
+
+void NetBase::Pump() {
+  if (pumping_ || !multi_) return;
+  pumping_ = true;
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  if (!transfers_.empty()) {
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+      if (m->msg == CURLMSG_DONE) Finish(m->easy_handle, m->data.result);
+    }
+  }
+  // Only what has ended so far: a callback that sends again, even one that
+  // fails at once, is delivered on the next Pump, never in a loop here.
+  size_t ready = done_.size();
+  while (ready-- > 0 && !done_.empty()) {
+    Outcome o = std::move(done_.front());
+    done_.pop_front();
+    Deliver(o);
+  }
+  pumping_ = false;
+}
+
+void NetBase::Deliver(Outcome& o) {
+  Transfer& t = *o.transfer;
+  if (!o.ok) {
+    if (hooks_) hooks_->ShowServerError();
+    return;
+  }
+  if (hooks_) {
+    hooks_->SessionTimeout(t.reply);
+    hooks_->ShowStopServiceNotice(t.reply);
+  }
+  if (!methods_.Call(t.callback, HostArgs{HostValue{t.reply}}))
+    log_.Warning("net: no reply callback named \"" + t.callback + "\" for " + t.function);
+}
+
+void NetBase::Wait(int maxMillis) {
+  if (!multi_ || transfers_.empty() || maxMillis <= 0) return;
+  curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxMillis, nullptr);
+}
+
+void NetBase::CancelAll() {
+  for (auto& [easy, t] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+  transfers_.clear();
+  done_.clear();
+}
+
+}  // namespace host

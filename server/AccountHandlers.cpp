@@ -1,0 +1,130 @@
+#include "server/AccountHandlers.h"
+
+#include <string>
+
+#include "server/Vocabulary.h"
+
+namespace server {
+
+namespace {
+
+// Account names and passwords: 6 to 14 bytes of UTF-8, no control characters.
+bool ValidCredential(const std::string& s) {
+  if (s.size() < 6 || s.size() > 14) return false;
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+// Nicknames end up inside ';'-separated records and ','/'|'/'^'-joined
+// lists on the client, so none of those separators may appear in one.
+bool ValidNickName(const std::string& s) {
+  if (s.empty() || s.size() > 36) return false;
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7f || c == ';' || c == ',' || c == '|' || c == '^' || c == ':' || c == '=' ||
+        c == '\'' || c == '"')
+      return false;
+  return true;
+}
+
+bool AllDigits(const std::string& s) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+Reply AddUser(const Request& r, ServerState& s) {
+  const std::string& name = r.Param("username");
+  const std::string& password = r.Param("password");
+  if (!ValidCredential(name) || !ValidCredential(password)) return s.Result(r.function, kResultInvalidInput);
+  if (s.AddAccount(name, password, nullptr) == ServerState::AddResult::Exists)
+    return s.Result(r.function, kResultUserExists);
+  return s.Result(r.function, kResultOk);
+}
+
+Reply Login(const Request& r, ServerState& s, const std::string& clientVersion) {
+  // A channel login would need the channel to vouch for its session; this
+  // server cannot ask one, so it refuses rather than trusting the name.
+  if (r.Has("partnerID") || r.Has("sess")) return s.Result(r.function, kResultClientVerifyError);
+  if (!clientVersion.empty() && r.Param("clientV") != clientVersion)
+    return s.Result(r.function, kResultVersionChange);
+  int64_t uid = 0;
+  switch (s.CheckLogin(r.Param("username"), r.Param("password"), &uid)) {
+    case ServerState::LoginResult::NoSuchUser:
+      return s.Result(r.function, kResultNoSuchUser);
+    case ServerState::LoginResult::WrongPassword:
+      return s.Result(r.function, kResultWrongPassword);
+    case ServerState::LoginResult::Ok:
+      break;
+  }
+  std::string session = s.OpenSession(uid);
+  Account* who = s.FindAccount(uid);
+
+  // Notices and sections come from the reply file; the account fields are
+  // always this login's own.
+  Json body = Json::object();
+  body["result"] = kResultOk;
+  body["uid"] = std::to_string(uid);
+  body["notice"] = Json::array();
+  body["section"] = Json::array({"1;1;1;" + s.Url() + ";" + s.Url() + ";2016-03-01 00:00:00.0;1"});
+  body["session"] = session;
+  std::string id = s.IdFor(r.function);
+  if (auto fromFile = s.FromFile(r, who)) {
+    Json j = Json::parse(fromFile->json, nullptr, false);
+    if (j.is_object() && j.value("result", std::string()) == kResultOk) {
+      j["result"] = kResultOk;
+      j["uid"] = std::to_string(uid);
+      j["session"] = session;
+      body = std::move(j);
+      id = fromFile->id;
+    }
+  }
+  return Reply{id, body.dump()};
+}
+
+Reply SectionRegister(const Request& r, ServerState& s) {
+  Account* who = s.AccountOf(r);
+  if (!who) return s.Result(r.function, kResultInvalidInput);
+  const std::string& nick = r.Param("name");
+  if (!ValidNickName(nick) || !AllDigits(r.Param("roleID"))) return s.Result(r.function, kResultInvalidInput);
+  if (who->state) return s.Result(r.function, kResultFailure);  // already has a role
+  // The new role's state is the EnterSection reply file, filled from this request.
+  ReplyTemplate t;
+  std::string error;
+  if (s.Files().Get("EnterSection", &t, &error) != ReplyFiles::Status::Found) {
+    s.Log("SectionRegister: no usable EnterSection reply file " + error);
+    return s.Result(r.function, kResultSystemError);
+  }
+  if (!s.ClaimNickName(nick)) return s.Result(r.function, kResultNickNameExists);
+  Json state = Render(t.reply, s.LookupFor(r, who));
+  state.erase("result");
+  s.SetState(who->uid, std::move(state));
+  return s.Result(r.function, kResultOk);
+}
+
+Reply EnterSection(const Request& r, ServerState& s) {
+  Account* who = s.AccountOf(r);
+  if (!who) return s.Result(r.function, kResultSectionLoginFail);
+  if (!s.SessionMatches(who->uid, r.Param("session"))) return s.Result(r.function, kResultSessionTimeout);
+  Json* state = s.State(who->uid);
+  if (!state) return s.Result(r.function, kResultNoSectionData);
+  Json body = Json::object();
+  body["result"] = kResultOk;
+  if (state->is_object())
+    for (auto it = state->begin(); it != state->end(); ++it)
+      if (it.key() != "result") body[it.key()] = it.value();
+  return Reply{s.IdFor(r.function), body.dump()};
+}
+
+}  // namespace
+
+void RegisterAccountHandlers(GameServer& server, const ServerOptions& options) {
+  std::string version = options.clientVersion;
+  server.RegisterHandler("addUser", AddUser);
+  server.RegisterHandler("Login", [version](const Request& r, ServerState& s) { return Login(r, s, version); });
+  server.RegisterHandler("SectionRegister", SectionRegister);
+  server.RegisterHandler("EnterSection", EnterSection);
+}
+
+}  // namespace server

@@ -1,0 +1,137 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/Message.h"
+#include "server/ServerState.h"
+
+namespace server {
+
+struct ServerOptions {
+  // Reply files are read from <dataRoot>/data/replies.
+  std::string dataRoot = ".";
+  // Loopback port; 0 picks a free one (see GameServer::Port).
+  int port = 0;
+  // Path prefix of the server's URL; a request posts to <prefix>/<Function>.
+  std::string basePath = "/quarnel";
+  // When set, a Login whose "clientV" differs gets 860 (version change).
+  std::string clientVersion;
+  // Where log lines go besides the kept list; stderr when empty.
+  std::function<void(const std::string&)> logSink;
+  // Built-in account handlers (addUser, Login, SectionRegister, EnterSection).
+  bool accountHandlers = true;
+};
+
+// A test control: what to answer the next request of a function with.
+struct QueuedReply {
+  enum class Kind { Normal, Code, BrokenJson, StopService, Dropped, HttpStatus, Raw };
+  Kind kind = Kind::Normal;
+  std::string text;  // the code, the notice text, the status or the raw body
+  int delayMs = 0;   // wait this long before answering
+
+  static QueuedReply Code(std::string code) { return {Kind::Code, std::move(code), 0}; }
+  static QueuedReply BrokenJson() { return {Kind::BrokenJson, {}, 0}; }
+  static QueuedReply StopService(std::string msg) { return {Kind::StopService, std::move(msg), 0}; }
+  static QueuedReply Dropped() { return {Kind::Dropped, {}, 0}; }
+  static QueuedReply HttpStatus(int status) { return {Kind::HttpStatus, std::to_string(status), 0}; }
+  static QueuedReply Raw(std::string body) { return {Kind::Raw, std::move(body), 0}; }
+  // The normal answer, late.
+  static QueuedReply Slow(int ms) { return {Kind::Normal, {}, ms}; }
+  QueuedReply& After(int ms) {
+    delayMs = ms;
+    return *this;
+  }
+};
+
+struct RecordedRequest {
+  std::string function;
+  FormPairs params;  // decoded; empty when the body was malformed
+  std::string rawBody;
+  bool wellFormed = true;
+
+  const std::string& Param(const std::string& key) const {
+    static const std::string empty;
+    for (const auto& [k, v] : params)
+      if (k == key) return v;
+    return empty;
+  }
+};
+
+using Handler = std::function<Reply(const Request&, ServerState&)>;
+
+// The local game server: HTTP on 127.0.0.1, one thread for listening and a
+// small pool for connections; all state behind one lock. Each function is
+// answered, in this order of precedence, by a queued test reply, a registered
+// handler, or its reply file; otherwise "<id>|{"result":"800"}".
+class GameServer {
+ public:
+  explicit GameServer(ServerOptions options = {});
+  ~GameServer();  // stops
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Binds and starts serving on its own thread; false (and a log line) when
+  // the port cannot be bound. Once per object.
+  bool Start();
+  // Ends pending slow replies, closes the listener and joins the threads.
+  void Stop();
+  bool Running() const;
+  int Port() const { return port_; }
+  // "http://127.0.0.1:<port><basePath>"; what sections' AppServer point to.
+  std::string Url() const;
+
+  // Replaces any earlier handler (built-in ones included) for the function.
+  void RegisterHandler(const std::string& function, Handler fn);
+  // Answers queued per function are used first, in order.
+  void QueueReply(const std::string& function, QueuedReply reply);
+
+  std::vector<RecordedRequest> Requests() const;
+  size_t RequestCount() const;
+  void ClearRequests();
+  std::vector<std::string> LogLines() const;
+
+  // Runs fn(ServerState&) under the server's lock (tests seed and read state).
+  template <class F>
+  auto WithState(F&& fn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fn(*state_);
+  }
+
+ private:
+  struct Http;
+  struct Outcome {
+    Reply reply;
+    QueuedReply::Kind kind = QueuedReply::Kind::Normal;
+    std::string text;
+    int delayMs = 0;
+  };
+
+  Outcome Process(const std::string& function, const std::string& body);
+  Reply Dispatch(const Request& request);
+  void LogLocked(const std::string& line);
+  bool SleepUnlessStopping(int ms);
+
+  ServerOptions options_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  bool started_ = false;
+  std::unique_ptr<ServerState> state_;
+  std::map<std::string, Handler> handlers_;
+  std::map<std::string, std::deque<QueuedReply>> queued_;
+  std::vector<RecordedRequest> requests_;
+  std::vector<std::string> log_;
+  std::unique_ptr<Http> http_;
+  std::thread thread_;
+};
+
+}  // namespace server
