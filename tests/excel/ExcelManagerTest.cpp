@@ -97,7 +97,7 @@ class ExcelManagerTest : public ::testing::Test {
     dir_.Write("Excel_Audio", R"({"Id":"1","Panel":"MainPanel"})" "\n" R"({"Id":"2","Panel":"LoginPanel"})" "\n"
                               R"({"Id":"3","Panel":"MainPanel"})" "\n");
     dir_.Write("Excel_OpenFunc", R"({"id":"1","OpenLevel":"111"})" "\n" R"({"id":"2","OpenLevel":"125"})" "\n");
-    dir_.Write("Excel_MsgInfo", R"({"MsgId":"10021","Msg":"通关[ff5500]%s[-]开启"})" "\n");
+    dir_.Write("Excel_MsgInfo", R"({"MsgId":"10021","MsgInfo":"通关[ff5500]%s[-]开启"})" "\n");
     ASSERT_TRUE(xl_.Load()) << (log_.Lines().empty() ? "" : log_.Lines().back().text);
   }
 
@@ -127,7 +127,7 @@ TEST_F(ExcelManagerTest, LookupByKeyTextOrWholeNumber) {
       {10004, "MonsterId", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(xl_.GetExcel_role(c.id, c.column), c.want) << c.id.Text() << " " << c.column;
-  EXPECT_EQ(xl_.GetExcel_MsgInfo(10021, "Msg"), "通关[ff5500]%s[-]开启");
+  EXPECT_EQ(xl_.GetExcel_MsgInfo(10021, "MsgInfo"), "通关[ff5500]%s[-]开启");
 
   const game::ExcelRow* row = xl_.Table("Excel_role")->Find(10001);
   ASSERT_NE(row, nullptr);
