@@ -110,11 +110,11 @@ class Parser {
     out = Color{j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j.size() == 4 ? j[3].get<double>() : 1.0};
     return true;
   }
+  // A whole number that fits an int (huge values would not convert safely).
   static bool IsInt(const json& j) {
-    if (j.is_number_integer()) return true;
-    if (!j.is_number_float()) return false;
+    if (!j.is_number()) return false;
     double d = j.get<double>();
-    return std::floor(d) == d && std::fabs(d) < 2147483647.0;
+    return std::floor(d) == d && std::fabs(d) <= 2147483647.0;
   }
 
   // Field readers: each checks the type and names the field when wrong.

@@ -56,6 +56,8 @@ TEST(PanelTemplate, BadTemplatesFailWithOneLineNamingFileAndNode) {
       {R"({"root": {"children": [{"name": "P", "components": {"PanelLayer": {"depth": 1.5}}}]}})", "root/P",
        "PanelLayer.depth must be a whole number"},
       {R"({"root": {"children": [{"name": "S", "position": [1]}]}})", "root/S", "'position'"},
+      {R"({"root": {"children": [{"name": "Q", "components": {"RenderOrder": {"queue": 18446744073709551615}}}]}})",
+       "root/Q", "RenderOrder.queue must be a whole number"},
       {R"({"root": {"children": [{"name": "T", "components": {"TweenAlpha": {"style": "bounce"}}}]}})", "root/T",
        "TweenAlpha.style"},
       {R"({"root": {"children": [{"name": "C", "components": {"Collider": {"sise": [1, 2]}}}]}})", "root/C",
@@ -243,7 +245,7 @@ TEST_F(PanelFixture, PressDeliversDownAndUp) {
 
 TEST_F(PanelFixture, WrapContentFillsRowsAsTheyComeIntoView) {
   ObjRef grid = scene.Create("Grid_Monster", root);
-  for (int i = 0; i < 4; ++i) scene.Create("Row" + std::to_string(i), grid);
+  for (int i = 0; i < 4; ++i) scene.Create(std::string("Row").append(std::to_string(i)), grid);
   std::vector<std::tuple<std::string, int64_t, int64_t>> calls;
   methods.Register("MonsterListCtrl.OnUpdateItem", [&](const HostArgs& a) {
     calls.emplace_back(*scene.GetName(ArgObj(a, 0)), ArgInt(a, 1), ArgInt(a, 2));
@@ -271,4 +273,25 @@ TEST_F(PanelFixture, WrapContentFillsRowsAsTheyComeIntoView) {
   wrap.SetScrollOffset(grid, 0);
   EXPECT_FALSE(scene.IsAlive(grid));
   EXPECT_FALSE(wrap.SetScrollOffset(grid, 0));
+}
+
+TEST_F(PanelFixture, ClickingTogglesFlipsOrSelectsWithinTheirGroup) {
+  ObjRef tabs = scene.Create("Tabs", root);
+  std::vector<ObjRef> t;
+  for (int i = 0; i < 3; ++i) {
+    ObjRef o = scene.Create(std::string("Tog_").append(std::to_string(i)), tabs);
+    scene.Add<Collider>(o);
+    scene.Add<Toggle>(o)->group = i < 2 ? 1 : 0;
+    t.push_back(o);
+  }
+  scene.Get<Toggle>(t[0])->value = true;
+  input.Click(t[1]);
+  EXPECT_FALSE(scene.Get<Toggle>(t[0])->value);
+  EXPECT_TRUE(scene.Get<Toggle>(t[1])->value);
+  input.Click(t[1]);  // a selected tab stays selected
+  EXPECT_TRUE(scene.Get<Toggle>(t[1])->value);
+  input.Click(t[2]);
+  input.Click(t[2]);  // an ungrouped toggle flips each time
+  EXPECT_FALSE(scene.Get<Toggle>(t[2])->value);
+  EXPECT_FALSE(scene.Get<Toggle>(t[1])->value == scene.Get<Toggle>(t[0])->value);
 }

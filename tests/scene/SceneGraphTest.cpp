@@ -254,7 +254,7 @@ TEST_F(SceneFixture, GridLaysOutActiveChildrenInChildOrder) {
   grid->cellHeight = 50;
   grid->maxPerLine = 2;
   std::vector<ObjRef> kids;
-  for (int i = 0; i < 4; ++i) kids.push_back(scene.Create("Item" + std::to_string(i), g));
+  for (int i = 0; i < 4; ++i) kids.push_back(scene.Create(std::string("Item").append(std::to_string(i)), g));
   scene.SetActive(kids[1], false);
   ASSERT_TRUE(scene.Reposition(g));
   EXPECT_EQ(*scene.LocalPosition(kids[0]), (Vec3{0, 0, 0}));
@@ -303,4 +303,37 @@ TEST_F(SceneFixture, ScreenToWorldFollowsTheUiCamera) {
   EXPECT_TRUE(screen.IsPointerHeld());
   scene.Destroy(scene.Find("UIRoot/Camera"));
   EXPECT_FALSE(screen.ScreenToWorld({0, 0, 0}));
+}
+
+TEST_F(SceneFixture, RunTimeComponentsAndChangeCallbacks) {
+  ObjRef o = scene.Create("Sp_Shine", root);
+  scene.Add<Sprite>(o);
+  ASSERT_TRUE(scene.AddComponent(o, ComponentKind::TweenAlpha));
+  EXPECT_TRUE(scene.HasComponent(o, ComponentKind::TweenAlpha));
+  scene.GetTween(o, TweenKind::Alpha)->fromAlpha = 0;
+  scene.Step(0.5);
+  EXPECT_NEAR(scene.Get<Sprite>(o)->color.a, 0.5, 1e-9);
+  ASSERT_TRUE(scene.AddComponent(o, ComponentKind::Slider));
+  std::vector<double> seen;
+  Slider* s = scene.Get<Slider>(o);
+  s->onChange.push_back([&](double v) {
+    seen.push_back(v);
+    scene.Destroy(o);  // a callback may remove its own slider
+  });
+  s->onChange.push_back([&](double v) { seen.push_back(v); });
+  s->Set(1.5);
+  EXPECT_EQ(seen, (std::vector<double>{1, 1}));
+  EXPECT_FALSE(scene.AddComponent(o, ComponentKind::Label));
+}
+
+TEST_F(SceneFixture, SkeletalAnimationPlaysOnlyWhatTheModelHas) {
+  ObjRef m = scene.Create("SkeletalMonster", root);
+  SkeletalAnimation* a = scene.Add<SkeletalAnimation>(m);
+  a->animations = {"idle", "attack"};
+  EXPECT_TRUE(a->PlayAnimation("idle", true));
+  EXPECT_FALSE(a->PlayAnimation("play", false));
+  ASSERT_NE(a->Current(), nullptr);
+  EXPECT_EQ(a->Current()->name, "idle");
+  EXPECT_TRUE(a->Current()->loop);
+  EXPECT_EQ(a->plays.size(), 1u);
 }
