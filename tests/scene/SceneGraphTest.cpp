@@ -261,6 +261,16 @@ TEST_F(SceneFixture, GridLaysOutActiveChildrenInChildOrder) {
   EXPECT_EQ(*scene.LocalPosition(kids[2]), (Vec3{100, 0, 0}));
   EXPECT_EQ(*scene.LocalPosition(kids[3]), (Vec3{0, -50, 0}));
   EXPECT_FALSE(scene.Reposition(kids[0]));  // no grid or table there
+
+  // A one-column table stacks its rows by their own heights.
+  ObjRef t = scene.Create("Table_Notice", root);
+  scene.Add<Table>(t)->paddingY = 5;
+  ObjRef r1 = scene.Create("R1", t), r2 = scene.Create("R2", t);
+  scene.Add<Sprite>(r1)->height = 40;
+  scene.Add<Collider>(r2)->sizeY = 30;
+  ASSERT_TRUE(scene.Reposition(t));
+  EXPECT_EQ(scene.LocalPosition(r1)->y, -5);
+  EXPECT_EQ(scene.LocalPosition(r2)->y, -55);
 }
 
 TEST_F(SceneFixture, PanelLayersAreListedSelfFirstThenDepthFirst) {
