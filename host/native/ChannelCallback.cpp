@@ -54,7 +54,7 @@ void ChannelCallback::DelRefundWaiting() {
   if (!storedOrder_.empty()) {
     std::string id = std::move(storedOrder_);
     storedOrder_.clear();
-    methods_.Call("BuyDiamondsCtrl.RemoveLocalOrder", {id});
+    methods_.Call("BuyDiamondsCtrl.RemoveLocalOrder", HostArgs{HostValue(id)});
   }
 }
 
@@ -70,7 +70,7 @@ void ChannelCallback::BeginPayment(const std::string& orderId) {
 
 void ChannelCallback::StoreUnfulfilled(const std::string& orderId) {
   storedOrder_ = orderId;
-  methods_.Call("BuyDiamondsCtrl.AddLocalOrder", {orderId});
+  methods_.Call("BuyDiamondsCtrl.AddLocalOrder", HostArgs{HostValue(orderId)});
 }
 
 void ChannelCallback::ClaimNow() { methods_.Call("BuyDiamondsCtrl.SendGetRefund"); }

@@ -37,7 +37,7 @@ void ChannelSdk::login() {
         std::string session = "sandbox-session-" + std::to_string(++sessions_);
         callback_.islogin = true;
         log_.Info("ChannelSdk: sandbox login of " + sandboxUser_);
-        methods_.Call("LoginCtrl.ALogin", {sandboxUser_, session});
+        methods_.Call("LoginCtrl.ALogin", HostArgs{HostValue(sandboxUser_), HostValue(session)});
       },
       this);
 }

@@ -209,12 +209,14 @@ std::optional<DateTimeValue> ParseDateTime(std::string_view text, std::string_vi
   int64_t year = -1;
   int month = -1, day = -1, hour = 0, minute = 0, second = 0, ms = 0;
   size_t pos = 0;
+  bool afterNumber = false;
   for (const Token& t : tokens) {
     if (pos == text.size()) {
-      // The text may stop early once it has named a whole day.
-      if (year >= 0 && month >= 0 && day >= 0) break;
+      // The text may stop early once it has named a whole day, after a number.
+      if (year >= 0 && month >= 0 && day >= 0 && afterNumber) break;
       return std::nullopt;
     }
+    afterNumber = t.field != Field::Literal;
     if (t.field == Field::Literal) {
       for (char c : t.literal) {
         if (pos == text.size()) return std::nullopt;  // stopped inside a separator

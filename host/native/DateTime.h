@@ -20,7 +20,7 @@ class TimeSpanValue;
 // built from parts (arithmetic may step outside; nothing breaks then).
 class DateTimeValue {
  public:
-  DateTimeValue() : DateTimeValue(FromMillis(0)) {}
+  DateTimeValue() = default;  // 1970-01-01 00:00:00
   static DateTimeValue FromMillis(int64_t millisSinceEpoch);
   // Nothing for a part out of range (month 13, 30 February, hour 24 ...).
   static std::optional<DateTimeValue> FromParts(int64_t year, int month, int day, int hour = 0, int minute = 0,

@@ -22,6 +22,10 @@ class KoJsonManager {
   // malformed text and for a bare scalar. A malformed text logs one line.
   std::optional<JsonNode> ToObject(std::string_view text) const;
   std::optional<JsonNode> ToObject(const std::optional<std::string>& text) const;
+  std::optional<JsonNode> ToObject(const std::string& text) const { return ToObject(std::string_view(text)); }
+  std::optional<JsonNode> ToObject(const char* text) const {
+    return text ? ToObject(std::string_view(text)) : std::nullopt;
+  }
 
   std::optional<std::string> GetJsonRootString(const JsonNode& obj, std::string_view key) const;
   std::optional<std::string> GetJsonRootString(const std::optional<JsonNode>& obj, std::string_view key) const;
