@@ -34,16 +34,19 @@ void ChannelCallback::SetOrderID(std::string_view id) {
   size_t b = id.find_last_not_of(" \t");
   std::string_view t = a == std::string_view::npos ? std::string_view() : id.substr(a, b - a + 1);
   if (t.empty()) {
-    orderId_ = "0";
+    orderId_.assign(1, '0');
     return;
   }
   if (!AllDigits(t)) {
     log_.Warning("ChannelCallback: order id \"" + std::string(t.substr(0, 40)) + "\" is not a number; none kept");
-    orderId_ = "0";
+    orderId_.assign(1, '0');
     return;
   }
   size_t nz = t.find_first_not_of('0');
-  orderId_ = nz == std::string_view::npos ? "0" : std::string(t.substr(nz));
+  if (nz == std::string_view::npos)
+    orderId_.assign(1, '0');
+  else
+    orderId_.assign(t.substr(nz));
 }
 
 int64_t ChannelCallback::GetOrderID() const { return ParseInt64(orderId_).value_or(0); }

@@ -1,47 +1,29 @@
 #include "host/native/JsonNode.h"
 
-#include <charconv>
-#include <nlohmann/json.hpp>
 
 namespace host {
 
 namespace {
 
-// Builds a JsonDoc from nlohmann's SAX events.
-class DocBuilder {
+// A strict RFC 8259 reader that writes straight into a JsonDoc. Strings
+// are checked for well-formed UTF-8 and their escapes decoded; numbers are
+// checked against the grammar and kept as written. (A general-purpose
+// parser building its own tree first was measured at well over the time a
+// frame can give a 4 KB reply.)
+class Parser {
  public:
-  using json = nlohmann::json;
-  using number_integer_t = json::number_integer_t;
-  using number_unsigned_t = json::number_unsigned_t;
-  using number_float_t = json::number_float_t;
-  using string_t = json::string_t;
-  using binary_t = json::binary_t;
+  Parser(std::string_view text, JsonDoc& doc) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()), doc_(doc) {}
 
-  explicit DocBuilder(JsonDoc& doc) : doc_(doc) {}
-
-  bool null() { return Leaf(JsonKind::Null, {}); }
-  bool boolean(bool v) { return Leaf(JsonKind::Bool, v ? "true" : "false"); }
-  bool number_integer(number_integer_t v) { return Integer(v); }
-  bool number_unsigned(number_unsigned_t v) { return Integer(v); }
-  bool number_float(number_float_t, const string_t& lexeme) { return Leaf(JsonKind::Number, lexeme); }
-  bool string(string_t& s) { return Leaf(JsonKind::String, s); }
-  bool binary(binary_t&) { return false; }
-  bool start_object(std::size_t) { return Open(JsonKind::Object); }
-  bool end_object() { return Close(); }
-  bool start_array(std::size_t) { return Open(JsonKind::Array); }
-  bool end_array() { return Close(); }
-  bool key(string_t& k) {
-    keyOff_ = Store(k);
-    keyLen_ = static_cast<uint32_t>(k.size());
+  bool Run() {
+    // A leading byte-order mark is tolerated, as many servers send one.
+    if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
+    SkipBlanks();
+    if (!Value()) return false;
+    SkipBlanks();
+    if (p_ != end_) return Fail();
     return true;
   }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
-    errorAt_ = position;
-    return false;
-  }
-
-  size_t errorAt_ = 0;
-  bool tooDeep_ = false;
+  size_t ErrorAt() const { return static_cast<size_t>(errAt_ - begin_); }
 
  private:
   struct Frame {
@@ -49,68 +31,263 @@ class DocBuilder {
     size_t scratchStart;
   };
 
+  bool Fail() {
+    errAt_ = p_;
+    return false;
+  }
+
+  void SkipBlanks() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  uint32_t NewNode(JsonKind kind, uint32_t keyOff, uint32_t keyLen) {
+    JsonDoc::Node n;
+    n.kind = kind;
+    n.keyOff = keyOff;
+    n.keyLen = keyLen;
+    uint32_t idx = static_cast<uint32_t>(doc_.nodes.size());
+    doc_.nodes.push_back(n);
+    if (depth_ > 0) scratch_.push_back(idx);
+    return idx;
+  }
+
+  // Parses one value; keyOff/keyLen name it inside an object.
+  bool Value(uint32_t keyOff = 0, uint32_t keyLen = 0) {
+    if (p_ == end_) return Fail();
+    switch (*p_) {
+      case '{': return Container(JsonKind::Object, keyOff, keyLen);
+      case '[': return Container(JsonKind::Array, keyOff, keyLen);
+      case '"': {
+        uint32_t idx = NewNode(JsonKind::String, keyOff, keyLen);
+        uint32_t off, len;
+        if (!String(off, len)) return false;
+        doc_.nodes[idx].valOff = off;
+        doc_.nodes[idx].valLen = len;
+        return true;
+      }
+      case 't': return Literal("true", JsonKind::Bool, keyOff, keyLen);
+      case 'f': return Literal("false", JsonKind::Bool, keyOff, keyLen);
+      case 'n': return Literal("null", JsonKind::Null, keyOff, keyLen);
+      default: return Number(keyOff, keyLen);
+    }
+  }
+
+  bool Literal(std::string_view word, JsonKind kind, uint32_t keyOff, uint32_t keyLen) {
+    if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return Fail();
+    uint32_t idx = NewNode(kind, keyOff, keyLen);
+    if (kind == JsonKind::Bool) {
+      doc_.nodes[idx].valOff = Store(word);
+      doc_.nodes[idx].valLen = static_cast<uint32_t>(word.size());
+    }
+    p_ += word.size();
+    return true;
+  }
+
+  static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+  bool Number(uint32_t keyOff, uint32_t keyLen) {
+    const char* start = p_;
+    if (p_ != end_ && *p_ == '-') ++p_;
+    if (p_ == end_ || !Digit(*p_)) return Fail();
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      while (p_ != end_ && Digit(*p_)) ++p_;
+    }
+    if (p_ != end_ && *p_ == '.') {
+      ++p_;
+      if (p_ == end_ || !Digit(*p_)) return Fail();
+      while (p_ != end_ && Digit(*p_)) ++p_;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || !Digit(*p_)) return Fail();
+      while (p_ != end_ && Digit(*p_)) ++p_;
+    }
+    uint32_t idx = NewNode(JsonKind::Number, keyOff, keyLen);
+    doc_.nodes[idx].valOff = Store(std::string_view(start, static_cast<size_t>(p_ - start)));
+    doc_.nodes[idx].valLen = static_cast<uint32_t>(p_ - start);
+    return true;
+  }
+
   uint32_t Store(std::string_view s) {
     uint32_t off = static_cast<uint32_t>(doc_.pool.size());
     doc_.pool.append(s);
     return off;
   }
 
-  template <class T>
-  bool Integer(T v) {
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return Leaf(JsonKind::Number, std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
-  }
-
-  uint32_t NewNode(JsonKind kind) {
-    JsonDoc::Node n;
-    n.kind = kind;
-    if (!stack_.empty() && doc_.nodes[stack_.back().node].kind == JsonKind::Object) {
-      n.keyOff = keyOff_;
-      n.keyLen = keyLen_;
+  void PutUtf8(uint32_t cp) {
+    std::string& o = doc_.pool;
+    if (cp < 0x80) {
+      o.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      o.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      o.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      o.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      o.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      o.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      o.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      o.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      o.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      o.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-    uint32_t idx = static_cast<uint32_t>(doc_.nodes.size());
-    doc_.nodes.push_back(n);
-    if (!stack_.empty()) scratch_.push_back(idx);
-    return idx;
   }
 
-  bool Leaf(JsonKind kind, std::string_view text) {
-    uint32_t idx = NewNode(kind);
-    if (!text.empty()) {
-      // NewNode may have grown the vector; write through the index.
-      doc_.nodes[idx].valOff = Store(text);
-      doc_.nodes[idx].valLen = static_cast<uint32_t>(text.size());
+  bool Hex4(uint32_t& v) {
+    if (end_ - p_ < 4) return Fail();
+    v = 0;
+    for (int i = 0; i < 4; ++i) {
+      char c = *p_++;
+      v <<= 4;
+      if (c >= '0' && c <= '9') v |= static_cast<uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f') v |= static_cast<uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') v |= static_cast<uint32_t>(c - 'A' + 10);
+      else {
+        --p_;
+        return Fail();
+      }
     }
     return true;
   }
 
-  bool Open(JsonKind kind) {
-    if (stack_.size() >= static_cast<size_t>(kMaxJsonDepth)) {
-      tooDeep_ = true;
-      return false;
-    }
-    uint32_t idx = NewNode(kind);
-    stack_.push_back({idx, scratch_.size()});
+  // One multi-byte UTF-8 sequence starting at p_ (lead byte >= 0x80).
+  bool Utf8Sequence() {
+    const auto* u = reinterpret_cast<const unsigned char*>(p_);
+    const size_t left = static_cast<size_t>(end_ - p_);
+    unsigned char c = u[0];
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c == 0xE0) n = 3, lo = 0xA0;
+    else if (c >= 0xE1 && c <= 0xEC) n = 3;
+    else if (c == 0xED) n = 3, hi = 0x9F;  // no surrogates
+    else if (c >= 0xEE && c <= 0xEF) n = 3;
+    else if (c == 0xF0) n = 4, lo = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3) n = 4;
+    else if (c == 0xF4) n = 4, hi = 0x8F;
+    else return Fail();
+    if (left < n) return Fail();
+    if (u[1] < lo || u[1] > hi) return Fail();
+    for (size_t i = 2; i < n; ++i)
+      if (u[i] < 0x80 || u[i] > 0xBF) return Fail();
+    p_ += n;
     return true;
   }
 
-  bool Close() {
-    Frame f = stack_.back();
-    stack_.pop_back();
-    auto& n = doc_.nodes[f.node];
+  bool String(uint32_t& off, uint32_t& len) {
+    ++p_;  // opening quote
+    off = static_cast<uint32_t>(doc_.pool.size());
+    for (;;) {
+      const char* run = p_;
+      while (p_ != end_) {
+        unsigned char c = static_cast<unsigned char>(*p_);
+        if (c == '"' || c == '\\' || c < 0x20) break;
+        if (c >= 0x80) {
+          if (!Utf8Sequence()) return false;
+        } else {
+          ++p_;
+        }
+      }
+      doc_.pool.append(run, static_cast<size_t>(p_ - run));
+      if (p_ == end_) return Fail();
+      char c = *p_;
+      if (c == '"') {
+        ++p_;
+        break;
+      }
+      if (c != '\\') return Fail();  // a raw control character
+      ++p_;
+      if (p_ == end_) return Fail();
+      char e = *p_++;
+      switch (e) {
+        case '"': doc_.pool.push_back('"'); break;
+        case '\\': doc_.pool.push_back('\\'); break;
+        case '/': doc_.pool.push_back('/'); break;
+        case 'b': doc_.pool.push_back('\b'); break;
+        case 'f': doc_.pool.push_back('\f'); break;
+        case 'n': doc_.pool.push_back('\n'); break;
+        case 'r': doc_.pool.push_back('\r'); break;
+        case 't': doc_.pool.push_back('\t'); break;
+        case 'u': {
+          uint32_t cp;
+          if (!Hex4(cp)) return false;
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            uint32_t low;
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return Fail();
+            p_ += 2;
+            if (!Hex4(low)) return false;
+            if (low < 0xDC00 || low > 0xDFFF) return Fail();
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            return Fail();
+          }
+          PutUtf8(cp);
+          break;
+        }
+        default:
+          --p_;
+          return Fail();
+      }
+    }
+    len = static_cast<uint32_t>(doc_.pool.size() - off);
+    return true;
+  }
+
+  bool Container(JsonKind kind, uint32_t keyOff, uint32_t keyLen) {
+    if (depth_ >= kMaxJsonDepth) return Fail();
+    uint32_t idx = NewNode(kind, keyOff, keyLen);
+    const size_t scratchStart = scratch_.size();
+    ++depth_;
+    ++p_;
+    SkipBlanks();
+    const char close = kind == JsonKind::Object ? '}' : ']';
+    if (p_ != end_ && *p_ == close) {
+      ++p_;
+    } else {
+      for (;;) {
+        if (kind == JsonKind::Object) {
+          if (p_ == end_ || *p_ != '"') return Fail();
+          uint32_t kOff, kLen;
+          if (!String(kOff, kLen)) return false;
+          SkipBlanks();
+          if (p_ == end_ || *p_ != ':') return Fail();
+          ++p_;
+          SkipBlanks();
+          if (!Value(kOff, kLen)) return false;
+        } else {
+          if (!Value()) return false;
+        }
+        SkipBlanks();
+        if (p_ == end_) return Fail();
+        if (*p_ == ',') {
+          ++p_;
+          SkipBlanks();
+          continue;
+        }
+        if (*p_ != close) return Fail();
+        ++p_;
+        break;
+      }
+    }
+    --depth_;
+    auto& n = doc_.nodes[idx];
     n.kidsOff = static_cast<uint32_t>(doc_.kids.size());
-    n.kidsCount = static_cast<uint32_t>(scratch_.size() - f.scratchStart);
-    doc_.kids.insert(doc_.kids.end(), scratch_.begin() + static_cast<std::ptrdiff_t>(f.scratchStart),
-                     scratch_.end());
-    scratch_.resize(f.scratchStart);
+    n.kidsCount = static_cast<uint32_t>(scratch_.size() - scratchStart);
+    doc_.kids.insert(doc_.kids.end(), scratch_.begin() + static_cast<std::ptrdiff_t>(scratchStart), scratch_.end());
+    scratch_.resize(scratchStart);
     return true;
   }
 
+  const char* p_;
+  const char* begin_;
+  const char* end_;
+  const char* errAt_ = nullptr;
   JsonDoc& doc_;
-  std::vector<Frame> stack_;
   std::vector<uint32_t> scratch_;
-  uint32_t keyOff_ = 0, keyLen_ = 0;
+  int depth_ = 0;
 };
 
 void AppendEscaped(std::string& out, std::string_view s) {
@@ -169,19 +346,17 @@ void AppendJson(std::string& out, const JsonDoc& doc, uint32_t index) {
 }  // namespace
 
 std::optional<JsonNode> ParseJson(std::string_view text, size_t* errorAt) {
-  auto doc = std::make_shared<JsonDoc>();
-  doc->nodes.reserve(text.size() / 8 + 4);
-  doc->pool.reserve(text.size());
-  DocBuilder builder(*doc);
-  bool ok = false;
-  try {
-    ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                   true);
-  } catch (...) {
-    ok = false;
+  // Offsets are 32-bit; replies are far smaller.
+  if (text.size() >= (size_t{1} << 31)) {
+    if (errorAt) *errorAt = 0;
+    return std::nullopt;
   }
-  if (!ok || doc->nodes.empty()) {
-    if (errorAt) *errorAt = builder.errorAt_;
+  auto doc = std::make_shared<JsonDoc>();
+  doc->nodes.reserve(text.size() / 16 + 4);
+  doc->pool.reserve(text.size());
+  Parser parser(text, *doc);
+  if (!parser.Run()) {
+    if (errorAt) *errorAt = parser.ErrorAt();
     return std::nullopt;
   }
   return JsonNode(std::move(doc), 0);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "host/Log.h"
+#include <nlohmann/json.hpp>
+
+#include "host/loop/RandomSource.h"
 #include "host/native/KoJsonManager.h"
 
 using namespace host;
@@ -81,4 +84,52 @@ TEST(KoJsonManager, LargeMapFoldsRepeatedKeysInPlace) {
   EXPECT_EQ(map.Entries()[0].first, "1000");
   EXPECT_EQ(map.Entries()[0].second, "last");
   EXPECT_EQ(map.Entries()[99].first, "901");
+}
+
+// The reader must accept exactly the texts a reference parser accepts: a
+// table of edge cases, then deterministic byte mutations of a real reply.
+TEST(KoJsonManager, AcceptsExactlyValidJson) {
+  const char* cases[] = {
+      "{}", "[]", " {\"a\" : [ ] } ", "{\"a\":-0}", "{\"a\":0.5e-3}", "{\"a\":01}", "{\"a\":1.}", "{\"a\":.5}",
+      "{\"a\":-}", "{\"a\":1e}", "{\"a\":+1}", "{\"a\":\"\\u00e9\\ud83d\\ude00\"}", "{\"a\":\"\\ud83d\"}",
+      "{\"a\":\"\\udc00\"}", "{\"a\":\"\\x\"}", "{\"a\":\"tab\there\"}", "{\"a\":\"\xed\xa0\x80\"}",
+      "{\"a\":\"\xc0\xaf\"}", "{\"a\":\"\xf4\x90\x80\x80\"}", "{\"a\":\"\xe9\xad\x94\"}", "{\"a\":1,}", "[1,]",
+      "{\"a\" 1}", "{a:1}", "[true,false,null]", "[tru]", "{\"a\":1}{}", "\xef\xbb\xbf{}",
+  };
+  for (const char* c : cases) {
+    bool mine = ParseJson(c).has_value();
+    EXPECT_EQ(mine, nlohmann::json::accept(c)) << c;
+  }
+  const std::string base =
+      R"({"result":"200","list":[{"id":12345678901234567890,"n":"魔王","v":[1.5e3,-2,true,null]}],"m":{"x":"\u0041\n"}})";
+  RandomSource rnd(99);
+  const char alphabet[] = "{}[]\":,\\ 0123456789.eE+-tfnu\xe9\x80";
+  for (int i = 0; i < 3000; ++i) {
+    std::string t = base;
+    int edits = 1 + static_cast<int>(rnd.Int(0, 3));
+    for (int e = 0; e < edits; ++e) {
+      size_t at = static_cast<size_t>(rnd.Int(0, static_cast<int64_t>(t.size())));
+      char ch = alphabet[rnd.Int(0, sizeof alphabet - 1)];
+      switch (rnd.Int(0, 3)) {
+        case 0: t[at] = ch; break;
+        case 1: t.insert(at, 1, ch); break;
+        default: t.erase(at, 1);
+      }
+    }
+    bool mine = ParseJson(t).has_value();
+    bool ref = nlohmann::json::accept(t);
+    if (mine && !ref) {
+      // Numbers stay text here, so one too large for a double is still fine.
+      std::string why;
+      try {
+        auto parsed = nlohmann::json::parse(t);
+        why = parsed.dump();
+      } catch (const std::exception& e) {
+        why = e.what();
+      }
+      EXPECT_NE(why.find("number overflow"), std::string::npos) << t << " / " << why;
+      continue;
+    }
+    ASSERT_EQ(mine, ref) << t;
+  }
 }
