@@ -61,8 +61,11 @@ class JsonNode {
   uint32_t index_;
 };
 
-// Parses text; nothing for empty or malformed text, trailing garbage, or
-// nesting deeper than kMaxJsonDepth. *errorAt gets the failing byte offset.
+// Parses strict JSON (RFC 8259; a leading byte-order mark is skipped);
+// nothing for empty or malformed text, invalid UTF-8 in strings, trailing
+// garbage, or nesting deeper than kMaxJsonDepth. A number too large for a
+// double is still accepted, since numbers are kept as text. *errorAt gets
+// the failing byte offset.
 inline constexpr int kMaxJsonDepth = 512;
 std::optional<JsonNode> ParseJson(std::string_view text, size_t* errorAt = nullptr);
 

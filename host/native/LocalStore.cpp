@@ -104,3 +104,15 @@ std::string ResolveDataFolder(const std::string& configured, const std::string& 
 }
 
 }  // namespace host
+
+namespace host {
+
+std::string LocalStorePath(const std::string& dataFolder, const std::string& databaseFile, Log& log) {
+  if (dataFolder.empty()) {
+    log.Warning("LocalStore: no data folder known; local storage lasts for this run only");
+    return LocalStore::kInMemory;
+  }
+  return (std::filesystem::path(dataFolder) / (databaseFile.empty() ? "local.db" : databaseFile)).string();
+}
+
+}  // namespace host

@@ -50,4 +50,8 @@ std::string ResolveDataFolder(const std::string& configured, const std::string& 
                               const std::function<const char*(const char*)>& getenv);
 std::string ResolveDataFolder(const std::string& configured, const std::string& appName);
 
+// The database path: <data folder>/<file>, or kInMemory (with one log line)
+// when no data folder is known, so the run still works without persistence.
+std::string LocalStorePath(const std::string& dataFolder, const std::string& databaseFile, Log& log);
+
 }  // namespace host

@@ -83,6 +83,10 @@ TEST(DataFolder, SettingThenXdgThenHome) {
   EXPECT_EQ(ResolveDataFolder("", "app", env("/x", "/h")), "/x/app");
   EXPECT_EQ(ResolveDataFolder("", "app", env("rel", "/h")), "/h/.local/share/app");
   EXPECT_EQ(ResolveDataFolder("", "app", env(nullptr, nullptr)), "");
+  Log log;
+  EXPECT_EQ(LocalStorePath("/x/app", "local.db", log), "/x/app/local.db");
+  EXPECT_EQ(LocalStorePath("", "local.db", log), LocalStore::kInMemory);
+  EXPECT_TRUE(log.Contains("this run only"));
 }
 
 using CredentialStoreTest = TempDir;
