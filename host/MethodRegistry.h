@@ -26,9 +26,6 @@ class MethodRegistry {
     fn(args);
     return true;
   }
-  bool Call(const std::string& module, const std::string& function, const HostArgs& args = {}) const {
-    return Call(module + "." + function, args);
-  }
 
  private:
   std::unordered_map<std::string, Fn> fns_;

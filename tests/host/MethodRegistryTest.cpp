@@ -7,7 +7,7 @@ TEST(MethodRegistry, CallsByNameAndIgnoresUnknownNames) {
   host::MethodRegistry reg;
   std::string got;
   reg.Register("LoginCtrl.SendLoginOk", [&](const host::HostArgs& a) { got = host::ArgText(a, 0); });
-  EXPECT_TRUE(reg.Call("LoginCtrl", "SendLoginOk", {std::string("1|{}")}));
+  EXPECT_TRUE(reg.Call("LoginCtrl.SendLoginOk", host::HostArgs{std::string("1|{}")}));
   EXPECT_EQ(got, "1|{}");
   EXPECT_FALSE(reg.Call("WndMonthCardPanel.OnDestroy", {std::string()}));
 }

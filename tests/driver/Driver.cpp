@@ -1,0 +1,75 @@
+#include "tests/driver/Driver.h"
+
+#include <chrono>
+
+namespace driver {
+
+Driver::Driver(DriverOptions options) {
+  host::HostOptions ho;
+  ho.echoLog = options.echoLog;
+  ho.overrides = options.settings;
+  if (options.startServer) {
+    server::ServerOptions so;
+    so.dataRoot = ho.dataRoot;
+    so.logSink = [](const std::string&) {};
+    server_ = std::make_unique<server::GameServer>(so);
+    server_->Start();
+    ho.overrides.insert(ho.overrides.begin(), {"accountServerUrl", server_->Url()});
+    ho.overrides.insert(ho.overrides.begin(), {"sectionServerUrl", server_->Url()});
+  }
+  host_ = std::make_unique<host::Host>(ho);
+  rt_ = std::make_unique<game::Runtime>(*host_);
+  if (options.loadTables) rt_->LoadTables();
+}
+
+Driver::~Driver() {
+  // The logic goes before the host it lives on; the server outlives both.
+  rt_.reset();
+  host_.reset();
+  if (server_) server_->Stop();
+}
+
+void Driver::Step(int frames) {
+  for (int i = 0; i < frames; ++i) host_->Frame(1.0 / 30);
+}
+
+void Driver::Advance(double seconds) { host_->Advance(seconds); }
+
+bool Driver::RunUntil(const std::function<bool()>& pred, double wallSeconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    if (host_->net.InFlight() > 0) host_->net.Wait(5);
+    Step();
+  }
+  return true;
+}
+
+bool Driver::Settle(double wallSeconds) {
+  Step();
+  return RunUntil([&] { return host_->net.InFlight() == 0 && host_->panels.PendingCount() == 0; }, wallSeconds);
+}
+
+bool Driver::Active(std::string_view path) const { return host_->scene.ActiveInHierarchy(Find(path)); }
+
+bool Driver::Click(std::string_view path) {
+  host::ObjRef obj = Find(path);
+  if (obj.IsNull()) return false;
+  return host_->Click(obj);
+}
+
+bool Driver::Type(std::string_view path, std::string_view text) { return host_->Type(Find(path), text); }
+
+std::string Driver::RawLabel(std::string_view path) const {
+  auto* l = host_->scene.Get<host::Label>(Find(path));
+  return l ? l->text : std::string();
+}
+
+std::string Driver::Label(std::string_view path) const { return host::PlainText(RawLabel(path)); }
+
+std::string Driver::Sprite(std::string_view path) const {
+  auto* s = host_->scene.Get<host::Sprite>(Find(path));
+  return s ? s->spriteName : std::string();
+}
+
+}  // namespace driver

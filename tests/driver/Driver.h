@@ -1,0 +1,65 @@
+#pragma once
+// The test driver: a fresh host and logic runtime per test, a clock the test
+// drives, input by widget path, and an optional local game server on loopback.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Logic/Runtime.h"
+#include "host/Host.h"
+#include "server/GameServer.h"
+
+namespace driver {
+
+struct DriverOptions {
+  bool startServer = false;  // start a local server and point both endpoints at it
+  bool loadTables = true;    // load the configuration tables into the runtime
+  std::vector<std::pair<std::string, std::string>> settings;  // extra settings overrides
+  bool echoLog = false;
+
+  // The two common set-ups, without designated initialisers (GCC warns on those).
+  static DriverOptions Offline() { DriverOptions o; o.loadTables = false; return o; }
+  static DriverOptions WithServer() { DriverOptions o; o.startServer = true; return o; }
+};
+
+class Driver {
+ public:
+  explicit Driver(DriverOptions options = {});
+  ~Driver();
+
+  host::Host& Host() { return *host_; }
+  game::Runtime& Rt() { return *rt_; }
+  server::GameServer& Server() { return *server_; }
+  bool HasServer() const { return server_ != nullptr; }
+
+  // Frames of 1/30 s.
+  void Step(int frames = 1);
+  void Advance(double seconds);
+  // Steps frames (waiting briefly for the network between them) until pred
+  // holds or `wallSeconds` of real time have passed; returns pred's last value.
+  bool RunUntil(const std::function<bool()>& pred, double wallSeconds = 5);
+  // Steps until no request is in flight and nothing is waiting to be built.
+  bool Settle(double wallSeconds = 5);
+
+  host::ObjRef Find(std::string_view path) const { return host_->scene.Find(path); }
+  bool Exists(std::string_view path) const { return !Find(path).IsNull(); }
+  bool Active(std::string_view path) const;
+  // Clicks the widget at the path; false when it is missing or not clickable.
+  bool Click(std::string_view path);
+  bool Type(std::string_view path, std::string_view text);
+  // The label's text without markup ("" when there is no label there).
+  std::string Label(std::string_view path) const;
+  std::string RawLabel(std::string_view path) const;
+  std::string Sprite(std::string_view path) const;
+  bool Logged(std::string_view text) const { return host_->log.Contains(text); }
+
+ private:
+  std::unique_ptr<server::GameServer> server_;
+  std::unique_ptr<host::Host> host_;
+  std::unique_ptr<game::Runtime> rt_;
+};
+
+}  // namespace driver
