@@ -18,6 +18,26 @@ ExcelId IdOf(const Value& v) {
   return ExcelId(v.num());
 }
 
+// The row under a value's key text (a number by its decimal text).
+const ExcelRow* RowOf(const ExcelTable* t, const Value& v) {
+  if (!t) return nullptr;
+  if (const std::string* s = v.textPtr()) return t->FindKey(*s);
+  return t->Find(IdOf(v));
+}
+
+// A cell by the column's interned index: rows mostly hold every column in
+// table order, so the slot is tried first and the named lookup is the fallback.
+std::optional<std::string_view> CellOf(const ExcelRow& row, int index, std::string_view column) {
+  if (index >= 0 && static_cast<size_t>(index) < row.CellCount() && row.CellColumn(index) == column)
+    return row.CellValue(index);
+  return row.Get(column);
+}
+
+double NumberOf(const ExcelRow& row, int index, std::string_view column) {
+  auto v = CellOf(row, index, column);
+  return v ? ReadNumber(*v) : 0;
+}
+
 // Monster variants (ids above 11000) count as their base species.
 int64_t FoldVariant(int64_t id) { return id > 11000 ? id - 1000 : id; }
 
@@ -406,10 +426,27 @@ void GameDataManager::SetFightLevel(int64_t power) {
 
 // ---------------------------------------------------------------- battle power and growth
 
-int64_t GameDataManager::PowerOf(const UserMonster& m, bool leader) const {
+GameDataManager::PowerTables GameDataManager::Tables() const {
+  PowerTables t;
+  if (!excel_) return t;
+  t.role = excel_->Table("Excel_role");
+  t.improve = excel_->Table("Excel_improve");
+  t.leaderStrong = excel_->Table("Excel_Major_Strong");
+  t.breakUp = excel_->Table("Excel_Break");
+  auto index = [](const ExcelTable* tab, std::string_view column) { return tab ? tab->ColumnIndex(column) : -1; };
+  for (size_t i = 0; i < kBaseColumns.size(); ++i) {
+    t.baseColumn[i] = index(t.role, kBaseColumns[i]);
+    t.growColumn[i] = index(t.role, kGrowColumns[i]);
+  }
+  t.improveColumn = index(t.improve, "improve");
+  t.leaderImproveColumn = index(t.leaderStrong, "improve");
+  t.hpAdColumn = index(t.breakUp, "HpAd");
+  return t;
+}
+
+int64_t GameDataManager::PowerOf(const PowerTables& t, const UserMonster& m, bool leader) const {
   const Value& species = m[UserMonster::MonsterID];
-  const ExcelTable* role = excel_ ? excel_->Table("Excel_role") : nullptr;
-  const ExcelRow* row = role ? role->Find(IdOf(species)) : nullptr;
+  const ExcelRow* row = RowOf(t.role, species);
   if (!row) {
     error(log_, "battle power: no monster row for " + species.text());
     return 0;
@@ -419,20 +456,23 @@ int64_t GameDataManager::PowerOf(const UserMonster& m, bool leader) const {
     error(log_, "battle power: monster " + species.text() + " has class " + m[UserMonster::MonsterClass].text());
     return 0;
   }
-  const double base = row->Number(kBaseColumns[cls - 1]);
-  const double grow = row->Number(kGrowColumns[cls - 1]);
+  const double base = NumberOf(*row, t.baseColumn[cls - 1], kBaseColumns[cls - 1]);
+  const double grow = NumberOf(*row, t.growColumn[cls - 1], kGrowColumns[cls - 1]);
   const double level = m[UserMonster::MonsterLevel].num();
 
   const Value& strong = m[UserMonster::StrongLevel];
-  auto improve = leader ? excel_->GetExcel_Major_Strong(IdOf(strong), "improve")
-                        : excel_->GetExcel_improve(IdOf(strong), "improve");
+  const ExcelTable* strongTable = leader ? t.leaderStrong : t.improve;
+  const ExcelRow* strongRow = RowOf(strongTable, strong);
+  std::optional<std::string_view> improve =
+      strongRow ? CellOf(*strongRow, leader ? t.leaderImproveColumn : t.improveColumn, "improve") : std::nullopt;
   if (!improve) error(log_, "battle power: no strengthening row for level " + strong.text());
   const Value& breakUp = m[UserMonster::BreakUp];
-  auto hpAd = excel_->GetExcel_Break(IdOf(breakUp), "HpAd");
+  const ExcelRow* breakRow = RowOf(t.breakUp, breakUp);
+  std::optional<std::string_view> hpAd = breakRow ? CellOf(*breakRow, t.hpAdColumn, "HpAd") : std::nullopt;
   if (!hpAd) error(log_, "battle power: no break-up row for level " + breakUp.text());
 
-  const double imp = improve ? host::ToNumber(*improve) : 0;
-  const double hp = hpAd ? host::ToNumber(*hpAd) : 0;
+  const double imp = improve ? ReadNumber(*improve) : 0;
+  const double hp = hpAd ? ReadNumber(*hpAd) : 0;
   // The two factors are applied one after the other, left to right: the
   // rounding of this order is part of the displayed figure.
   double power = (base + (level - 1) * grow) * (1 + imp / 100);
@@ -458,7 +498,7 @@ int64_t GameDataManager::GetBattlePower(int64_t ucid) const {
     error(log_, "battle power: no owned monster " + host::NumberText(ucid));
     return 0;
   }
-  return PowerOf(**m, (**m)[UserMonster::IsLeader].num() == 1);
+  return PowerOf(Tables(), **m, (**m)[UserMonster::IsLeader].num() == 1);
 }
 
 int64_t GameDataManager::GetAppointBattlePower(const UserMonster& record) const {
@@ -466,19 +506,24 @@ int64_t GameDataManager::GetAppointBattlePower(const UserMonster& record) const 
   if (excel_)
     if (auto flag = excel_->GetExcel_role(IdOf(record[UserMonster::MonsterID]), "Leader"))
       leader = host::ToNumber(*flag) == 1;
-  return PowerOf(record, leader);
+  return PowerOf(Tables(), record, leader);
 }
 
 int64_t GameDataManager::GetAllBattlePower() const {
   const ValueList* squad = GetCurEmbattle();
   if (!squad) return 0;
+  auto dic = MonsterDic();
+  if (!dic) return 0;
+  const PowerTables tables = Tables();
   int64_t sum = 0;
   for (const Value& entry : *squad) {
-    if (!entry.present() || entry.num() == 0) continue;
-    // A slot can still name a monster that has since been removed: it adds nothing.
-    const MonsterPtr* m = FindOwned(entry);
-    if (!m) continue;
-    sum += PowerOf(**m, (**m)[UserMonster::IsLeader].num() == 1);
+    // Empty ("0") slots are skipped, and so is a slot that still names a
+    // monster removed since: it adds nothing.
+    auto ucid = entry.whole();
+    if (!ucid || *ucid == 0) continue;
+    auto it = dic->find(*ucid);
+    if (it == dic->end() || !it->second) continue;
+    sum += PowerOf(tables, *it->second, (*it->second)[UserMonster::IsLeader].i64() == 1);
   }
   return sum;
 }

@@ -198,7 +198,17 @@ class GameDataManager {
   };
   static const std::array<ResourceSlot, 11>& ResourceSlots();
   void SetResource(size_t field, const Value& v, bool redraw);
-  int64_t PowerOf(const UserMonster& m, bool leader) const;
+  // The four tables battle power reads, looked up once per call.
+  struct PowerTables {
+    const ExcelTable* role = nullptr;
+    const ExcelTable* improve = nullptr;
+    const ExcelTable* leaderStrong = nullptr;
+    const ExcelTable* breakUp = nullptr;
+    std::array<int, 10> baseColumn{}, growColumn{};
+    int improveColumn = -1, leaderImproveColumn = -1, hpAdColumn = -1;
+  };
+  PowerTables Tables() const;
+  int64_t PowerOf(const PowerTables& t, const UserMonster& m, bool leader) const;
   const MonsterPtr* FindOwned(const Value& ucid) const;
 
   host::Log& log_;

@@ -6,9 +6,23 @@
 
 namespace game {
 
+double ReadNumber(std::string_view text) {
+  const size_t n = text.size();
+  if (n == 0 || n > 15) return host::ToNumber(text);
+  size_t i = text[0] == '-' ? 1 : 0;
+  if (i == n) return host::ToNumber(text);
+  int64_t v = 0;
+  for (; i < n; ++i) {
+    const unsigned d = static_cast<unsigned char>(text[i]) - '0';
+    if (d > 9) return host::ToNumber(text);
+    v = v * 10 + d;
+  }
+  return static_cast<double>(text[0] == '-' ? -v : v);
+}
+
 double Value::num() const {
   switch (v_.index()) {
-    case 1: return host::ToNumber(std::get<1>(v_));
+    case 1: return ReadNumber(std::get<1>(v_));
     case 2: return static_cast<double>(std::get<2>(v_));
     case 3: return std::get<3>(v_);
     default: return 0;

@@ -57,6 +57,10 @@ class Value {
   std::variant<std::monostate, std::string, int64_t, double> v_;
 };
 
+// Lenient number of a text (as host::ToNumber), with a quick path for plain
+// digit strings, the form nearly every table cell and record field has.
+double ReadNumber(std::string_view text);
+
 // Sum of two values read as numbers: a whole number when both are whole and
 // the sum fits in 64 bits, otherwise a double.
 Value AddNumbers(const Value& a, const Value& b);
