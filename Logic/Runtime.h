@@ -12,6 +12,7 @@ class Host;
 namespace game {
 
 class ExcelManager;
+class GameDataManager;
 
 // Owns exactly one of every logic module (managers, controllers, views) for
 // one run of the client on one host. Modules are built on first use with
@@ -28,6 +29,8 @@ class Runtime {
   // The configuration tables, loaded by LoadTables (start-up stops when they fail).
   ExcelManager& Excel() const { return *excel_; }
   bool LoadTables();
+  // The player-state store (built with the tables it reads).
+  GameDataManager& Data() const { return *data_; }
 
   template <class T>
   T& Get() {
@@ -52,6 +55,7 @@ class Runtime {
   };
   host::Host& host_;
   std::unique_ptr<ExcelManager> excel_;
+  std::unique_ptr<GameDataManager> data_;
   std::unordered_map<std::type_index, void*> modules_;
   std::vector<Holder> order_;
 };
