@@ -21,10 +21,17 @@ ExcelId::ExcelId(double v) : isNumber_(true), number_(v) {
   if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.2e18) {
     SetText(static_cast<int64_t>(v));
   } else {
-    std::string t = host::NumberText(v);
-    size_t n = std::min(t.size(), sizeof buf_);
-    std::memcpy(buf_, t.data(), n);
-    text_ = std::string_view(buf_, n);
+    SetText(std::string_view(host::NumberText(v)));
+    if (!OwnsText()) text_ = {};  // too long to be any key
+  }
+}
+
+void ExcelId::SetText(std::string_view text) {
+  if (text.size() <= sizeof buf_ && !text.empty()) {
+    std::memcpy(buf_, text.data(), text.size());
+    text_ = std::string_view(buf_, text.size());
+  } else {
+    text_ = text;
   }
 }
 

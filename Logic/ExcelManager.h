@@ -32,16 +32,18 @@ namespace game {
 class ExcelTable;
 
 // An id argument: a whole number (its decimal text) or a text used as is.
+// Texts up to 32 bytes are copied, so an id may outlive its argument; a longer
+// text is only viewed and must outlive the id.
 class ExcelId {
  public:
   template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
   ExcelId(T v) : isNumber_(true), number_(static_cast<double>(v)) {  // NOLINT(implicit)
     SetText(static_cast<int64_t>(v));
   }
-  ExcelId(double v);                                   // NOLINT(implicit)
-  ExcelId(std::string_view text) : text_(text) {}      // NOLINT(implicit)
-  ExcelId(const char* text) : text_(text) {}           // NOLINT(implicit)
-  ExcelId(const std::string& text) : text_(text) {}    // NOLINT(implicit)
+  ExcelId(double v);                                                  // NOLINT(implicit)
+  ExcelId(std::string_view text) { SetText(text); }                   // NOLINT(implicit)
+  ExcelId(const char* text) { SetText(std::string_view(text)); }      // NOLINT(implicit)
+  ExcelId(const std::string& text) { SetText(std::string_view(text)); }  // NOLINT(implicit)
 
   ExcelId(const ExcelId& o) { *this = o; }
   ExcelId& operator=(const ExcelId& o);
@@ -53,6 +55,7 @@ class ExcelId {
 
  private:
   void SetText(int64_t v);
+  void SetText(std::string_view text);
   bool OwnsText() const { return !text_.empty() && text_.data() == buf_; }
 
   std::string_view text_;

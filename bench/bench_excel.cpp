@@ -1,9 +1,11 @@
 // Speed of the configuration table reader on the repository's table files:
 // a lookup by key, and the stage scan that the idle clock runs twice a second.
-// Skips when the table files are not there.
+// Skips when the table files are not there. KO_BENCH_DATA_ROOT, when set,
+// names another data root (a folder holding Excel/).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,14 @@
 
 namespace {
 
+std::string DataRoot() {
+  const char* env = std::getenv("KO_BENCH_DATA_ROOT");
+  return env && *env ? env : KO_DATA_ROOT;
+}
+
 struct Loaded {
   host::Log log;
-  game::ExcelManager xl{KO_DATA_ROOT, log};
+  game::ExcelManager xl{DataRoot(), log};
   bool ok = false;
   Loaded() { ok = xl.Load(); }
 };
@@ -102,7 +109,7 @@ void BM_LoadAll(benchmark::State& state) {
   if (!Ready(state, d)) return;
   for (auto _ : state) {
     host::Log log;
-    game::ExcelManager xl(KO_DATA_ROOT, log);
+    game::ExcelManager xl(DataRoot(), log);
     benchmark::DoNotOptimize(xl.Load());
   }
   Report(state, d);
