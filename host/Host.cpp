@@ -7,9 +7,9 @@ BuildConfig LoadConfig(const HostOptions& o, Log& log) {
   std::string path = o.settingsPath.empty() ? DefaultSettingsPath(o.dataRoot) : o.settingsPath;
   return LoadBuildConfig(path, o.overrides, log);
 }
-std::string StorePath(const HostOptions& o, const BuildConfig& c) {
+std::string StorePath(const HostOptions& o, const BuildConfig& c, Log& log) {
   if (!o.storePath.empty()) return o.storePath;
-  return ResolveDataFolder(c.dataFolder, c.appName) + "/" + c.databaseFile;
+  return LocalStorePath(ResolveDataFolder(c.dataFolder, c.appName), c.databaseFile, log);
 }
 }  // namespace
 
@@ -28,7 +28,7 @@ Host::Host(HostOptions options)
       input(scene),
       screen(scene),
       assets(scene, templates, log),
-      store(log, StorePath(options_, config)),
+      store(log, StorePath(options_, config, log)),
       credentials(CreateCredentialStore(log, config.appName, options_.systemCredentials)),
       channelCallback(scheduler, methods, log, config.refundRetrySeconds),
       channel(scheduler, methods, channelCallback, config, log),

@@ -31,7 +31,8 @@ struct HostOptions {
   // Folder holding Excel/ and data/ (panels, assets, settings, replies).
   std::string dataRoot = KO_DATA_ROOT;
   Clock::Mode clockMode = Clock::Mode::Manual;
-  // Local storage database; ":memory:" keeps nothing after the run.
+  // Local storage database; ":memory:" keeps nothing after the run, "" puts
+  // it in the user's data folder.
   std::string storePath = LocalStore::kInMemory;
   // Ask the platform's secret service for the saved password (else memory only).
   bool systemCredentials = false;

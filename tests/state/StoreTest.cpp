@@ -110,7 +110,8 @@ TEST_F(StoreTest, GalleryMatchesExactIdsAsNumbers) {
   EXPECT_TRUE(store_.IsHaveGallery(Value(10067)));
   EXPECT_TRUE(store_.IsHaveGallery(Value("10001")));
   EXPECT_FALSE(store_.IsHaveGallery(Value(11067)));  // a variant is not its base
-  store_.Gallery()->push_back(Value(11067));
+  const Value variant(11067);
+  store_.Gallery()->push_back(variant);
   EXPECT_TRUE(store_.IsHaveGallery(Value("11067")));
 }
 
