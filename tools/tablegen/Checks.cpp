@@ -8,20 +8,6 @@ namespace tablegen {
 
 namespace {
 
-// Plain decimal text: optional "-", no leading zeros, at most 18 digits.
-bool KeyNumber(const std::string& s, int64_t& out) {
-  if (s.empty() || s.size() > 19) return false;
-  size_t i = s[0] == '-' ? 1 : 0;
-  if (i == s.size() || (s[i] == '0' && s.size() > i + 1)) return false;
-  int64_t v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    v = v * 10 + (s[i] - '0');
-  }
-  out = s[0] == '-' ? -v : v;
-  return true;
-}
-
 void CheckTable(const TableSpec& spec, const Table& tab, Violations& v) {
   const std::string& n = spec.name;
   if (tab.name != n) v.push_back(n + ": table names itself " + tab.name);
@@ -44,7 +30,7 @@ void CheckTable(const TableSpec& spec, const Table& tab, Violations& v) {
       numeric = false;
       continue;
     }
-    if (!KeyNumber(*key, k)) {
+    if (!ParseInt(*key, k)) {
       v.push_back(where + ": key \"" + *key + "\" is not a plain decimal number");
       numeric = false;
       continue;

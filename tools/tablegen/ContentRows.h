@@ -56,36 +56,6 @@ inline std::string CellOr(const Row& r, const std::string& col) {
   return v ? *v : std::string();
 }
 
-// Splits on the separator and drops empty fields, as the readers do.
-inline std::vector<std::string> Split(const std::string& s, char sep = ';') {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : s) {
-    if (c == sep) {
-      if (!cur.empty()) out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
-// A whole number written in its plain decimal form ("-5" allowed, "05" not).
-inline bool ParseInt(const std::string& s, int64_t& out) {
-  if (s.empty() || s.size() > 19) return false;
-  size_t i = (s[0] == '-') ? 1 : 0;
-  if (i == s.size()) return false;
-  if (s[i] == '0' && s.size() > i + 1) return false;
-  int64_t v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    v = v * 10 + (s[i] - '0');
-  }
-  out = (s[0] == '-') ? -v : v;
-  return true;
-}
 
 inline const Table* FindTable(const TableSet& t, const std::string& name) {
   auto it = t.find(name);

@@ -303,11 +303,11 @@ constexpr Lesson2 kRules[20] = {
 };
 
 bool IsPair(const std::string& s) {
-  auto parts = content::Split(s);
+  auto parts = Split(s);
   if (parts.size() != 2 || s.find(";;") != std::string::npos) return false;
   for (const auto& p : parts) {
     int64_t n = 0;
-    if (!content::ParseInt(p, n)) return false;
+    if (!ParseInt(p, n)) return false;
   }
   return true;
 }

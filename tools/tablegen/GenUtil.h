@@ -51,35 +51,6 @@ std::string Join(const std::vector<T>& v, char sep = ';') {
   return s;
 }
 
-// Splits dropping empty fields, as the client's readers do.
-inline std::vector<std::string> Split(const std::string& s, char sep = ';') {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : s) {
-    if (c == sep) {
-      if (!cur.empty()) out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
-// Plain decimal whole number ("-5" yes, "05" and "" no).
-inline bool ParseInt(const std::string& s, int64_t& out) {
-  if (s.empty() || s.size() > 19) return false;
-  size_t i = s[0] == '-' ? 1 : 0;
-  if (i == s.size() || (s[i] == '0' && s.size() > i + 1)) return false;
-  int64_t v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    v = v * 10 + (s[i] - '0');
-  }
-  out = s[0] == '-' ? -v : v;
-  return true;
-}
 
 inline std::string Pad3(int64_t n) {
   std::string s = std::to_string(n);

@@ -23,6 +23,11 @@ struct Table {
   std::vector<Row> rows;  // written in this order, one line each
 };
 
+// Splits on the separator and drops empty fields, as the client's readers do.
+std::vector<std::string> Split(const std::string& s, char sep = ';');
+// A whole number in plain decimal form: "-5" yes, "05", "" and more than 18 digits no.
+bool ParseInt(const std::string& s, int64_t& out);
+
 // All tables by name ("Excel_role" -> table).
 using TableSet = std::map<std::string, Table>;
 
