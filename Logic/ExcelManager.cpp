@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Common/functions.h"
 #include "host/NumberText.h"
 
 namespace game {
@@ -616,15 +617,9 @@ ExcelRowList ExcelManager::GetExcel_Act_charge_libByType(std::string_view idList
   const ExcelTable& tab = *Tab(kAct_charge_lib);
   const auto* nc = tab.Numbers("ID");
   std::vector<std::pair<double, const ExcelRow*>> keyed;
-  size_t pos = 0;
-  while (pos <= idList.size()) {
-    size_t end = idList.find(';', pos);
-    if (end == std::string_view::npos) end = idList.size();
-    std::string_view id = idList.substr(pos, end - pos);
-    pos = end + 1;
-    if (id.empty()) continue;
+  ForEachField(idList, ';', [&](std::string_view id) {
     if (const ExcelRow* r = tab.FindKey(id)) keyed.emplace_back(nc->value[static_cast<size_t>(r - tab.rows_.data())], r);
-  }
+  });
   return SortByNumbers(keyed);
 }
 
