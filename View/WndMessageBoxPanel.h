@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "Logic/ScreenProtocol.h"
+#include "host/HostValue.h"
+
+namespace game {
+
+// A dialog button's callback. It gets the argument the opener handed in, or
+// an empty value (std::monostate) when the opener passed none. An empty
+// std::function means "no callback": the button only closes the window.
+using DialogBack = std::function<void(const host::HostValue& arg)>;
+
+// View of the message box: a title, a text, OK and Cancel. The opener hands
+// it its data right after opening it; the window draws once when built.
+class WndMessageBoxPanel : public ScreenPanel {
+ public:
+  explicit WndMessageBoxPanel(Runtime& rt);
+
+  // Stores the six values; the window drawn next shows them.
+  void SetInfo(std::string title, std::string text, DialogBack okBack = {}, host::HostValue okParam = {},
+               DialogBack cancelBack = {}, host::HostValue cancelParam = {});
+
+  const std::string& GetTitle() const { return m_title; }
+  const std::string& GetDec() const { return m_Dec; }
+  const DialogBack& GetOkBack() const { return m_OkBack; }
+  const host::HostValue& GetOkBackParam() const { return m_OkBackParam; }
+  const DialogBack& GetCancelBack() const { return m_CencelBack; }
+  const host::HostValue& GetCancelBackParam() const { return m_CencelBackParam; }
+
+  void InitPanel() override;
+  // Clears the title, text, callbacks and arguments, then closes the controller.
+  void OnDestroy() override;
+
+  // Widgets of the built panel (null before the build or when the template lacks them).
+  host::ObjRef Lbl_Title, Lbl_Des, Btn_Cancel, Btn_Ok;
+
+ private:
+  std::string m_title;
+  std::string m_Dec;
+  DialogBack m_OkBack;
+  host::HostValue m_OkBackParam;
+  DialogBack m_CencelBack;
+  host::HostValue m_CencelBackParam;
+};
+
+}  // namespace game
