@@ -4,6 +4,7 @@
 
 #include "Common/RewardEntry.h"
 #include "Logic/ScreenProtocol.h"
+#include "View/WindowData.h"
 
 namespace game {
 
@@ -13,16 +14,25 @@ namespace game {
 // are per build.
 class WndGetRewardPanel : public ScreenPanel {
  public:
+  // An empty function: OK only closes the window.
   using BackFunc = std::function<void()>;
+  struct Info {
+    std::vector<RewardEntry> items;
+    BackFunc back;
+  };
 
   explicit WndGetRewardPanel(Runtime& rt);
 
-  void SetItemTab(std::vector<RewardEntry> items) { m_ItemTab = std::move(items); }
-  const std::vector<RewardEntry>& GetItemTab() const { return m_ItemTab; }
-  // An empty function: OK only closes the window.
-  void SetBackFunc(BackFunc back) { m_BackFunc = std::move(back); }
-  const BackFunc& GetBackFunc() const { return m_BackFunc; }
+  void SetItemTab(std::vector<RewardEntry> items);
+  const std::vector<RewardEntry>& GetItemTab() const { return data_.Current().items; }
+  void SetBackFunc(BackFunc back);
+  const BackFunc& GetBackFunc() const { return data_.Current().back; }
 
+  void Requested() { data_.Requested(); }
+  const Info& Shown() const { return shown_; }
+  const Info* DataOf(host::ObjRef panel) const { return data_.Of(panel); }
+
+  void Awake(host::ObjRef obj) override;
   void InitInfo() override;
   void InitPanel() override;
   void OnDestroy() override;
@@ -33,8 +43,8 @@ class WndGetRewardPanel : public ScreenPanel {
   host::ObjRef ItemDescObj;
 
  private:
-  std::vector<RewardEntry> m_ItemTab;
-  BackFunc m_BackFunc;
+  WindowData<Info> data_;
+  Info shown_;
 };
 
 }  // namespace game
