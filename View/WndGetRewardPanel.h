@@ -32,6 +32,9 @@ class WndGetRewardPanel : public ScreenPanel {
   const Info& Shown() const { return shown_; }
   const Info* DataOf(host::ObjRef panel) const { return data_.Of(panel); }
 
+  // Forgets the data of panels that no longer exist.
+  void Prune();
+
   void Awake(host::ObjRef obj) override;
   void InitInfo() override;
   void InitPanel() override;

@@ -47,6 +47,9 @@ class WndMessageBoxPanel : public ScreenPanel {
   const MessageBoxInfo& Shown() const { return shown_; }
   const MessageBoxInfo* DataOf(host::ObjRef panel) const { return data_.Of(panel); }
 
+  // Forgets the data of panels that no longer exist.
+  void Prune();
+
   void Awake(host::ObjRef obj) override;
   void InitPanel() override;
   // Clears the title, text, callbacks and arguments, then closes the controller.
