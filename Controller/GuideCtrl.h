@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Logic/ScreenProtocol.h"
 #include "host/HostValue.h"
@@ -21,7 +22,6 @@ namespace game {
 
 class GuidePanel;
 class NoviceGuidance;
-class ExcelRow;
 
 class GuideCtrl : public ScreenController {
  public:
@@ -69,16 +69,20 @@ class GuideCtrl : public ScreenController {
   host::Routine ShowTween(uint64_t gen);
   host::Routine ShowGuideEffect(uint64_t gen, double delay);
   void StartStepRoutine(host::Routine r, const char* name, uint64_t gen);
-  const ExcelRow* Row() const;
   std::string Cell(std::string_view column) const;  // "null" when missing
   host::ObjRef UsePanelObj() const;
   host::ObjRef Resolve(std::string_view path) const;
-  void PutBack();          // a lifted or captured object back under its parent
+  // A lifted or captured object back under its parent, in its old place
+  // among its siblings (a grid's rows keep their order).
+  void PutBack();
+  void Lift(host::ObjRef obj);
   void RestoreDepths();    // the raised depths back; forgets the highlight target
   void HideHighlight();
 
   GuidePanel& view_;
   uint64_t stepGen_ = 0;   // bumps with every step shown; older routines drop
+  std::vector<host::ObjRef> laterSiblings_;  // of the lifted object, to restore its place
+  bool cancelBuild_ = false;  // an overlay closed before its pending build
 };
 
 }  // namespace game
