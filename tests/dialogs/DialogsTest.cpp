@@ -108,7 +108,9 @@ TEST_F(Dialogs, MessageBoxButtonsRunTheirCallbackOnceAndClose) {
     ASSERT_TRUE(d.Click(button));
     d.Step();
     EXPECT_EQ(calls.log, c.expected);
-    if (std::string(c.button) == "Btn_Ok" && c.okBack) EXPECT_TRUE(openInCallback);
+    if (std::string(c.button) == "Btn_Ok" && c.okBack) {
+      EXPECT_TRUE(openInCallback);
+    }
     EXPECT_FALSE(d.Exists("WndMessageBoxPanel"));
     EXPECT_EQ(Windows(), 0u);
     EXPECT_FALSE(d.Click(button));  // gone: a second click runs nothing
