@@ -192,6 +192,8 @@ class SceneUIManager {
   host::ObjRef GetItemDescribeBundle();
   // The tips kept now (oldest first; dead handles of expired tips may remain).
   std::vector<host::ObjRef> KeptTips() const { return tips_; }
+  // The text (markup removed) of the tip on screen, or "" when none is.
+  std::string TipText() const;
   host::ObjRef CurrentTooltip() const { return tooltip_; }
 
   // ---- dialog openers: Open, then the window view's setters ----
