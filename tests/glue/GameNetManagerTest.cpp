@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "Common/StrDefin.h"
+#include "Logic/CtrlManager.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
 #include "Logic/NoviceGuidance.h"
+#include "Logic/ScreenProtocol.h"
 #include "Logic/SceneUIManager.h"
 #include "tests/driver/Driver.h"
 
@@ -23,6 +25,26 @@ constexpr const char* kBoxOk = "WndMessageBoxPanel/Anchor_Center/Panel/Sp_Bg/Btn
 constexpr const char* kBoxCancel = "WndMessageBoxPanel/Anchor_Center/Panel/Sp_Bg/Btn_Cancel";
 constexpr const char* kBoxTitle = "WndMessageBoxPanel/Anchor_Center/Panel/Sp_Bg/Lbl_Title";
 constexpr const char* kBoxText = "WndMessageBoxPanel/Anchor_Center/Panel/Sp_Bg/Sp_InfoBg/Lbl_Des";
+
+// A base screen for the boxes to sit on, built from the sample template.
+struct BasePanel : game::ScreenPanel {
+  explicit BasePanel(game::Runtime& rt) : ScreenPanel(rt, "Sample") {}
+};
+struct BaseCtrl : game::ScreenController {
+  explicit BaseCtrl(game::Runtime& rt) : ScreenController(rt, "Sample") { rt.Get<BasePanel>(); }
+  void OnCreate(host::ObjRef obj) override {
+    rt_.Get<game::SceneUIManager>().AddPanel(obj, game::SceneUIManager::kClear);
+    Keep(obj);
+  }
+};
+
+// Stands in for the login screen: counts the opens.
+struct StubLogin : game::ScreenController {
+  explicit StubLogin(game::Runtime& rt) : ScreenController(rt, "Login") {}
+  void Awake() override { ++opened; }
+  void OnCreate(host::ObjRef) override {}
+  int opened = 0;
+};
 
 void ChooseSection(game::Runtime& rt, const std::string& record) {
   rt.Data().SetGameAttribute(SelectServer, game::GameDataManager::GetSectionInfo(record));
@@ -80,6 +102,8 @@ class GlueTest : public ::testing::Test {
     });
     d.Host().methods.Register("LoadingCtrl.DesLoading", [this](const host::HostArgs&) { ++desLoading; });
     d.Rt().Data().SetGameAttribute(UserID, game::Value("1001"));
+    d.Rt().Get<game::CtrlManager>().Init();
+    d.Host().Dispatch([&] { d.Rt().Get<BaseCtrl>().Awake(); });
   }
   void SendAndSettle(const std::string& fn, const std::string& query = "userID=1001") {
     d.Host().net.Send(fn, query, "GlueTest.OnReply");
@@ -139,8 +163,13 @@ TEST_F(GlueTest, GuideMarkerGoesOutOnceAndOnlyMarkedRequestsAdvanceTheGroup) {
 }
 
 TEST_F(GlueTest, SessionTimeoutBoxForEveryFormOf802) {
+  StubLogin login(d.Rt());
+  d.Rt().Get<game::CtrlManager>().AddCtrl("Login", login);
+  auto& ui = d.Rt().Get<game::SceneUIManager>();
   for (const char* code : {"802", "0802"}) {
     SCOPED_TRACE(code);
+    host::ObjRef bar = d.Host().scene.Create("PublicPanel", d.Find("UIRoot"));
+    ui.SetPublicPanel(bar);
     d.Server().QueueReply("ChangeTimer", server::QueuedReply::Code(code));
     replies.clear();
     SendAndSettle("ChangeTimer");
@@ -149,11 +178,15 @@ TEST_F(GlueTest, SessionTimeoutBoxForEveryFormOf802) {
     EXPECT_EQ(d.Label(kBoxText), game::StrDefin::STR_SESSION_TIMEOUT_DESC);
     ASSERT_EQ(replies.size(), 1u);  // the request's own callback still runs
     EXPECT_NE(replies[0].find(code), std::string::npos);
+    EXPECT_TRUE(d.Host().scene.IsAlive(bar));
     ASSERT_TRUE(d.Click(kBoxOk));
     d.Settle();
     EXPECT_FALSE(d.Exists(kBox));
+    EXPECT_TRUE(ui.GetPublicPanel().IsNull());
+    EXPECT_FALSE(d.Host().scene.IsAlive(bar));
   }
   EXPECT_EQ(desLoading, 2);
+  EXPECT_EQ(login.opened, 2);
   EXPECT_FALSE(d.Host().app.QuitRequested());
 
   d.Server().QueueReply("ChangeTimer", server::QueuedReply::Code("802"));
@@ -162,6 +195,8 @@ TEST_F(GlueTest, SessionTimeoutBoxForEveryFormOf802) {
   d.Settle();
   EXPECT_TRUE(d.Host().app.QuitRequested());
   EXPECT_EQ(desLoading, 2);
+  EXPECT_EQ(login.opened, 2);
+  d.Rt().Get<game::CtrlManager>().RemoveCtrl("Login");
 }
 
 TEST_F(GlueTest, OtherResultsAndBrokenRepliesShowNoBox) {
