@@ -40,15 +40,22 @@ std::string FourKilobyteReply() {
   json += "\"role\":[";
   for (int i = 0; json.size() < 3300; ++i) {
     if (i) json += ',';
-    json += "\"" + host::NumberText(int64_t{100000 + i}) + ";" + host::NumberText(int64_t{10001 + i % 60}) +
-            ";30;3;0;1;5;0;0;1200;900;300;15\"";
+    json += '"';
+    json += host::NumberText(int64_t{100000 + i});
+    json += ';';
+    json += host::NumberText(int64_t{10001 + i % 60});
+    json += ";30;3;0;1;5;0;0;1200;900;300;15\"";
   }
   json += "],\"expbook\":{\"1001\":\"3\",\"1002\":\"9\",\"1003\":\"12\"},\"stone\":{\"4001\":\"5\",\"4002\":\"1\"},";
   json += "\"sudoku\":{\"default\":\"s1\",\"s1\":\"100000;100001;100002\",\"s2\":\"\",\"s3\":\"\"},";
   json += "\"timer\":{\"chapter\":\"3\",\"timer\":\"312\",\"t\":\"20160301120000\",\"f\":\"1\"},";
-  json += "\"run\":\"12\",\"runj\":\"3\",\"session\":\"a1b2c3d4e5f6\"}";
-  while (json.size() < 4096 - 3) json.insert(json.size() - 1, " ");
-  return "7|" + json;
+  json += "\"run\":\"12\",\"runj\":\"3\",\"session\":\"a1b2c3d4e5f6\"";
+  const size_t target = 4096 - 3;  // with "7|" and the closing brace
+  if (json.size() < target) json.append(target - json.size(), ' ');
+  json += '}';
+  std::string reply = "7|";
+  reply += json;
+  return reply;
 }
 
 void BM_SplitAndParseReply4K(benchmark::State& state) {
