@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/define.h"
+#include "Controller/GuideCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
@@ -27,6 +28,7 @@ struct Factory {
 // The controllers this build has, in registry order: one line per screen.
 // A screen that is not built yet is simply left out.
 const Factory kFactories[] = {
+    {CtrlName::Guide, &Make<GuideCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},

@@ -287,11 +287,18 @@ host::ObjRef SceneUIManager::GetPreOpenPanel() const { return stack_.empty() ? h
 
 // ---------------------------------------------------------------- hooks
 
-void SceneUIManager::GuideHook(std::string_view panelName) { rt_.Get<NoviceGuidance>().ChangeUI(panelName); }
+void SceneUIManager::GuideHook(std::string_view panelName) {
+  if (hookListener_) hookListener_("guide", panelName);
+  rt_.Get<NoviceGuidance>().ChangeUI(panelName);
+}
 
-void SceneUIManager::AudioHook(std::string_view panelName) { rt_.Get<AudioManager>().SetAudios(panelName); }
+void SceneUIManager::AudioHook(std::string_view panelName) {
+  if (hookListener_) hookListener_("audio", panelName);
+  rt_.Get<AudioManager>().SetAudios(panelName);
+}
 
 void SceneUIManager::InitAudio() {
+  if (hookListener_) hookListener_("initAudio", "");
   std::optional<std::string> saved = rt_.Get<GameSaveManager>().GetAudio();
   rt_.Data().SetGameAttribute(GameAttributeName::Audio, Value(saved.value_or("true_true")));
 }

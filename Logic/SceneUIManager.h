@@ -172,6 +172,11 @@ class SceneUIManager {
   void DelAllWndPanel();
   void DelAllPanel();
 
+  // Diagnostics: told of every hook the stack runs, in order, as
+  // ("guide" | "audio" | "initAudio", panel name); empty to stop.
+  using HookListener = std::function<void(std::string_view hook, std::string_view panelName)>;
+  void SetHookListener(HookListener listener) { hookListener_ = std::move(listener); }
+
   // The base screens, bottom first, and the windows of one of them.
   std::vector<host::ObjRef> StackPanels() const { return stack_; }
   std::vector<host::ObjRef> WindowsOf(host::ObjRef base) const;
@@ -226,6 +231,7 @@ class SceneUIManager {
   host::ObjRef tooltip_;
   host::ObjRef tipTemplate_, describeTemplate_;
   std::optional<host::PackRef> jinshan_;
+  HookListener hookListener_;
 };
 
 }  // namespace game
