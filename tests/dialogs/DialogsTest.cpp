@@ -10,6 +10,7 @@
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
+#include "Logic/CtrlManager.h"
 #include "Logic/ScreenProtocol.h"
 #include "Logic/SceneUIManager.h"
 #include "View/WndExpendPanel.h"
@@ -57,6 +58,7 @@ std::string P(const char* base, const char* rest) { return std::string(base) + r
 class Dialogs : public ::testing::Test {
  protected:
   Dialogs() {
+    d.Rt().Get<game::CtrlManager>().Init();
     d.Host().Dispatch([&] { d.Rt().Get<BaseCtrl>().Awake(); });
   }
   SceneUIManager& Ui() { return d.Rt().Get<SceneUIManager>(); }
