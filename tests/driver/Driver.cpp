@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "Logic/SceneUIManager.h"
+
 namespace driver {
 
 Driver::Driver(DriverOptions options) {
@@ -71,5 +73,24 @@ std::string Driver::Sprite(std::string_view path) const {
   auto* s = host_->scene.Get<host::Sprite>(Find(path));
   return s ? s->spriteName : std::string();
 }
+
+std::vector<std::string> Driver::Stack() {
+  auto& ui = rt_->Get<game::SceneUIManager>();
+  auto name = [&](host::ObjRef o) { return host_->scene.GetName(o).value_or("<gone>"); };
+  std::vector<std::string> out;
+  for (host::ObjRef base : ui.StackPanels()) {
+    std::string entry = name(base);
+    auto windows = ui.WindowsOf(base);
+    if (!windows.empty()) {
+      entry += "[";
+      for (size_t i = 0; i < windows.size(); ++i) entry += (i ? "," : "") + name(windows[i]);
+      entry += "]";
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+std::string Driver::Tip() { return rt_->Get<game::SceneUIManager>().TipText(); }
 
 }  // namespace driver

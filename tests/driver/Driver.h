@@ -55,6 +55,11 @@ class Driver {
   std::string RawLabel(std::string_view path) const;
   std::string Sprite(std::string_view path) const;
   bool Logged(std::string_view text) const { return host_->log.Contains(text); }
+  // The screen stack, base screens bottom first, each with its windows in
+  // brackets: {"LoginPanel", "SelServerPanel[NoticePanel]"}.
+  std::vector<std::string> Stack();
+  // The text of the floating tip on screen (markup removed), or "".
+  std::string Tip();
 
  private:
   std::unique_ptr<server::GameServer> server_;

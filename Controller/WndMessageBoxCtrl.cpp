@@ -1,0 +1,63 @@
+#include "Controller/WndMessageBoxCtrl.h"
+
+#include "Common/functions.h"
+#include "Logic/Runtime.h"
+#include "Logic/SceneUIManager.h"
+#include "View/WndMessageBoxPanel.h"
+#include "host/Host.h"
+
+namespace game {
+
+WndMessageBoxCtrl::WndMessageBoxCtrl(Runtime& rt)
+    : ScreenController(rt, "WndMessageBox"), view_(rt.Get<WndMessageBoxPanel>()) {}
+
+void WndMessageBoxCtrl::Awake() {
+  view_.Requested();
+  ScreenController::Awake();
+}
+
+void WndMessageBoxCtrl::OnCreate(host::ObjRef obj) {
+  rt_.Get<SceneUIManager>().AddWndPanel(obj);
+  Keep(obj);
+  InitAssetBundle();
+  InitPanel();
+  InitEventListener();
+}
+
+void WndMessageBoxCtrl::InitPanel() {
+  ShowTitle();
+  ShowDec();
+}
+
+void WndMessageBoxCtrl::ShowTitle() {
+  if (auto* l = HostRef().scene.Get<host::Label>(view_.Lbl_Title)) l->text = Bold(view_.Shown().m_title);
+}
+
+void WndMessageBoxCtrl::ShowDec() {
+  if (auto* l = HostRef().scene.Get<host::Label>(view_.Lbl_Des)) l->text = Bold(view_.Shown().m_Dec);
+}
+
+void WndMessageBoxCtrl::InitEventListener() {
+  ListenClick(view_.Btn_Cancel);
+  ListenClick(view_.Btn_Ok);
+}
+
+void WndMessageBoxCtrl::OnClick(host::ObjRef widget) {
+  auto& scene = HostRef().scene;
+  const std::string name = scene.GetName(widget).value_or("");
+  if (name != "Btn_Ok" && name != "Btn_Cancel") return;
+  // The box the button sits on: with two boxes open, each button closes and
+  // answers for its own box.
+  host::ObjRef panel = PanelRootOf(scene, widget);
+  if (panel.IsNull()) panel = obj_;
+  const MessageBoxInfo* data = view_.DataOf(panel);
+  if (!data) data = &view_.Shown();
+  // Copies: the callback may open another box, whose setters rewrite the view.
+  DialogBack back = name == "Btn_Ok" ? data->m_OkBack : data->m_CencelBack;
+  host::HostValue arg = name == "Btn_Ok" ? data->m_OkBackParam : data->m_CencelBackParam;
+  if (back) back(arg);
+  rt_.Get<SceneUIManager>().ExitWndPanel(panel);
+  view_.Prune();
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#include "Logic/CtrlManager.h"
+
+#include <algorithm>
+
+#include "Common/define.h"
+#include "Controller/GuideCtrl.h"
+#include "Controller/WndExpendCtrl.h"
+#include "Controller/WndGetRewardCtrl.h"
+#include "Controller/WndMessageBoxCtrl.h"
+#include "Logic/Runtime.h"
+#include "Logic/ScreenProtocol.h"
+#include "host/Host.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+ScreenController& Make(Runtime& rt) {
+  return rt.Get<T>();
+}
+
+struct Factory {
+  std::string_view screen;
+  ScreenController& (*make)(Runtime&);
+};
+
+// The controllers this build has, in registry order: one line per screen.
+// A screen that is not built yet is simply left out.
+const Factory kFactories[] = {
+    {CtrlName::Guide, &Make<GuideCtrl>},
+    {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
+    {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
+    {CtrlName::WndExpend, &Make<WndExpendCtrl>},
+};
+
+}  // namespace
+
+const std::array<std::string_view, 68>& CtrlManager::ScreenNames() {
+  using namespace CtrlName;
+  static constexpr std::array<std::string_view, 68> kNames = {
+      Guide,          Login,           Register,          SelServer,        RegNickName,
+      Battle,         Main,            Public,            Monster,          BattleSquad,
+      SelMonster,     Notice,          GameIdle,          Strengthen,       WndClassUp,
+      WndBreakUp,     WndStrengthen,   WndLeaderStrengthen, SelLevel,       WndBestDrop,
+      WndExploreResult, MonsterDetails, Summon,           WndDiamondSummon, WndGoldSummon,
+      WndSummonList,  WndPackage,      WndPackageExpand,  Compound,         WndComPreview,
+      MonsterGallery, PvpMain,         RankingPvp,        WndWorldRanking,  WndRankingPvpRule,
+      WndExchangeAward, MonsterFired,  TowerMain,         WndTowerEvent,    WndMessageBox,
+      SelFloor,       WndGetReward,    Active,            WndTowerPackage,  WndBatchBuy,
+      WndSignIn,      MonsterList,     WndMonsterFilter,  MonsterTransfer,  WndExpend,
+      WndGiftBox,     LeaderSkill,     WndCompoundRecipe, Shop,             WndSetting,
+      Achievement,    BuyDiamonds,     Loading,           ArenaPvp,         WndWinningStreak,
+      WndBreakChapter, WndTowerExplore, WndBattleTips,    WndTowerAudio,    WndMonthCard,
+      BlackShop,      WndBatchUse,     WndFirstCharge,
+  };
+  return kNames;
+}
+
+CtrlManager::CtrlManager(Runtime& rt) : rt_(rt) {}
+
+void CtrlManager::Init() {
+  // Registry order, whatever order the factory lines are written in.
+  const auto& names = ScreenNames();
+  auto rank = [&](std::string_view s) { return std::find(names.begin(), names.end(), s) - names.begin(); };
+  std::vector<const Factory*> sorted;
+  for (const Factory& f : kFactories) sorted.push_back(&f);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](const Factory* a, const Factory* b) { return rank(a->screen) < rank(b->screen); });
+  for (const Factory* f : sorted) AddCtrl(f->screen, f->make(rt_));
+}
+
+void CtrlManager::Open(std::string_view screen) {
+  if (ScreenController* c = GetCtrl(screen)) c->Awake();
+}
+
+ScreenController* CtrlManager::GetCtrl(std::string_view screen) const {
+  auto it = ctrls_.find(std::string(screen));
+  return it == ctrls_.end() ? nullptr : it->second;
+}
+
+void CtrlManager::AddCtrl(std::string_view screen, ScreenController& ctrl) {
+  std::string key(screen);
+  if (ctrls_.insert_or_assign(key, &ctrl).second) order_.push_back(std::move(key));
+}
+
+void CtrlManager::RemoveCtrl(std::string_view screen) {
+  std::string key(screen);
+  if (ctrls_.erase(key)) std::erase(order_, key);
+}
+
+}  // namespace game

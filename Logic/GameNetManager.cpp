@@ -1,0 +1,156 @@
+#include "Logic/GameNetManager.h"
+
+#include "Common/NetConst.h"
+#include "Common/StrDefin.h"
+#include "Common/define.h"
+#include "Common/functions.h"
+#include "Logic/CtrlManager.h"
+#include "Logic/ExcelManager.h"
+#include "Logic/GameDataManager.h"
+#include "Logic/NoviceGuidance.h"
+#include "Logic/Runtime.h"
+#include "Logic/SceneUIManager.h"
+#include "host/Host.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kNames[] = {
+    "GameNetManager.OnInit",          "GameNetManager.GetServerUrl",        "GameNetManager.GetGuide",
+    "GameNetManager.SetNextSendGuide", "GameNetManager.SessionTimeout",      "GameNetManager.ShowStopServiceNotice",
+    "GameNetManager.ShowServerError",  "GameNetManager.SessionTimeoutOkBack", "GameNetManager.SessionTimeoutCancelBack",
+    "GameNetManager.ShowStopServiceOkBack",
+};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+GameNetManager::GameNetManager(Runtime& rt) : rt_(rt) {
+  auto& h = rt_.Host();
+  h.net.SetHooks(this);
+  auto& m = h.methods;
+  m.Register(kNames[0], [this](const host::HostArgs&) { OnInit(); });
+  m.Register(kNames[1], [this](const host::HostArgs& a) { GetServerUrl(host::ArgText(a, 0)); });
+  m.Register(kNames[2], [this](const host::HostArgs& a) { GetGuide(host::ArgText(a, 0)); });
+  m.Register(kNames[3], [this](const host::HostArgs& a) { SetNextSendGuide(host::ArgText(a, 0)); });
+  m.Register(kNames[4], [this](const host::HostArgs& a) { SessionTimeout(host::ArgText(a, 0)); });
+  m.Register(kNames[5], [this](const host::HostArgs& a) { ShowStopServiceNotice(host::ArgText(a, 0)); });
+  m.Register(kNames[6], [this](const host::HostArgs&) { ShowServerError(); });
+  m.Register(kNames[7], [this](const host::HostArgs&) { SessionTimeoutOkBack(); });
+  m.Register(kNames[8], [this](const host::HostArgs&) { SessionTimeoutCancelBack(); });
+  m.Register(kNames[9], [this](const host::HostArgs&) { ShowStopServiceOkBack(); });
+}
+
+GameNetManager::~GameNetManager() {
+  auto& h = rt_.Host();
+  h.net.SetHooks(nullptr);
+  for (const char* n : kNames) h.methods.Unregister(n);
+}
+
+bool GameNetManager::LooksLikeUrl(std::string_view text) {
+  size_t skip = 0;
+  if (StartsWithNoCase(text, "http://")) skip = 7;
+  else if (StartsWithNoCase(text, "https://")) skip = 8;
+  else return false;
+  if (text.size() <= skip || text[skip] == '/' || text[skip] == ':') return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+  return true;
+}
+
+std::string GameNetManager::GetServerUrl(const std::string& function) {
+  auto& h = rt_.Host();
+  if (function == NetConst::Server_FunName_Login || function == NetConst::Server_FunName_AddUser)
+    return h.config.AccountServerUrl();
+  if (auto sec = rt_.Data().SelectServer()) {
+    const Value& app = (*sec)[SectionInfo::AppServer];
+    if (app.present()) {
+      std::string url = Trim(app.text());
+      if (LooksLikeUrl(url)) return url;
+      if (!url.empty())
+        warn(h.log, "GameNetManager: section " + (*sec)[SectionInfo::SectionID].text() +
+                        " has no usable AppServer (\"" + url + "\"), using the default section server");
+    }
+  }
+  return h.config.SectionServerUrl();
+}
+
+std::string GameNetManager::GetGuide(const std::string& function) {
+  auto& guide = rt_.Get<NoviceGuidance>();
+  if (!guide.GetIsOpenGuide() || !guide.GetIsNoviceGuidance()) return {};
+  const int64_t g = guide.GetSendGuide();
+  auto m = rt_.Excel().GetExcel_GuideSendNetMsg(g, "NetMsg");
+  if (!m || *m != function) return {};
+  return "&guide=" + host::NumberText(g + 100);
+}
+
+void GameNetManager::SetNextSendGuide(const std::string& function) {
+  // The same test as GetGuide, so the group only moves for a marked request.
+  if (!GetGuide(function).empty()) rt_.Get<NoviceGuidance>().NextSendGuide();
+}
+
+std::optional<host::JsonNode> GameNetManager::ReplyObject(std::string_view reply) const {
+  auto data = GetNetData(reply);
+  if (!data || data->empty()) return std::nullopt;
+  auto obj = rt_.Host().json.ToObject(*data);
+  if (!obj || !obj->IsObject()) return std::nullopt;
+  return obj;
+}
+
+void GameNetManager::SessionTimeout(const std::string& reply) {
+  auto obj = ReplyObject(reply);
+  if (!obj) return;
+  auto result = rt_.Host().json.GetJsonRootString(*obj, "result");
+  if (!result) return;
+  auto code = host::ParseDouble(*result);
+  if (!code || *code != MsgCode::SESSION_TIMEOUT) return;
+  rt_.Get<SceneUIManager>().ShowMessageBox(
+      std::string(StrDefin::STR_SESSION_TIMEOUT_TITLE), std::string(StrDefin::STR_SESSION_TIMEOUT_DESC),
+      [this](const host::HostValue&) { SessionTimeoutOkBack(); }, {},
+      [this](const host::HostValue&) { SessionTimeoutCancelBack(); }, {});
+}
+
+void GameNetManager::SessionTimeoutOkBack() {
+  rt_.Get<CtrlManager>().Open(std::string(CtrlName::Login));
+  rt_.Get<SceneUIManager>().DelPublicPanel();
+  rt_.Host().methods.Call("LoadingCtrl.DesLoading");
+}
+
+void GameNetManager::SessionTimeoutCancelBack() { rt_.Host().app.Quit(); }
+
+void GameNetManager::ShowStopServiceNotice(const std::string& reply) {
+  if (GetNetMsg(reply) != NetConst::STOP_SERVICE) return;
+  auto obj = ReplyObject(reply);
+  if (!obj) return;
+  auto msg = rt_.Host().json.GetJsonRootString(*obj, "msg");
+  if (!msg || msg->empty()) return;
+  rt_.Get<SceneUIManager>().ShowMessageBox(std::string(StrDefin::STR_VERSION_CHANGE_TITLE), *msg,
+                                           [this](const host::HostValue&) { ShowStopServiceOkBack(); });
+}
+
+void GameNetManager::ShowStopServiceOkBack() { rt_.Host().app.Quit(); }
+
+void GameNetManager::ShowServerError() {
+  rt_.Get<SceneUIManager>().ShowMessageTips(StrDefin::STR_SYSTEM_TTRY_AGAIN_LATER);
+}
+
+void GameNetManager::Send(std::string_view function, std::initializer_list<QueryPair> pairs,
+                          std::string_view callbackName) {
+  rt_.Host().net.Send(std::string(function), BuildQuery(pairs), std::string(callbackName));
+}
+
+void GameNetManager::Send(std::string_view function, const QueryBuilder& query, std::string_view callbackName) {
+  rt_.Host().net.Send(std::string(function), query.Text(), std::string(callbackName));
+}
+
+}  // namespace game
