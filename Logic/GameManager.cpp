@@ -2,8 +2,10 @@
 
 #include "Common/define.h"
 #include "Logic/AudioManager.h"
+#include "Logic/ChannelManager.h"
 #include "Logic/CtrlManager.h"
 #include "Logic/GameDataManager.h"
+#include "Logic/GameNetManager.h"
 #include "Logic/GameSaveManager.h"
 #include "Logic/NoviceGuidance.h"
 #include "Logic/Runtime.h"
@@ -41,6 +43,10 @@ std::vector<std::string> GameManager::ScriptPanel() {
 }
 
 void GameManager::OnInitOK() {
+  // The request glue and the channel side answer the host, not a screen:
+  // they must stand before the first screen can send anything.
+  rt_.Get<GameNetManager>();
+  rt_.Get<ChannelManager>();
   rt_.Get<CtrlManager>().Init();
   rt_.Data().Init();
   rt_.Get<SceneUIManager>().Init();

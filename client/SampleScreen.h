@@ -2,6 +2,7 @@
 // The panel the console client opens when the logic has no login screen to
 // start with: it shows that panels build, clicks arrive and text can be typed.
 #include "Logic/Runtime.h"
+#include "Logic/SceneUIManager.h"
 #include "Logic/ScreenProtocol.h"
 #include "host/Host.h"
 
@@ -21,6 +22,7 @@ class SampleCtrl : public game::ScreenController {
  public:
   explicit SampleCtrl(game::Runtime& rt) : ScreenController(rt, "Sample"), view_(rt.Get<SamplePanel>()) {}
   void OnCreate(host::ObjRef obj) override {
+    rt_.Get<game::SceneUIManager>().AddPanel(obj, game::SceneUIManager::kClear);
     Keep(obj);
     ListenClick("Anchor_Center/Panel/Btn_Ok");
     ListenClick("Anchor_Center/Panel/Btn_Cancel");
@@ -28,12 +30,15 @@ class SampleCtrl : public game::ScreenController {
   void OnClick(host::ObjRef w) override {
     auto& scene = HostRef().scene;
     std::string name = scene.GetName(w).value_or("");
+    auto& ui = rt_.Get<game::SceneUIManager>();
     if (name == "Btn_Ok") {
+      // Shows the typed text, then a reward window over the panel.
       auto* in = scene.Get<host::TextInput>(view_.input);
       if (auto* l = scene.Get<host::Label>(view_.title))
         l->text = "[b]" + (in && !in->value.empty() ? in->value : std::string("示例面板")) + "[-]";
+      ui.ShowGetReward({game::RewardEntry("200", "1000"), game::RewardEntry("300", "50")});
     } else if (name == "Btn_Cancel") {
-      HostRef().app.Quit();
+      ui.ShowExitBox();
     }
   }
 

@@ -4,10 +4,11 @@
 //   koclient [--server URL] [--set key=value]... [--settings FILE] [--memory]
 //
 // Commands: a number or a path clicks that widget; "type <n|path> <text>";
-// "wait <seconds>"; "show"; "help"; "quit".
+// "wait <seconds>"; "back" (the phone's back key); "show"; "help"; "quit".
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -17,13 +18,15 @@
 
 #include "client/ConsoleView.h"
 #include "client/SampleScreen.h"
+#include "Logic/GameManager.h"
+#include "Logic/SceneUIManager.h"
 #include "host/Host.h"
 #include "server/GameServer.h"
 
 namespace {
 
 const char* kHelp =
-    "commands: <n> or <path> click | type <n|path> <text> | wait <seconds> | show | help | quit\n";
+    "commands: <n> or <path> click | type <n|path> <text> | wait <seconds> | back | show | help | quit\n";
 
 struct Options {
   std::string serverUrl;
@@ -62,9 +65,24 @@ bool ReadLine(int ms, std::string& line, bool& got) {
   return true;
 }
 
+// Base screens bottom first, each followed by its windows, then the bar, then
+// whatever else the host shows (overlays, tips).
+std::vector<host::ObjRef> PanelsInOrder(game::Runtime& rt, const client::ConsoleView& view) {
+  auto& ui = rt.Get<game::SceneUIManager>();
+  std::vector<host::ObjRef> out;
+  for (host::ObjRef p : ui.StackPanels()) {
+    out.push_back(p);
+    for (host::ObjRef w : ui.WindowsOf(p)) out.push_back(w);
+  }
+  if (host::ObjRef bar = ui.GetPublicPanel(); !bar.IsNull()) out.push_back(bar);
+  for (host::ObjRef p : view.DefaultPanels())
+    if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+  return out;
+}
+
 class Console {
  public:
-  Console(host::Host& host) : host_(host), view_(host) {}
+  Console(host::Host& host, game::Runtime& rt) : host_(host), rt_(rt), view_(host) {}
 
   // Runs frames in real time for a while so replies and builds land.
   void Run(double seconds) {
@@ -80,7 +98,7 @@ class Console {
     for (int i = 0; i < 300 && host_.net.InFlight() && !host_.app.QuitRequested(); ++i) Run(0.01);
   }
   void Frame() { host_.Frame(0); }
-  void Show() { std::cout << view_.Render(view_.DefaultPanels()) << "> " << std::flush; }
+  void Show() { std::cout << view_.Render(PanelsInOrder(rt_, view_)) << "> " << std::flush; }
 
   // Returns false to stop.
   bool Command(const std::string& line) {
@@ -91,6 +109,10 @@ class Console {
     if (cmd == "quit" || cmd == "exit") return false;
     if (cmd == "help") {
       std::cout << kHelp;
+      return true;
+    }
+    if (cmd == "back") {  // the phone's back key: the quit box
+      host_.Dispatch([&] { host_.methods.Call("SceneUIManager.ShowExitBox"); });
       return true;
     }
     if (cmd == "wait") {
@@ -118,6 +140,7 @@ class Console {
 
  private:
   host::Host& host_;
+  game::Runtime& rt_;
   client::ConsoleView view_;
 };
 
@@ -157,13 +180,17 @@ int main(int argc, char** argv) {
       if (l.level != host::LogLevel::Log) std::fprintf(stderr, "[%s] %s\n", l.level == host::LogLevel::Error ? "error" : "warning", l.text.c_str());
     });
     game::Runtime rt(host);
-    if (!rt.LoadTables()) {
-      std::fprintf(stderr, "koclient: the configuration tables did not load\n");
+    bool started = false;
+    host.Dispatch([&] { started = rt.Get<game::GameManager>().StartUp(); });
+    if (!started) {
+      std::fprintf(stderr, "koclient: start-up stopped (see the log above)\n");
       rc = 1;
     } else {
       std::printf("server: %s\n%s", opts.serverUrl.c_str(), kHelp);
-      host.Dispatch([&] { rt.Get<client::SampleCtrl>().Awake(); });
-      Console console(host);
+      // Without a login screen to start with, show the sample panel.
+      if (rt.Get<game::SceneUIManager>().StackPanels().empty())
+        host.Dispatch([&] { rt.Get<client::SampleCtrl>().Awake(); });
+      Console console(host, rt);
       console.Settle();
       console.Show();
       std::string line;
