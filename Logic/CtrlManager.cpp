@@ -4,6 +4,9 @@
 
 #include "Common/define.h"
 #include "Controller/GuideCtrl.h"
+#include "Controller/LoadingCtrl.h"
+#include "Controller/LoginCtrl.h"
+#include "Controller/RegisterCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
@@ -29,9 +32,12 @@ struct Factory {
 // A screen that is not built yet is simply left out.
 const Factory kFactories[] = {
     {CtrlName::Guide, &Make<GuideCtrl>},
+    {CtrlName::Login, &Make<LoginCtrl>},
+    {CtrlName::Register, &Make<RegisterCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
+    {CtrlName::Loading, &Make<LoadingCtrl>},
 };
 
 }  // namespace
