@@ -4,6 +4,12 @@
 
 #include "Common/define.h"
 #include "Controller/GuideCtrl.h"
+#include "Controller/LoadingCtrl.h"
+#include "Controller/LoginCtrl.h"
+#include "Controller/NoticeCtrl.h"
+#include "Controller/RegNickNameCtrl.h"
+#include "Controller/RegisterCtrl.h"
+#include "Controller/SelServerCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
@@ -29,9 +35,15 @@ struct Factory {
 // A screen that is not built yet is simply left out.
 const Factory kFactories[] = {
     {CtrlName::Guide, &Make<GuideCtrl>},
+    {CtrlName::Login, &Make<LoginCtrl>},
+    {CtrlName::Register, &Make<RegisterCtrl>},
+    {CtrlName::SelServer, &Make<SelServerCtrl>},
+    {CtrlName::RegNickName, &Make<RegNickNameCtrl>},
+    {CtrlName::Notice, &Make<NoticeCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
+    {CtrlName::Loading, &Make<LoadingCtrl>},
 };
 
 }  // namespace
