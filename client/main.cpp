@@ -21,6 +21,7 @@
 #include "Logic/GameManager.h"
 #include "Logic/SceneUIManager.h"
 #include "host/Host.h"
+#include "server/AccountHandlers.h"
 #include "server/GameServer.h"
 
 namespace {
@@ -158,11 +159,25 @@ int main(int argc, char** argv) {
   ho.systemCredentials = !opts.memoryStore;
   ho.settingsPath = opts.settings.settingsPath.value_or("");
   ho.overrides = opts.settings.overrides;
+  // A person plays from the account form: the sandbox channel signs nobody in
+  // unless a sandbox user is set (--set sandboxUser=NAME).
+  ho.overrides.insert(ho.overrides.begin(), {"sandboxUser", ""});
+  std::string sandboxUser;
+  for (const auto& [k, v] : ho.overrides)
+    if (k == "sandboxUser") sandboxUser = v;
   if (opts.serverUrl.empty()) {
     server::ServerOptions so;
     so.dataRoot = ho.dataRoot;
     so.logSink = [](const std::string&) {};
     local = std::make_unique<server::GameServer>(so);
+    if (!sandboxUser.empty()) {
+      // The embedded server is paired with this client's sandbox channel.
+      host::Log cfgLog;
+      host::BuildConfig cfg = host::LoadBuildConfig(
+          ho.settingsPath.empty() ? host::DefaultSettingsPath(ho.dataRoot) : ho.settingsPath, ho.overrides, cfgLog);
+      local->RegisterHandler("Login", server::MakeLoginHandler(so.clientVersion,
+                                                               server::SandboxChannelVerifier(cfg.partnerId)));
+    }
     if (!local->Start()) {
       std::fprintf(stderr, "koclient: the local server did not start\n");
       return 1;

@@ -30,6 +30,11 @@ ChannelSdk::~ChannelSdk() { scheduler_.StopOwner(this); }
 
 void ChannelSdk::login() {
   calls_.push_back({"login", {}});
+  if (sandboxUser_.empty()) {
+    // Nobody is signed in to the channel: its login never completes.
+    log_.Info("ChannelSdk: no sandbox channel account, the channel login waits");
+    return;
+  }
   const uint64_t gen = ++loginGen_;
   scheduler_.Post(
       [this, gen] {

@@ -100,9 +100,10 @@ class GlueTest : public ::testing::Test {
     d.Host().methods.Register("GlueTest.OnReply", [this](const host::HostArgs& a) {
       replies.push_back(host::ArgText(a, 0));
     });
-    d.Host().methods.Register("LoadingCtrl.DesLoading", [this](const host::HostArgs&) { ++desLoading; });
     d.Rt().Data().SetGameAttribute(UserID, game::Value("1001"));
     d.Rt().Get<game::CtrlManager>().Init();
+    // After Init, so that it stands in for the real loading screen's entry.
+    d.Host().methods.Register("LoadingCtrl.DesLoading", [this](const host::HostArgs&) { ++desLoading; });
     d.Host().Dispatch([&] { d.Rt().Get<BaseCtrl>().Awake(); });
   }
   void SendAndSettle(const std::string& fn, const std::string& query = "userID=1001") {
