@@ -4,9 +4,11 @@
 
 #include "Common/define.h"
 #include "Controller/GuideCtrl.h"
+#include "Controller/PublicCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
+#include "Controller/WndSettingCtrl.h"
 #include "Logic/Runtime.h"
 #include "Logic/ScreenProtocol.h"
 #include "host/Host.h"
@@ -29,9 +31,11 @@ struct Factory {
 // A screen that is not built yet is simply left out.
 const Factory kFactories[] = {
     {CtrlName::Guide, &Make<GuideCtrl>},
+    {CtrlName::Public, &Make<PublicCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
+    {CtrlName::WndSetting, &Make<WndSettingCtrl>},
 };
 
 }  // namespace
