@@ -96,7 +96,7 @@ host::Routine AudioManager::BacksoundRoutine(std::string name, bool musicOn, hos
   }
   backPack_ = *pack;
   auto request = h.assets.LoadAssetAsync(*pack, name);
-  co_await host::WaitUntil{[request] { return request->isDone(); }};
+  while (!request->isDone()) co_await host::NextFrame{};
   if (gen != musicGeneration_ || !request->asset()) co_return;
   if (auto* p = h.scene.Get<host::AudioPlayer>(player)) {
     p->SetClip(request->asset()->Clip());
