@@ -4,7 +4,13 @@
 
 #include "Common/define.h"
 #include "Controller/GuideCtrl.h"
+#include "Controller/LoadingCtrl.h"
+#include "Controller/LoginCtrl.h"
+#include "Controller/NoticeCtrl.h"
 #include "Controller/PublicCtrl.h"
+#include "Controller/RegNickNameCtrl.h"
+#include "Controller/RegisterCtrl.h"
+#include "Controller/SelServerCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
@@ -31,11 +37,17 @@ struct Factory {
 // A screen that is not built yet is simply left out.
 const Factory kFactories[] = {
     {CtrlName::Guide, &Make<GuideCtrl>},
+    {CtrlName::Login, &Make<LoginCtrl>},
+    {CtrlName::Register, &Make<RegisterCtrl>},
+    {CtrlName::SelServer, &Make<SelServerCtrl>},
+    {CtrlName::RegNickName, &Make<RegNickNameCtrl>},
     {CtrlName::Public, &Make<PublicCtrl>},
+    {CtrlName::Notice, &Make<NoticeCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
+    {CtrlName::Loading, &Make<LoadingCtrl>},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "server/AccountHandlers.h"
+#include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
 
 namespace server {
@@ -31,7 +32,11 @@ struct GameServer::Http {
 GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
   state_ = std::make_unique<ServerState>(std::string(), options_.dataRoot + "/data/replies",
                                          [this](const std::string& line) { LogLocked(line); });
-  if (options_.accountHandlers) RegisterAccountHandlers(*this, options_);
+  if (options_.accountHandlers) {
+    RegisterAccountHandlers(*this, options_);
+    // Roles and player states per user and section (replacing the account side's minimal ones).
+    RegisterSectionHandlers(*this);
+  }
 }
 
 GameServer::~GameServer() { Stop(); }

@@ -1,0 +1,106 @@
+#include "Controller/RegisterCtrl.h"
+
+#include "Common/NetConst.h"
+#include "Common/StrDefin.h"
+#include "Common/define.h"
+#include "Common/functions.h"
+#include "Controller/LoginCtrl.h"
+#include "Logic/GameNetManager.h"
+#include "Logic/Runtime.h"
+#include "Logic/SceneUIManager.h"
+#include "View/RegisterPanel.h"
+#include "host/Host.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kReplyName = "RegisterCtrl.SendRegisterOk";
+
+std::string InputValue(host::SceneGraph& scene, host::ObjRef input) {
+  if (auto* t = scene.Get<host::TextInput>(input)) return t->value;
+  return {};
+}
+}  // namespace
+
+RegisterCtrl::RegisterCtrl(Runtime& rt)
+    : ScreenController(rt, std::string(CtrlName::Register)), view_(rt.Get<RegisterPanel>()) {
+  rt_.Host().methods.Register(kReplyName, [this](const host::HostArgs& a) { SendRegisterOk(host::ArgText(a, 0)); });
+}
+
+RegisterCtrl::~RegisterCtrl() { rt_.Host().methods.Unregister(kReplyName); }
+
+void RegisterCtrl::OnCreate(host::ObjRef obj) {
+  rt_.Get<SceneUIManager>().AddPanel(obj, SceneUIManager::kPush);
+  Keep(obj);
+  InitAssetBundle();
+  InitPanel();
+  InitEventListener();
+}
+
+void RegisterCtrl::InitEventListener() {
+  ListenClick(view_.Btn_Back);
+  ListenClick(view_.Btn_Register);
+}
+
+void RegisterCtrl::OnClick(host::ObjRef widget) {
+  const std::string name = rt_.Host().scene.GetName(widget).value_or("");
+  if (name == "Btn_Back") {
+    rt_.Get<SceneUIManager>().ExitPanel();
+  } else if (name == "Btn_Register") {
+    BtnRegisterClick();
+  }
+}
+
+void RegisterCtrl::BtnRegisterClick() {
+  auto& scene = rt_.Host().scene;
+  const std::string name = Trim(InputValue(scene, view_.Input_UserName));
+  const std::string password = Trim(InputValue(scene, view_.Input_Password));
+  auto bad = [](const std::string& s) { return s.size() < kMinBytes || s.size() > kMaxBytes; };
+  int code = 0;
+  if (name.empty()) code = MsgCode::USERNAME_NO_NULL;
+  else if (bad(name)) code = MsgCode::USERNAME_LENGTH;
+  else if (password.empty()) code = MsgCode::PWD_NO_NULL;
+  else if (bad(password)) code = MsgCode::PWD_LENGTH;
+  if (code != 0) {
+    rt_.Get<SceneUIManager>().ShowMsgInfo(code);
+    return;
+  }
+  name_ = name;
+  password_ = password;
+  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_AddUser, {{"username", name}, {"password", password}},
+                                 kReplyName);
+}
+
+void RegisterCtrl::SendRegisterOk(std::string_view reply) {
+  auto& h = rt_.Host();
+  log(h.log, "RegisterCtrl: addUser reply " + std::string(reply));
+  if (GameNetManager::GetNetMsg(reply) != NetConst::ADD_USER) return;
+  auto obj = rt_.Get<GameNetManager>().ReplyObject(reply);
+  if (!obj) {
+    warn(h.log, "RegisterCtrl: unreadable addUser reply; ignored");
+    return;
+  }
+  auto result = h.json.GetJsonRootString(*obj, "result");
+  if (!result) {
+    warn(h.log, "RegisterCtrl: addUser reply without a result; ignored");
+    return;
+  }
+  if (*result != NetConst::SERVER_SUCC) {
+    rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(std::string_view(*result)));
+    return;
+  }
+  // The screen was left before the account came back: the pair is gone, and
+  // logging in with nothing would only tell the player the name is empty.
+  if (name_.empty() || password_.empty()) {
+    log(h.log, "RegisterCtrl: account created after the registration screen closed; not logging in");
+    return;
+  }
+  rt_.Get<LoginCtrl>().BtnLoginClick(name_, password_);
+}
+
+void RegisterCtrl::Close() {
+  name_.clear();
+  password_.clear();
+}
+
+}  // namespace game
