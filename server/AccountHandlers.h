@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "server/GameServer.h"
 
 namespace server {
@@ -6,12 +9,27 @@ namespace server {
 // The account side of the server:
 //  addUser        username, password (6-14 bytes each) -> 200, 801 invalid, 841 name taken
 //  Login          username, password, clientV -> 200 with uid, notice, section, session;
-//                 807 no such user, 806 wrong password, 860 other client version,
-//                 840 channel logins (no channel to verify them here)
+//                 807 no such user, 806 wrong password, 860 other client version;
+//                 with partnerID and sess (a channel login): 200 for a session the
+//                 channel verifier accepts (the channel user's account is made on
+//                 first login), 840 otherwise and always without a verifier
 //  SectionRegister name, userID, sectionID, roleID -> 200 and a fresh state, 804 nickname taken,
 //                 801 bad input, 800 role already exists
 //  EnterSection   userID, sectionID, session -> 200 and the user's state, 802 session not
 //                 current, 809 unknown user, 865 no role yet
 void RegisterAccountHandlers(GameServer& server, const ServerOptions& options);
+
+// Whether the channel vouches for a channel login (partner id, channel user, session).
+using ChannelVerifier =
+    std::function<bool(const std::string& partnerId, const std::string& user, const std::string& session)>;
+
+// The sandbox channel of the client's host hands out sessions
+// "sandbox-session-<n>"; this accepts those for one partner id. Only for a
+// local server paired with that sandbox: it proves nothing about a real channel.
+ChannelVerifier SandboxChannelVerifier(std::string partnerId);
+
+// The Login handler; RegisterAccountHandlers installs it without a verifier.
+// Install one with a verifier through GameServer::RegisterHandler("Login", ...).
+Handler MakeLoginHandler(std::string clientVersion, ChannelVerifier verifier = {});
 
 }  // namespace server
