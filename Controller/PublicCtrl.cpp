@@ -56,7 +56,10 @@ int64_t IdleClock::Tick(int64_t deviceMillis, double monoSeconds) {
   // A tick due on the second may fire a hair early or late; 1 ms of slack.
   const auto real = static_cast<int64_t>(std::floor(budget_ + 1e-3));
   d = std::min(d, std::max<int64_t>(0, real));
-  budget_ = std::min(budget_ - static_cast<double>(d), 1.0);
+  budget_ -= static_cast<double>(d);
+  // Whole seconds the device clock did not claim are dropped, not banked for
+  // a later jump; only the fraction of a second carries over.
+  if (budget_ >= 1) budget_ -= std::floor(budget_);
   if (budget_ < 0) budget_ = 0;
   return d;
 }

@@ -20,10 +20,9 @@ struct CurIdlePonit;
 // change, so the count is also held to the seconds that really passed on the
 // host's monotonic clock since the previous tick: a clock set forwards by a
 // day counts as the one second that went by, a clock set back counts 1.
-// Real time the device clock did not show is not banked beyond one second,
-// and ticks that the frame loop fires in a burst to catch up after a long
-// frame share the real time between them (the first takes it, the rest
-// count 0) instead of each adding a second of its own.
+// Real time the device clock did not claim is not banked for later, and
+// ticks that the frame loop fires in a burst to catch up after a long frame
+// do not each add a second of their own: the first counts the gap, the rest 0.
 class IdleClock {
  public:
   // deviceMillis: device wall clock (ms since the epoch); monoSeconds: the
