@@ -10,6 +10,7 @@
 #include "Controller/PublicCtrl.h"
 #include "Logic/CtrlManager.h"
 #include "Logic/GameDataManager.h"
+#include "Logic/GameNetManager.h"
 #include "Logic/SceneUIManager.h"
 #include "Logic/ScreenProtocol.h"
 #include "tests/driver/Driver.h"
@@ -49,6 +50,7 @@ class BarTest : public ::testing::Test {
  protected:
   explicit BarTest(driver::DriverOptions options = {}) : d(options) {
     d.Host().clock.SetDeviceMillis(kDeviceStart);
+    d.Rt().Get<game::GameNetManager>();  // the request hooks
     Ctrls().Init();
     using game::SceneUIManager;
     Add("Main", "MainPanel", SceneUIManager::kClear);
