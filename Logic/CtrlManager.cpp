@@ -6,6 +6,7 @@
 #include "Controller/GuideCtrl.h"
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
+#include "Controller/MainCtrl.h"
 #include "Controller/NoticeCtrl.h"
 #include "Controller/PublicCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
@@ -41,6 +42,7 @@ const Factory kFactories[] = {
     {CtrlName::Register, &Make<RegisterCtrl>},
     {CtrlName::SelServer, &Make<SelServerCtrl>},
     {CtrlName::RegNickName, &Make<RegNickNameCtrl>},
+    {CtrlName::Main, &Make<MainCtrl>},
     {CtrlName::Public, &Make<PublicCtrl>},
     {CtrlName::Notice, &Make<NoticeCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
