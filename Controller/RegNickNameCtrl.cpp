@@ -151,6 +151,8 @@ void RegNickNameCtrl::ChangeRole(bool right) {
   }
 
   if (sliding) {
+    // The holder still carries its finished slide-in: start a fresh tween.
+    scene.RemoveTween(prev_, host::TweenKind::Position);
     if (host::Tween* t = scene.AddTween(prev_, host::TweenKind::Position)) {
       t->from = host::Vec3{0, 0, 0};
       t->to = host::Vec3{right ? 300.0 : -300.0, 0, 0};

@@ -155,13 +155,19 @@ TEST_F(LoginFlow, FormLoginFillsTheAttributesSavesTheAccountAndOpensTheSectionSc
   EXPECT_FALSE(d.Logged(Data().GetValue(Attr::Session).text()));
 }
 
-TEST_F(LoginFlow, RecordedScreensAreRequestedSectionFirstThenNotice) {
-  if (stubs.size() < 2) GTEST_SKIP() << "section and notice screens are built in";
+TEST_F(LoginFlow, SectionScreenIsRequestedFirstSoTheNoticeWindowSitsOnIt) {
   AddAccount("demonlord", "secret1");
   FormLogin("demonlord", "secret1");
-  ASSERT_GE(opened.size(), 2u);
-  EXPECT_EQ(opened[0], "SelServer");
-  EXPECT_EQ(opened[1], "Notice");
+  if (stubs.size() >= 2) {
+    ASSERT_GE(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "SelServer");
+    EXPECT_EQ(opened[1], "Notice");
+    return;
+  }
+  ASSERT_EQ(Top(), "SelServerPanel");
+  std::vector<std::string> windows;
+  for (auto w : Ui().WindowsOf(Ui().StackPanels().back())) windows.push_back(d.Host().scene.GetName(w).value_or(""));
+  EXPECT_EQ(windows, (std::vector<std::string>{"NoticePanel"}));
 }
 
 struct RefusedCase {
@@ -286,16 +292,18 @@ TEST_F(ChannelLoginFlow, SandboxLoginSendsTheChannelKeySetLogsInAndKeepsTheSaved
   EXPECT_EQ(d.Host().credentials->GetSavedPassword("keeper").value_or(""), "secret1");
 }
 
-TEST_F(ChannelLoginFlow, RefusedFormSubmissionIsNotSavedByALaterChannelLogin) {
+TEST_F(LoginFlow, RefusedFormSubmissionIsNotSavedByALaterChannelLogin) {
   AddAccount("demonlord", "secret1");
   FormLogin("demonlord", "wrongpass");
   EXPECT_EQ(Ui().TipText(), Msg(806));
+  // The channel now vouches for its sessions, and its login completes.
+  d.Server().RegisterHandler(
+      "Login", server::MakeLoginHandler("", server::SandboxChannelVerifier(d.Host().channel.partnerID())));
   d.Host().Dispatch([&] { d.Host().channel.login(); });
   d.Settle();
+  EXPECT_TRUE(Data().GetValue(Attr::UserID).present());
   EXPECT_FALSE(d.Host().game.GetSaveString("UserInfo").has_value());
-  // A form login that succeeds is saved as before.
-  FormLogin("demonlord", "secret1");
-  EXPECT_EQ(d.Host().game.GetSaveString("UserInfo").value_or(""), "demonlord");
+  EXPECT_FALSE(d.Host().credentials->GetSavedPassword("demonlord").has_value());
 }
 
 // ---- registration ----
