@@ -174,7 +174,9 @@ void PublicCtrl::UpdateExpAndGold(int64_t seconds) {
   auto diff = GameDataManager::GetChapterNum(warId, 2);
   auto stage = GameDataManager::GetChapterNum(warId, 3);
   if (!diff || !stage) return;
-  std::string code = host::NumberText((*idle)[CurIdlePonit::Chapter].num());
+  const Value& chapter = (*idle)[CurIdlePonit::Chapter];
+  const auto whole = chapter.whole();
+  std::string code = whole ? host::NumberText(*whole) : host::NumberText(chapter.num());
   code += host::NumberText(*diff);
   code += host::NumberText(*stage);
   const ExcelManager& excel = rt_.Excel();
