@@ -5,6 +5,7 @@
 #include "Common/define.h"
 #include "Controller/MainCtrl.h"
 #include "Logic/GameDataManager.h"
+#include "Logic/GameNetManager.h"
 #include "Logic/Runtime.h"
 #include "Logic/SceneUIManager.h"
 #include "host/Host.h"
@@ -81,8 +82,8 @@ void MainPanel::ShowResult(const std::string& result) const {
 }
 
 void MainPanel::SendActivityInfo() {
-  rt_.Host().net.Send(std::string(NetConst::Server_FunName_GetActivityInfo), BuildQuery({{"userID", Uid()}}),
-                      std::string(kActivityBack));
+  const std::string uid = Uid();
+  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_GetActivityInfo, {{"userID", uid}}, kActivityBack);
 }
 
 void MainPanel::GetActivityInfoBack(std::string_view reply) {
@@ -102,8 +103,9 @@ void MainPanel::GetActivityInfoBack(std::string_view reply) {
 }
 
 void MainPanel::SendGiftInfo() {
-  rt_.Host().net.Send(std::string(NetConst::Server_FunName_Mail),
-                      BuildQuery({{"userID", Uid()}, {"mailID", "0"}, {"a", "1"}}), std::string(kGiftBack));
+  const std::string uid = Uid();
+  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_Mail, {{"userID", uid}, {"mailID", "0"}, {"a", "1"}},
+                                 kGiftBack);
 }
 
 void MainPanel::SendGiftInfoBack(std::string_view reply) {
@@ -112,7 +114,8 @@ void MainPanel::SendGiftInfoBack(std::string_view reply) {
     auto& json = rt_.Host().json;
     const std::string result = json.GetJsonRootString(*root, "result").value_or("");
     if (result == "200") {
-      for (const auto& [key, value] : json.GetJsonMap(*root).Entries())
+      const host::JsonMap members = json.GetJsonMap(*root);
+      for (const auto& [key, value] : members.Entries())
         if (key != "result") state_.mails.push_back(value);
     } else {
       ShowResult(result);
@@ -126,8 +129,8 @@ void MainPanel::SendGiftInfoBack(std::string_view reply) {
 }
 
 void MainPanel::GetAchievementInfo() {
-  rt_.Host().net.Send(std::string(NetConst::Server_FunName_AchieveIn), BuildQuery({{"userID", Uid()}}),
-                      std::string(kAchieveBack));
+  const std::string uid = Uid();
+  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_AchieveIn, {{"userID", uid}}, kAchieveBack);
 }
 
 void MainPanel::GetAchievementInfoBack(std::string_view reply) {
