@@ -6,13 +6,16 @@
 #include "Controller/GuideCtrl.h"
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
+#include "Controller/MainCtrl.h"
 #include "Controller/NoticeCtrl.h"
+#include "Controller/PublicCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
 #include "Controller/RegisterCtrl.h"
 #include "Controller/SelServerCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
+#include "Controller/WndSettingCtrl.h"
 #include "Logic/Runtime.h"
 #include "Logic/ScreenProtocol.h"
 #include "host/Host.h"
@@ -39,10 +42,13 @@ const Factory kFactories[] = {
     {CtrlName::Register, &Make<RegisterCtrl>},
     {CtrlName::SelServer, &Make<SelServerCtrl>},
     {CtrlName::RegNickName, &Make<RegNickNameCtrl>},
+    {CtrlName::Main, &Make<MainCtrl>},
+    {CtrlName::Public, &Make<PublicCtrl>},
     {CtrlName::Notice, &Make<NoticeCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
+    {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
 };
 

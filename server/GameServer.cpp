@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "server/AccountHandlers.h"
+#include "server/HubHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
 
@@ -36,6 +37,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     RegisterAccountHandlers(*this, options_);
     // Roles and player states per user and section (replacing the account side's minimal ones).
     RegisterSectionHandlers(*this);
+    RegisterHubHandlers(*this);
   }
 }
 

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Logic/ScreenProtocol.h"
+#include "host/loop/Scheduler.h"
+
+namespace game {
+
+class PublicPanel;
+struct CurIdlePonit;
+
+// How many seconds one tick of the idle clock counts.
+//
+// The count is the device-clock seconds since the previous tick minus one,
+// at least 1 (the first tick counts 1). The device clock is the player's to
+// change, so the count is also held to the seconds that really passed on the
+// host's monotonic clock since the previous tick: a clock set forwards by a
+// day counts as the one second that went by, a clock set back counts 1.
+// Real time the device clock did not claim is not banked for later, and
+// ticks that the frame loop fires in a burst to catch up after a long frame
+// do not each add a second of their own: the first counts the gap, the rest 0.
+class IdleClock {
+ public:
+  // deviceMillis: device wall clock (ms since the epoch); monoSeconds: the
+  // host's monotonic clock. Returns the seconds to count, 0 or more.
+  int64_t Tick(int64_t deviceMillis, double monoSeconds);
+  // Forgets the previous tick: the next one counts as a first tick.
+  void Reset() { prevDeviceSec_.reset(); }
+  // The device second of the previous tick, nothing before the first.
+  std::optional<int64_t> PreviousTick() const { return prevDeviceSec_; }
+
+ private:
+  std::optional<int64_t> prevDeviceSec_;
+  double prevMono_ = 0;
+  double budget_ = 0;  // real seconds passed and not yet counted
+};
+
+// The shared top and bottom bar ("Public"): the player's figures, the
+// location title, the six feature buttons with their locks, and the idle
+// clock, a 1 s timer that moves experience, gold and the two idle counters
+// for as long as the bar exists, shown or hidden.
+//
+// The controller lives for the whole run; the bar's panel comes and goes.
+// The idle clock's previous tick survives a rebuilt bar, but a fresh load of
+// the player state (a new section entry after sign-out or a session time-out)
+// starts it over: the server's values already hold the time the player was away.
+class PublicCtrl : public ScreenController {
+ public:
+  static constexpr std::string_view kMainCity = "FC_MainCity";
+  static constexpr std::string_view kAdventure = "FC_Adventure";
+  static constexpr std::string_view kTower = "FC_Tower";
+  static constexpr std::string_view kPvp = "FC_PVP";
+  static constexpr std::string_view kSummon = "FC_Summon";
+  static constexpr std::string_view kMonster = "FC_Monster";
+  // The reason written with the idle gains.
+  static constexpr std::string_view kIdleReason = "挂机产出";
+
+  explicit PublicCtrl(Runtime& rt);
+  ~PublicCtrl() override;
+
+  // Requests the bar's panel unless one is alive or already waiting to be built.
+  void Awake() override;
+  void OnCreate(host::ObjRef obj) override;
+  void InitPanel() override;
+  void InitEventListener() override;
+  void OnClick(host::ObjRef widget) override;
+  // Stops the idle clock (the view's OnDestroy calls it).
+  void Close() override;
+
+  // One tick of the idle clock.
+  void TimerUpdate();
+  void UpdateExpAndGold(int64_t seconds);
+  void UpdateIdleRunTime(int64_t seconds);
+  void UpdateRewardRunTime(int64_t seconds);
+
+  // Redraws; each does nothing while no bar exists.
+  void RefreshPanel();
+  void RefreshOpenFunc();
+  void RefreshInfo();
+  void SetMonsterListPointOnPublic();
+
+  bool IsOpenFunc(std::string_view btnName) const;
+  // The button's opening stage code as a number; 0 when no row names it.
+  int64_t OpenFuncLevel(std::string_view btnName) const;
+  void OpenPanel(host::ObjRef btn);
+  void RefreshSelFunc(std::string_view btnName);
+  void ShowSelFunc(bool on);
+  void CreateBottomChild();
+
+  bool BarAlive() const;
+  const std::string& SelectedFunc() const { return selFunc_; }
+  const IdleClock& Clock() const { return clock_; }
+  const host::RepeatTimer& Timer() const { return timer_; }
+
+ private:
+  PublicPanel& view_;
+  host::RepeatTimer timer_;
+  std::string selFunc_{kMainCity};
+  IdleClock clock_;
+  // The idle point the previous tick worked on; another record means a fresh load.
+  std::weak_ptr<CurIdlePonit> tickedIdle_;
+};
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "server/HubHandlers.h"
+
+#include "server/Vocabulary.h"
+
+namespace server {
+
+namespace {
+
+Reply Ok(ServerState& s, const std::string& function, Json body) {
+  body["result"] = kResultOk;
+  return Reply{s.IdFor(function), body.dump()};
+}
+
+Reply ActivityIn(const Request& r, ServerState& s, HubStates& hub) {
+  Account* who = s.AccountOf(r);
+  if (!who) return s.Result(r.function, kResultInvalidInput);
+  const HubProgress& p = hub.Of(who->uid);
+  Json j = Json::object();
+  j["sign"] = p.sign;
+  j["constant"] = p.constant;
+  j["week"] = p.week;
+  j["day7"] = p.day7;
+  j["act"] = p.act;
+  j["pvp"] = std::to_string(p.pvp);
+  j["card"] = p.card;
+  j["dayCharge"] = p.dayCharge;
+  j["otherCharge"] = p.otherCharge;
+  j["dayAmount"] = std::to_string(p.dayAmount);
+  j["otherAmount"] = std::to_string(p.otherAmount);
+  return Ok(s, r.function, std::move(j));
+}
+
+Reply Mail(const Request& r, ServerState& s, HubStates& hub) {
+  Account* who = s.AccountOf(r);
+  if (!who || r.Param("a") != "1") return s.Result(r.function, kResultInvalidInput);
+  // "result" first, then the mails in their order (the reply keeps insertion order).
+  std::string body = "{\"result\":\"" + std::string(kResultOk) + "\"";
+  for (const auto& [key, text] : hub.Of(who->uid).mails) body += "," + Json(key).dump() + ":" + Json(text).dump();
+  body += "}";
+  return Reply{s.IdFor(r.function), body};
+}
+
+Reply AchieveIn(const Request& r, ServerState& s, HubStates& hub) {
+  Account* who = s.AccountOf(r);
+  if (!who) return s.Result(r.function, kResultInvalidInput);
+  const HubProgress& p = hub.Of(who->uid);
+  return Ok(s, r.function, Json{{"p1", p.p1}, {"hp", p.hp}, {"reward", p.reward}});
+}
+
+}  // namespace
+
+std::shared_ptr<HubStates> RegisterHubHandlers(GameServer& server) {
+  auto hub = std::make_shared<HubStates>();
+  server.RegisterHandler("ActivityIn", [hub](const Request& r, ServerState& s) { return ActivityIn(r, s, *hub); });
+  server.RegisterHandler("Mail", [hub](const Request& r, ServerState& s) { return Mail(r, s, *hub); });
+  server.RegisterHandler("AchieveIn", [hub](const Request& r, ServerState& s) { return AchieveIn(r, s, *hub); });
+  return hub;
+}
+
+}  // namespace server

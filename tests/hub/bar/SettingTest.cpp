@@ -1,0 +1,169 @@
+// The settings window over the hub: two activity requests per opening, the
+// switches drawn from and saved to the device, sign-out, and the test label.
+#include <gtest/gtest.h>
+
+#include "Common/define.h"
+#include "Controller/WndSettingCtrl.h"
+#include "Logic/GameSaveManager.h"
+#include "View/WndSettingPanel.h"
+#include "tests/hub/bar/BarFixture.h"
+
+namespace bar_test {
+namespace {
+
+constexpr const char* kWnd = "WndSettingPanel/Anchor_Center/Panel/Sp_ComPreviewBg/";
+std::string W(const char* rest) { return std::string(kWnd) + rest; }
+
+class SettingTest : public BarTest {
+ protected:
+  explicit SettingTest(std::vector<std::pair<std::string, std::string>> settings = {})
+      : BarTest(Options(std::move(settings))) {
+    d.Rt().Data().SetGameAttribute(game::GameAttributeName::UserID, game::Value("77"));
+    Open("Main");
+  }
+  static driver::DriverOptions Options(std::vector<std::pair<std::string, std::string>> settings) {
+    driver::DriverOptions o = driver::DriverOptions::WithServer();
+    o.settings = std::move(settings);
+    return o;
+  }
+  void Reply(const std::string& result) {
+    d.Server().QueueReply("ActivityIn", server::QueuedReply::Raw("40|{\"result\":\"" + result + "\"}"));
+  }
+  // Opens the window with both replies answered.
+  void OpenWindow(const std::string& result = "200") {
+    Reply(result);
+    Reply(result);
+    Open("WndSetting");
+    ASSERT_TRUE(d.Settle());
+  }
+  std::string Saved() { return d.Rt().Get<game::GameSaveManager>().GetAudio().value_or("<none>"); }
+  std::string Attribute() { return d.Rt().Data().GetValue(game::GameAttributeName::Audio).text(); }
+  game::WndSettingCtrl& Ctrl() { return d.Rt().Get<game::WndSettingCtrl>(); }
+};
+
+TEST_F(SettingTest, EveryOpeningAsksTwiceAndDrawsEachReply) {
+  OpenWindow("805");
+  int asked = 0;
+  for (const auto& r : d.Server().Requests())
+    if (r.function == "ActivityIn") {
+      ++asked;
+      EXPECT_EQ(r.Param("userID"), "77");
+    }
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(d.Stack(), (std::vector<std::string>{"MainPanel[WndSettingPanel]"}));
+  // A failing result shows its tip and the content is drawn all the same.
+  EXPECT_FALSE(d.Tip().empty());
+  EXPECT_EQ(d.Label(W("Sp_NickNameBg/Lbl_NickName")), "魔王");
+  EXPECT_EQ(d.Sprite(W("Sp_HeadBg/Sp_Head")), "MI_10001");
+  EXPECT_EQ(d.Label(W("Sp_HeadBg/Lbl_PlayerLv")), "");
+  EXPECT_EQ(d.Label(W("Sp_Level/day")), "0");
+
+  // A reply after the window closed draws nothing.
+  EXPECT_TRUE(d.Click(W("Btn_back")));
+  EXPECT_EQ(d.Stack(), (std::vector<std::string>{"MainPanel"}));
+  d.Host().Dispatch([&] { d.Host().methods.Call("WndSettingPanel.GetActivityInfoBack", {std::string("40|{\"result\":\"200\"}")}); });
+  EXPECT_FALSE(d.Exists("WndSettingPanel"));
+}
+
+struct SwitchCase {
+  const char* stored;  // nullptr: nothing saved
+  bool music, sound;
+};
+
+TEST_F(SettingTest, SwitchesAreDrawnFromTheStoredText) {
+  const SwitchCase cases[] = {
+      {nullptr, true, true},  // first: nothing saved yet
+      {"false_true", false, true}, {"true_false", true, false}, {"true", true, true},
+      {"_false", true, true},      {"false__false", false, false},
+  };
+  for (const SwitchCase& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "nothing");
+    if (c.stored) d.Rt().Get<game::GameSaveManager>().SaveAudio(c.stored);
+    OpenWindow();
+    EXPECT_EQ(d.Label(W("Btn_Music/Label")), c.music ? "开" : "关");
+    EXPECT_EQ(d.Sprite(W("Btn_Music/Sprite")), c.music ? "Switch_open" : "Switch_close");
+    EXPECT_EQ(d.Label(W("Btn_Audio/Label")), c.sound ? "开" : "关");
+    EXPECT_EQ(d.Sprite(W("Btn_Audio/Sprite")), c.sound ? "Switch_open" : "Switch_close");
+    auto pos = d.Host().scene.LocalPosition(d.Find(W("Btn_Music/Sprite")));
+    ASSERT_TRUE(pos);
+    EXPECT_EQ(pos->x, c.music ? -20 : 20);
+    EXPECT_TRUE(d.Click(W("Btn_back")));
+  }
+}
+
+TEST_F(SettingTest, SwitchClicksAreStoredOnTheDeviceAndInTheState) {
+  d.Rt().Get<game::GameSaveManager>().SaveAudio("false_true");
+  OpenWindow();
+  EXPECT_TRUE(d.Click(W("Btn_Music")));
+  EXPECT_EQ(Saved(), "true_true");
+  EXPECT_EQ(Attribute(), "true_true");
+  EXPECT_EQ(d.Label(W("Btn_Music/Label")), "开");
+  EXPECT_TRUE(d.Click(W("Btn_Audio")));
+  EXPECT_EQ(Saved(), "true_false");
+  EXPECT_EQ(Attribute(), "true_false");
+  EXPECT_EQ(d.Sprite(W("Btn_Audio/Sprite")), "Switch_close");
+}
+
+TEST_F(SettingTest, ClickBeforeTheFirstDrawStoresACompleteSetting) {
+  d.Rt().Get<game::GameSaveManager>().SaveAudio("false_false");
+  Reply("200");
+  Reply("200");
+  Open("WndSetting");  // built, replies not in yet
+  ASSERT_FALSE(Ctrl().Music().has_value());
+  EXPECT_TRUE(d.Click(W("Btn_Audio")));
+  EXPECT_EQ(Saved(), "false_true");
+  d.Settle();
+}
+
+TEST_F(SettingTest, SignOutDestroysTheBarAtOnceAndStopsTheClock) {
+  OpenWindow();
+  d.Host().channelCallback.islogin = true;
+  const double exp = Exp();
+  // The click without the frame's panel building: the bar is gone already.
+  d.Rt().Get<game::WndSettingCtrl>().OnClick(d.Find(W("Btn_Signout")));
+  EXPECT_TRUE(BarObj().IsNull());
+  EXPECT_EQ(BarCount(), 0);
+  EXPECT_TRUE(d.Host().panels.IsPending("Login"));
+  EXPECT_FALSE(d.Host().channelCallback.islogin);
+  d.Settle();
+  EXPECT_EQ(d.Stack(), (std::vector<std::string>{"LoginPanel"}));
+  Seconds(5);
+  EXPECT_EQ(Exp(), exp);
+  EXPECT_FALSE(Bar().Timer().IsRunning());
+}
+
+struct LabelCase {
+  const char* serverTest;
+  const char* version;
+  const char* marker;
+  bool shown;
+  const char* text;  // when shown
+};
+
+class SettingLabelTest : public ::testing::TestWithParam<LabelCase> {};
+
+// The settings depend on the case, so each case builds its own fixture.
+struct LabelFixture : SettingTest {
+  explicit LabelFixture(const LabelCase& c)
+      : SettingTest({{"serverTest", c.serverTest}, {"appVersion", c.version}, {"testMarker", c.marker}}) {}
+  void TestBody() override {}
+  void Check(const LabelCase& c) {
+    OpenWindow();
+    EXPECT_EQ(d.Active(W("Lbl_ServerTest")), c.shown);
+    if (c.shown) {
+      EXPECT_EQ(d.Label(W("Lbl_ServerTest")), c.text);
+    }
+  }
+};
+
+TEST_P(SettingLabelTest, TestLabelFollowsTheBuildMarkers) { LabelFixture(GetParam()).Check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Markers, SettingLabelTest,
+                         ::testing::Values(LabelCase{"tesmovan736", "2.1.0", "", true, "测试服"},
+                                           LabelCase{"tesmovan736", "2.2.0", "_[mib3ort]", true, "测试服"},
+                                           LabelCase{"ServerTest", "2.2.0", "_[mib3ort]", true, "."},
+                                           LabelCase{"ServerTest", "2.1.0", "_[mib3ort]", false, ""},
+                                           LabelCase{"ServerTest", "2.2.0", "UTest", false, ""}));
+
+}  // namespace
+}  // namespace bar_test
