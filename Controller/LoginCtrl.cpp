@@ -1,5 +1,7 @@
 #include "Controller/LoginCtrl.h"
 
+#include "Controller/GuideCtrl.h"
+
 #include <memory>
 
 #include "Common/NetConst.h"
@@ -53,6 +55,9 @@ LoginCtrl::~LoginCtrl() {
 
 void LoginCtrl::OnCreate(host::ObjRef obj) {
   rt_.Get<SceneUIManager>().AddPanel(obj, SceneUIManager::kClear);
+  // The overlay is off the stack, so clearing it leaves a lesson of the
+  // account that just left standing over the form: close it here.
+  rt_.Get<GuideCtrl>().DestroyOverlay();
   Keep(obj);
   formPending_ = false;
   auto& h = rt_.Host();

@@ -17,6 +17,7 @@
 #include "Logic/SceneUIManager.h"
 #include "View/LoginPanel.h"
 #include "server/AccountHandlers.h"
+#include "Controller/GuideCtrl.h"
 #include "tests/driver/Driver.h"
 
 namespace {
@@ -439,6 +440,14 @@ TEST_F(LoginFlow, LoadingScreenStartsAStageFightAndDesLoadingRemovesItOnce) {
   d.Step();
   EXPECT_FALSE(d.Exists("LoadingPanel"));
   loading.DesLoading();
+  EXPECT_EQ(Top(), "LoginPanel");
+}
+
+TEST_F(LoginFlow, BackToTheFormClosesALessonLeftOnScreen) {
+  d.Host().Dispatch([&] { d.Rt().Get<game::GuideCtrl>().Request(1); });
+  ASSERT_TRUE(d.Exists("GuidePanel"));
+  d.Host().Dispatch([&] { Ctrls().Open(game::CtrlName::Login); });
+  EXPECT_FALSE(d.Exists("GuidePanel"));
   EXPECT_EQ(Top(), "LoginPanel");
 }
 
