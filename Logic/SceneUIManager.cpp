@@ -513,6 +513,47 @@ void SceneUIManager::ShowGetReward(std::vector<RewardEntry> items, std::function
   view.SetBackFunc(std::move(back));
 }
 
+void SceneUIManager::ShowBuyItem(const ExcelId& itemId, ItemWindowSetters::BackFunc back) {
+  ShowItemWindow(CtrlName::WndBatchBuy, itemId, std::move(back));
+}
+
+void SceneUIManager::ShowUseItem(const ExcelId& itemId, ItemWindowSetters::BackFunc back) {
+  ShowItemWindow(CtrlName::WndBatchUse, itemId, std::move(back));
+}
+
+void SceneUIManager::ShowItemWindow(std::string_view screen, const ExcelId& itemId,
+                                    ItemWindowSetters::BackFunc back) {
+  ItemWindowSetters* view = GetItemWindow(screen);
+  if (!view) {
+    rt_.Host().log.Warning("SceneUIManager: no " + std::string(screen) + " window in this build; item " +
+                           std::string(itemId.Text()) + " not shown");
+    return;
+  }
+  rt_.Get<CtrlManager>().Open(screen);
+  view->SetItemID(itemId);
+  view->SetBackFunc(std::move(back));
+}
+
+void SceneUIManager::SetItemWindow(std::string_view screen, ItemWindowSetters* view) {
+  if (view) itemWindows_.insert_or_assign(std::string(screen), view);
+  else itemWindows_.erase(std::string(screen));
+}
+
+ItemWindowSetters* SceneUIManager::GetItemWindow(std::string_view screen) const {
+  auto it = itemWindows_.find(std::string(screen));
+  return it == itemWindows_.end() ? nullptr : it->second;
+}
+
+ItemWindowSetters::ItemWindowSetters(Runtime& rt, std::string_view screen)
+    : ui_(rt.Get<SceneUIManager>()), screen_(screen) {
+  ui_.SetItemWindow(screen_, this);
+}
+
+ItemWindowSetters::~ItemWindowSetters() {
+  // A later view may have taken the name over; only our own entry goes.
+  if (ui_.GetItemWindow(screen_) == this) ui_.SetItemWindow(screen_, nullptr);
+}
+
 void SceneUIManager::ShowExitBox() {
   ShowMessageBox(std::string(StrDefin::STR_VERSION_CHANGE_TITLE), "您确定退出游戏吗？",
                  [this](const host::HostValue&) { ShowExitBoxOkBack(); });
