@@ -162,6 +162,11 @@ TEST_F(ServiceTables, FixedValuesTheScreensCountOn) {
       {xl_->GetExcel_GameProp(500, "Group"), "3"},
       {xl_->GetExcel_GameProp(601, "Uselimit"), "1"},
       {xl_->GetExcel_GameProp(4901, "Group"), "4"},
+      // Limit raisers carry the name of the limit they raise.
+      {xl_->GetExcel_GameProp(660, "ItemName"), "体力上限"},
+      {xl_->GetExcel_GameProp(670, "ItemName"), "挂机背包扩容"},
+      {xl_->GetExcel_GameProp(680, "ItemName"), "背包格子"},
+      {xl_->GetExcel_GameProp(690, "ItemName"), "妖怪召唤上限"},
       {xl_->GetExcel_Tower_Soul(4006, "Collection"), "60"},
       {xl_->GetExcel_Tower_Soul(4011, "Cost"), "1"},
       {xl_->GetExcel_Tower_produce(4, "rewardID"), "4006;4007;4011"},
