@@ -215,7 +215,7 @@ class SceneUIManager {
   void ShowMessageTips(std::string_view text);
   // The message table's text for the code as a tip; nothing without a row.
   void ShowMsgInfo(const ExcelId& code);
-  // As ShowMsgInfo with the row's "%s"/"%d" placeholders filled in order.
+  // As ShowMsgInfo with the row's "%s" placeholders filled by the values in turn.
   void ShowMsgFormatInfo(const ExcelId& code, const std::vector<std::string>& values);
   // Removes the tooltip on screen; with a target shows a new one above it.
   host::ObjRef ShowItemDescribe(host::ObjRef target, const ExcelId& itemId);
