@@ -497,12 +497,13 @@ void SceneUIManager::ShowMessageBox(std::string title, std::string text, DialogB
                                               std::move(okParam), std::move(cancelBack), std::move(cancelParam));
 }
 
-void SceneUIManager::ShowExpendPanel(std::string title, std::string text, std::string expend, std::string costItem,
-                                     std::string costNum, DialogBack okBack, host::HostValue okParam,
+void SceneUIManager::ShowExpendPanel(std::string title, std::string text, std::string expend, const ExcelId& costItem,
+                                     const ExcelId& costNum, DialogBack okBack, host::HostValue okParam,
                                      DialogBack cancelBack, host::HostValue cancelParam) {
   rt_.Get<CtrlManager>().Open(CtrlName::WndExpend);
-  rt_.Get<game::WndExpendPanel>().SetInfo(std::move(title), std::move(text), std::move(expend), std::move(costItem),
-                                          std::move(costNum), std::move(okBack), std::move(okParam),
+  rt_.Get<game::WndExpendPanel>().SetInfo(std::move(title), std::move(text), std::move(expend),
+                                          std::string(costItem.Text()), std::string(costNum.Text()),
+                                          std::move(okBack), std::move(okParam),
                                           std::move(cancelBack), std::move(cancelParam));
 }
 

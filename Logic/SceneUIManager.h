@@ -232,8 +232,9 @@ class SceneUIManager {
   // ---- dialog openers: Open, then the window view's setters ----
   void ShowMessageBox(std::string title, std::string text, DialogBack okBack = {}, host::HostValue okParam = {},
                       DialogBack cancelBack = {}, host::HostValue cancelParam = {});
-  void ShowExpendPanel(std::string title, std::string text, std::string expend, std::string costItem,
-                       std::string costNum, DialogBack okBack = {}, host::HostValue okParam = {},
+  // The cost item id and the cost amount may be numbers or their texts.
+  void ShowExpendPanel(std::string title, std::string text, std::string expend, const ExcelId& costItem,
+                       const ExcelId& costNum, DialogBack okBack = {}, host::HostValue okParam = {},
                        DialogBack cancelBack = {}, host::HostValue cancelParam = {});
   void ShowGetReward(std::vector<RewardEntry> items, std::function<void()> back = {});
   // Opens the batch purchase (WndBatchBuy) or batch use (WndBatchUse) window,

@@ -136,6 +136,17 @@ TEST_F(ItemWindowTest, WithoutAViewNothingOpensAndAGoneViewUnregistersItself) {
   EXPECT_EQ(ui().WindowsOf(ui().GetCurOpenPanel()).size(), 0u);
 }
 
+TEST_F(ItemWindowTest, CostDialogTakesNumbersAsWellAsTexts) {
+  d.Rt().Get<game::CtrlManager>().Init();
+  const std::string cost = "WndExpendPanel/Anchor_Center/Panel/Sp_Bg/Sp_CostBg/Sp_CostNumBg";
+  d.Host().Dispatch([&] { ui().ShowExpendPanel("刷新", "是否花费钻石刷新？", "消耗", 300, 1500); });
+  EXPECT_EQ(d.Sprite(cost), "IT_300");
+  EXPECT_EQ(d.RawLabel(cost + "/Lbl_CostNum"), "[b]1500[-]");
+  ASSERT_TRUE(d.Click("WndExpendPanel/Anchor_Center/Panel/Sp_Bg/Btn_Close"));
+  d.Host().Dispatch([&] { ui().ShowExpendPanel("t", "d", "消耗", std::string("300"), 2.5); });
+  EXPECT_EQ(d.RawLabel(cost + "/Lbl_CostNum"), "[b]2.5[-]");
+}
+
 TEST(SceneWrappers, FindCloneAndDestroy) {
   driver::Driver d(driver::DriverOptions::Offline());
   auto& scene = d.Host().scene;
