@@ -126,6 +126,9 @@ inline constexpr std::string_view Server_FunName_CheckHP = "CheckHP";
 // Texts compared with a reply's "result".
 inline constexpr std::string_view SERVER_SUCC = "200";
 inline constexpr std::string_view VERSION_CHANGE = "860";
+// The arena's repeated-challenge result, read as a number (the message code
+// of the same name).
+inline constexpr int REPEAT_BATTLE_ERROR = 861;
 
 // The whole catalogue, in id order: the reply id and the function whose reply
 // carries it ("" where no function belongs to the id).

@@ -206,6 +206,9 @@ constexpr std::string_view NameOf(int64_t c) {
 
 }  // namespace MsgCode
 
+// The codes are reachable under their names here too (StrDefin::GOLD_NOT_ENOUGH).
+using namespace MsgCode;
+
 // Interface texts. "%s" marks where a caller formats a value in (FormatText),
 // bracketed colour tags and "[-]" are label markup.
 inline constexpr std::string_view NORMAL_ATTACK = "普通攻击";

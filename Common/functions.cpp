@@ -4,12 +4,33 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/scene/SceneGraph.h"
+
 namespace game {
 
 void print(host::Log& log, std::string_view text) { log.Info(text); }
 void log(host::Log& log, std::string_view text) { log.Info(text); }
 void warn(host::Log& log, std::string_view text) { log.Warning(text); }
 void error(host::Log& log, std::string_view text) { log.Error(text); }
+
+host::ObjRef find(const host::SceneGraph& scene, std::string_view path) { return scene.Find(path); }
+
+host::ObjRef newobject(host::SceneGraph& scene, host::ObjRef original, host::ObjRef parent) {
+  if (!scene.IsAlive(original)) return {};
+  return scene.Clone(original, parent);
+}
+
+void destroy(host::SceneGraph& scene, host::ObjRef obj) {
+  if (scene.IsAlive(obj)) scene.Destroy(obj);
+}
+
+void destroyImmediate(host::SceneGraph& scene, host::ObjRef obj) {
+  if (scene.IsAlive(obj)) scene.DestroyImmediate(obj);
+}
+
+void destroyTime(host::SceneGraph& scene, host::ObjRef obj, double seconds) {
+  if (scene.IsAlive(obj)) scene.DestroyAfter(obj, seconds);
+}
 
 namespace {
 // Upper bound of the field count, so the list grows once.

@@ -8,8 +8,13 @@
 
 #include "host/Log.h"
 #include "host/NumberText.h"
+#include "host/ObjRef.h"
 
-// Free helpers every module uses: logging, the record splitter, trimming,
+namespace host {
+class SceneGraph;
+}
+
+// Free helpers every module uses: logging, scene wrappers, the record splitter, trimming,
 // label markup, short display of large numbers, countdown text and "%s" filling.
 // None of them holds state.
 namespace game {
@@ -19,6 +24,19 @@ void print(host::Log& log, std::string_view text);
 void log(host::Log& log, std::string_view text);
 void warn(host::Log& log, std::string_view text);
 void error(host::Log& log, std::string_view text);
+
+// Thin wrappers over the scene operations. find: the object at a path (a
+// first segment naming no root object finds the shallowest object of that
+// name, so a panel's name finds its live panel), null when there is none.
+// newobject: a copy of the object's subtree under parent (null: root level),
+// named with the clone suffix "(Clone)"; null when the original is gone.
+// destroy and destroyImmediate remove the object at once, destroyTime after
+// the delay. A dead or null handle is a no-op everywhere.
+host::ObjRef find(const host::SceneGraph& scene, std::string_view path);
+host::ObjRef newobject(host::SceneGraph& scene, host::ObjRef original, host::ObjRef parent = {});
+void destroy(host::SceneGraph& scene, host::ObjRef obj);
+void destroyImmediate(host::SceneGraph& scene, host::ObjRef obj);
+void destroyTime(host::SceneGraph& scene, host::ObjRef obj, double seconds);
 
 // The maximal runs of characters other than sep, in order. Empty fields are
 // dropped ("12;;5;" gives "12", "5"), so every later field of a record with a

@@ -18,9 +18,12 @@ constexpr std::string_view kOtherPlayerPath = "UIRoot/OtherAudio";
 constexpr double kMusicDelay = 0.5;
 }  // namespace
 
-AudioManager::AudioManager(Runtime& rt) : rt_(rt) {}
+AudioManager::AudioManager(Runtime& rt) : rt_(rt) { rt_.Data().SetAudioManager(this); }
 
-AudioManager::~AudioManager() { rt_.Host().scheduler.StopOwner(this); }
+AudioManager::~AudioManager() {
+  rt_.Data().SetAudioManager(nullptr);
+  rt_.Host().scheduler.StopOwner(this);
+}
 
 // ---------------------------------------------------------------- switches
 

@@ -9,6 +9,8 @@
 // clip cache they use; they read the switches from the "Audio" attribute of
 // the player-state store ("music_sound", each "true"/"false"; only the exact
 // text "false" turns a switch off, an absent attribute is "true_true").
+// The store offers the same operations under the same names and hands them
+// to this module, which registers itself with the store while it lives.
 //
 // Music is loaded as the pack named like the clip and played on the shared
 // player "UIRoot/BackAudio"; one-shot sounds come from the pack named like

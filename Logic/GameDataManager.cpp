@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Common/functions.h"
+#include "Logic/AudioManager.h"
 #include "Logic/FuncScript.h"
 #include "host/NumberText.h"
 
@@ -705,6 +706,33 @@ void GameDataManager::outInGame(int kind) {
   auto report = roleReporter_->GetUserData(texts);
   if (!report) return;
   roleReporter_->OutInGame(*report);
+}
+
+// ---------------------------------------------------------------- sound
+
+void GameDataManager::SetAudios(std::string_view panelName) {
+  if (audio_) audio_->SetAudios(panelName);
+}
+void GameDataManager::AddAudio(host::ObjRef target, const std::optional<std::string>& clipName, bool loop) {
+  if (audio_) audio_->AddAudio(target, clipName, loop);
+}
+void GameDataManager::DelAudio(host::ObjRef target) {
+  if (audio_) audio_->DelAudio(target);
+}
+std::optional<std::string> GameDataManager::RandBackAudio(const std::vector<std::string>& names) {
+  return audio_ ? audio_->RandBackAudio(names) : std::nullopt;
+}
+void GameDataManager::PlayAudio(const std::string& clipName, host::ObjRef widget) {
+  if (audio_) audio_->PlayAudio(clipName, widget);
+}
+void GameDataManager::PlayAudioSource(const std::string& name, bool stopMusic) {
+  if (audio_) audio_->PlayAudioSource(name, stopMusic);
+}
+void GameDataManager::StopBackAudio() {
+  if (audio_) audio_->StopBackAudio();
+}
+void GameDataManager::StopOtherAudio() {
+  if (audio_) audio_->StopOtherAudio();
 }
 
 }  // namespace game

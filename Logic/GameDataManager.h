@@ -19,8 +19,11 @@
 #include "Logic/ExcelManager.h"
 #include "Logic/PlayerRecords.h"
 #include "host/Log.h"
+#include "host/ObjRef.h"
 
 namespace game {
+
+class AudioManager;
 
 // Receives the analytics reports (the host's analytics client).
 class AnalyticsSink {
@@ -89,6 +92,8 @@ class GameDataManager {
   void SetTopBarRefresh(std::function<void()> refresh) { refreshTopBar_ = std::move(refresh); }
   void SetRoleReporter(RoleReporter* reporter) { roleReporter_ = reporter; }
   void SetExcel(const ExcelManager* excel) { excel_ = excel; }
+  // The sound module the audio operations below hand over to (it registers itself).
+  void SetAudioManager(AudioManager* audio) { audio_ = audio; }
 
   // ---- Attribute map ----
   void SetGameAttribute(std::string_view key, Attribute value);
@@ -189,6 +194,21 @@ class GameDataManager {
   Value GetOpenLevelByType(int64_t openFuncType) const;
   void outInGame(int kind);
 
+  // ---- Sound ----
+  // The audio operations as screens reach them through the store. They are
+  // carried out by the AudioManager (start-up builds it); before it exists
+  // they do nothing and RandBackAudio gives nothing.
+  void SetAudios(std::string_view panelName);
+  void AddAudio(host::ObjRef target, const std::optional<std::string>& clipName, bool loop);
+  void DelAudio(host::ObjRef target);
+  std::optional<std::string> RandBackAudio(const std::vector<std::string>& names);
+  // A click sound on the widget (sound switch on only).
+  void PlayAudio(const std::string& clipName, host::ObjRef widget);
+  // A one-shot sound (sound switch on only); stopMusic stops the music first.
+  void PlayAudioSource(const std::string& name, bool stopMusic);
+  void StopBackAudio();
+  void StopOtherAudio();
+
  private:
   // Field and setter of a currency or limit id.
   struct ResourceSlot {
@@ -215,6 +235,7 @@ class GameDataManager {
   const ExcelManager* excel_;
   AnalyticsSink* analytics_ = nullptr;
   RoleReporter* roleReporter_ = nullptr;
+  AudioManager* audio_ = nullptr;
   std::function<void()> refreshTopBar_;
   std::map<std::string, Attribute, std::less<>> attrs_;
 };

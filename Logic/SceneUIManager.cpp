@@ -497,12 +497,13 @@ void SceneUIManager::ShowMessageBox(std::string title, std::string text, DialogB
                                               std::move(okParam), std::move(cancelBack), std::move(cancelParam));
 }
 
-void SceneUIManager::ShowExpendPanel(std::string title, std::string text, std::string expend, std::string costItem,
-                                     std::string costNum, DialogBack okBack, host::HostValue okParam,
+void SceneUIManager::ShowExpendPanel(std::string title, std::string text, std::string expend, const ExcelId& costItem,
+                                     const ExcelId& costNum, DialogBack okBack, host::HostValue okParam,
                                      DialogBack cancelBack, host::HostValue cancelParam) {
   rt_.Get<CtrlManager>().Open(CtrlName::WndExpend);
-  rt_.Get<game::WndExpendPanel>().SetInfo(std::move(title), std::move(text), std::move(expend), std::move(costItem),
-                                          std::move(costNum), std::move(okBack), std::move(okParam),
+  rt_.Get<game::WndExpendPanel>().SetInfo(std::move(title), std::move(text), std::move(expend),
+                                          std::string(costItem.Text()), std::string(costNum.Text()),
+                                          std::move(okBack), std::move(okParam),
                                           std::move(cancelBack), std::move(cancelParam));
 }
 
@@ -511,6 +512,47 @@ void SceneUIManager::ShowGetReward(std::vector<RewardEntry> items, std::function
   auto& view = rt_.Get<game::WndGetRewardPanel>();
   view.SetItemTab(std::move(items));
   view.SetBackFunc(std::move(back));
+}
+
+void SceneUIManager::ShowBuyItem(const ExcelId& itemId, ItemWindowSetters::BackFunc back) {
+  ShowItemWindow(CtrlName::WndBatchBuy, itemId, std::move(back));
+}
+
+void SceneUIManager::ShowUseItem(const ExcelId& itemId, ItemWindowSetters::BackFunc back) {
+  ShowItemWindow(CtrlName::WndBatchUse, itemId, std::move(back));
+}
+
+void SceneUIManager::ShowItemWindow(std::string_view screen, const ExcelId& itemId,
+                                    ItemWindowSetters::BackFunc back) {
+  ItemWindowSetters* view = GetItemWindow(screen);
+  if (!view) {
+    rt_.Host().log.Warning("SceneUIManager: no " + std::string(screen) + " window in this build; item " +
+                           std::string(itemId.Text()) + " not shown");
+    return;
+  }
+  rt_.Get<CtrlManager>().Open(screen);
+  view->SetItemID(itemId);
+  view->SetBackFunc(std::move(back));
+}
+
+void SceneUIManager::SetItemWindow(std::string_view screen, ItemWindowSetters* view) {
+  if (view) itemWindows_.insert_or_assign(std::string(screen), view);
+  else itemWindows_.erase(std::string(screen));
+}
+
+ItemWindowSetters* SceneUIManager::GetItemWindow(std::string_view screen) const {
+  auto it = itemWindows_.find(std::string(screen));
+  return it == itemWindows_.end() ? nullptr : it->second;
+}
+
+ItemWindowSetters::ItemWindowSetters(Runtime& rt, std::string_view screen)
+    : ui_(rt.Get<SceneUIManager>()), screen_(screen) {
+  ui_.SetItemWindow(screen_, this);
+}
+
+ItemWindowSetters::~ItemWindowSetters() {
+  // A later view may have taken the name over; only our own entry goes.
+  if (ui_.GetItemWindow(screen_) == this) ui_.SetItemWindow(screen_, nullptr);
 }
 
 void SceneUIManager::ShowExitBox() {

@@ -29,6 +29,34 @@
 namespace game {
 
 class Runtime;
+class SceneUIManager;
+
+// The setters of an item window (the batch purchase and the batch use) that
+// ShowBuyItem and ShowUseItem hand their data to. The view of such a window
+// derives from this and so registers itself under its screen name for as
+// long as it exists; without a registered view the opener opens nothing.
+class ItemWindowSetters {
+ public:
+  // The purchase window calls it with the item id and the number bought once
+  // the purchase has succeeded; the use window keeps it and never calls it.
+  using BackFunc = std::function<void(const ExcelId& itemId, int64_t amount)>;
+
+  ItemWindowSetters(const ItemWindowSetters&) = delete;
+  ItemWindowSetters& operator=(const ItemWindowSetters&) = delete;
+
+  virtual void SetItemID(const ExcelId& itemId) = 0;
+  virtual void SetBackFunc(BackFunc back) = 0;
+
+ protected:
+  // screen: CtrlName::WndBatchBuy or CtrlName::WndBatchUse.
+  ItemWindowSetters(Runtime& rt, std::string_view screen);
+  virtual ~ItemWindowSetters();
+
+ private:
+  // Built before the view (the constructor asks for it), so it outlives it.
+  SceneUIManager& ui_;
+  std::string screen_;
+};
 
 class SceneUIManager {
  public:
@@ -187,7 +215,7 @@ class SceneUIManager {
   void ShowMessageTips(std::string_view text);
   // The message table's text for the code as a tip; nothing without a row.
   void ShowMsgInfo(const ExcelId& code);
-  // As ShowMsgInfo with the row's "%s"/"%d" placeholders filled in order.
+  // As ShowMsgInfo with the row's "%s" placeholders filled by the values in turn.
   void ShowMsgFormatInfo(const ExcelId& code, const std::vector<std::string>& values);
   // Removes the tooltip on screen; with a target shows a new one above it.
   host::ObjRef ShowItemDescribe(host::ObjRef target, const ExcelId& itemId);
@@ -204,10 +232,20 @@ class SceneUIManager {
   // ---- dialog openers: Open, then the window view's setters ----
   void ShowMessageBox(std::string title, std::string text, DialogBack okBack = {}, host::HostValue okParam = {},
                       DialogBack cancelBack = {}, host::HostValue cancelParam = {});
-  void ShowExpendPanel(std::string title, std::string text, std::string expend, std::string costItem,
-                       std::string costNum, DialogBack okBack = {}, host::HostValue okParam = {},
+  // The cost item id and the cost amount may be numbers or their texts.
+  void ShowExpendPanel(std::string title, std::string text, std::string expend, const ExcelId& costItem,
+                       const ExcelId& costNum, DialogBack okBack = {}, host::HostValue okParam = {},
                        DialogBack cancelBack = {}, host::HostValue cancelParam = {});
   void ShowGetReward(std::vector<RewardEntry> items, std::function<void()> back = {});
+  // Opens the batch purchase (WndBatchBuy) or batch use (WndBatchUse) window,
+  // then hands its view the item and the callback. Without a view registered
+  // for the window nothing opens (one log line).
+  void ShowBuyItem(const ExcelId& itemId, ItemWindowSetters::BackFunc back = {});
+  void ShowUseItem(const ExcelId& itemId, ItemWindowSetters::BackFunc back = {});
+  // The item window views' registration (done by ItemWindowSetters itself);
+  // null clears the entry.
+  void SetItemWindow(std::string_view screen, ItemWindowSetters* view);
+  ItemWindowSetters* GetItemWindow(std::string_view screen) const;
   // The quit box the host asks for (also "SceneUIManager.ShowExitBox").
   void ShowExitBox();
   // OK of the quit box: the channel's exit, then the application quits.
@@ -219,6 +257,7 @@ class SceneUIManager {
   void GuideHook(std::string_view panelName);
   void AudioHook(std::string_view panelName);
   void DestroyList(const std::vector<host::ObjRef>& windows);
+  void ShowItemWindow(std::string_view screen, const ExcelId& itemId, ItemWindowSetters::BackFunc back);
 
   Runtime& rt_;
   host::ObjRef current_;
@@ -232,6 +271,7 @@ class SceneUIManager {
   host::ObjRef tipTemplate_, describeTemplate_;
   std::optional<host::PackRef> jinshan_;
   HookListener hookListener_;
+  std::unordered_map<std::string, ItemWindowSetters*> itemWindows_;
 };
 
 }  // namespace game

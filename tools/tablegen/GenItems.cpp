@@ -48,10 +48,11 @@ void GenItemTables(TableSet& t, Rng& rng) {
     items.push_back({601 + k, boxName[k], "功能道具", 2 + k, 3, true, "打开后可随机获得强化所需的灵魂石材料。", "Null", "9999"});
   auto special = [&](int id, const char* name, int rank, const char* tips) { items.push_back({id, name, "功能道具", rank, 0, false, tips, "Null", "0"}); };
   special(650, "灵魂加速器", 4, "立即收取魔塔中灵魂沉积的产出。");
-  special(660, "挂机背包扩容", 4, "提升挂机掉落的存放上限。");
-  special(670, "妖怪召唤上限", 4, "提升可同时召唤的妖怪数量。");
+  // The limit raisers, named after the limit each one raises.
+  special(660, "体力上限", 4, "提升体力的存储上限。");
+  special(670, "挂机背包扩容", 4, "提升挂机掉落的存放上限。");
   special(680, "背包格子", 4, "增加挂机背包的格子数量。");
-  special(690, "体力上限", 4, "提升体力的存储上限。");
+  special(690, "妖怪召唤上限", 4, "提升可同时拥有的妖怪数量。");
   items.push_back({700, "竞技勋章", "货币", 4, 0, false, "竞技场的奖励，可在勋章商店兑换道具。", "Null", "0"});
   items.push_back({801, "魔塔通行证", "功能道具", 4, 0, false, "重置魔塔进度时使用的凭证。", "Null", "0"});
   for (int k = 1; k <= 25; ++k) {
