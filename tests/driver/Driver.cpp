@@ -52,6 +52,20 @@ bool Driver::Settle(double wallSeconds) {
   return RunUntil([&] { return host_->net.InFlight() == 0 && host_->panels.PendingCount() == 0; }, wallSeconds);
 }
 
+host::ObjRef Driver::FindIn(std::string_view panel, std::string_view name) const {
+  const auto& scene = host_->scene;
+  std::vector<host::ObjRef> todo{Find(panel)};
+  while (!todo.empty()) {
+    host::ObjRef o = todo.back();
+    todo.pop_back();
+    if (o.IsNull()) continue;
+    if (scene.GetName(o).value_or("") == name) return o;
+    auto kids = scene.Children(o);
+    todo.insert(todo.end(), kids.rbegin(), kids.rend());
+  }
+  return {};
+}
+
 bool Driver::Active(std::string_view path) const { return host_->scene.ActiveInHierarchy(Find(path)); }
 
 bool Driver::Click(std::string_view path) {

@@ -45,6 +45,13 @@ class Driver {
   bool Settle(double wallSeconds = 5);
 
   host::ObjRef Find(std::string_view path) const { return host_->scene.Find(path); }
+  // The first object named `name` below the panel (depth first, child order),
+  // so tests need not spell a widget's whole path.
+  host::ObjRef FindIn(std::string_view panel, std::string_view name) const;
+  bool ClickIn(std::string_view panel, std::string_view name) { return host_->Click(FindIn(panel, name)); }
+  bool TypeIn(std::string_view panel, std::string_view name, std::string_view text) {
+    return host_->Type(FindIn(panel, name), text);
+  }
   bool Exists(std::string_view path) const { return !Find(path).IsNull(); }
   bool Active(std::string_view path) const;
   // Clicks the widget at the path; false when it is missing or not clickable.
