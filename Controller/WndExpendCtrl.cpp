@@ -76,9 +76,7 @@ void WndExpendCtrl::OnClick(host::ObjRef widget) {
   if (name != "Btn_Close") {
     const ExpendInfo* data = view_.DataOf(panel);
     if (!data) data = &view_.Shown();
-    DialogBack back = name == "Btn_Ok" ? data->m_OkBack : data->m_CencelBack;
-    host::HostValue arg = name == "Btn_Ok" ? data->m_OkBackParam : data->m_CencelBackParam;
-    if (back) back(arg);
+    AnswerDialog(*data, name == "Btn_Ok");
   }
   rt_.Get<SceneUIManager>().ExitWndPanel(panel);
   view_.Prune();

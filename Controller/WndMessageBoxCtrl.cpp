@@ -52,10 +52,7 @@ void WndMessageBoxCtrl::OnClick(host::ObjRef widget) {
   if (panel.IsNull()) panel = obj_;
   const MessageBoxInfo* data = view_.DataOf(panel);
   if (!data) data = &view_.Shown();
-  // Copies: the callback may open another box, whose setters rewrite the view.
-  DialogBack back = name == "Btn_Ok" ? data->m_OkBack : data->m_CencelBack;
-  host::HostValue arg = name == "Btn_Ok" ? data->m_OkBackParam : data->m_CencelBackParam;
-  if (back) back(arg);
+  AnswerDialog(*data, name == "Btn_Ok");
   rt_.Get<SceneUIManager>().ExitWndPanel(panel);
   view_.Prune();
 }

@@ -11,9 +11,11 @@ WndExpendPanel::WndExpendPanel(Runtime& rt) : ScreenPanel(rt, "WndExpend") {}
 void WndExpendPanel::SetInfo(std::string title, std::string text, std::string expend, std::string costItem,
                              std::string costNum, DialogBack okBack, host::HostValue okParam, DialogBack cancelBack,
                              host::HostValue cancelParam) {
-  const ExpendInfo info{std::move(title),      std::move(text),        std::move(okBack),
-                        std::move(okParam),    std::move(cancelBack),  std::move(cancelParam),
-                        std::move(expend),     std::move(costItem),    std::move(costNum)};
+  const ExpendInfo info{{std::move(title), std::move(text), std::move(okBack), std::move(okParam),
+                         std::move(cancelBack), std::move(cancelParam)},
+                        std::move(expend),
+                        std::move(costItem),
+                        std::move(costNum)};
   data_.Update([&](ExpendInfo& d) { d = info; });
 }
 

@@ -8,14 +8,8 @@
 
 namespace game {
 
-// The setter data of the cost confirmation.
-struct ExpendInfo {
-  std::string m_title;
-  std::string m_Dec;
-  DialogBack m_OkBack;
-  host::HostValue m_OkBackParam;
-  DialogBack m_CencelBack;
-  host::HostValue m_CencelBackParam;
+// The setter data of the cost confirmation: a message box's, plus the cost.
+struct ExpendInfo : MessageBoxInfo {
   std::string m_Expend;    // cost caption ("消耗")
   std::string m_CostItem;  // item id of the cost ("300" is diamonds)
   std::string m_CostNum;   // amount, shown exactly as given

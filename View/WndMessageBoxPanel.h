@@ -23,6 +23,14 @@ struct MessageBoxInfo {
   host::HostValue m_CencelBackParam;
 };
 
+// Runs the OK or the cancel callback of a question window. From copies: the
+// callback may open another window, whose setters rewrite the view's data.
+inline void AnswerDialog(const MessageBoxInfo& data, bool ok) {
+  DialogBack back = ok ? data.m_OkBack : data.m_CencelBack;
+  host::HostValue arg = ok ? data.m_OkBackParam : data.m_CencelBackParam;
+  if (back) back(arg);
+}
+
 // View of the message box: a title, a text, OK and Cancel. The opener hands
 // it its data right after opening it; the window draws once when built.
 class WndMessageBoxPanel : public ScreenPanel {
