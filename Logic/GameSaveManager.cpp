@@ -5,17 +5,12 @@
 #include "Logic/GameDataManager.h"
 #include "Logic/Runtime.h"
 #include "host/Host.h"
+#include "host/NumberText.h"
 
 namespace game {
 
 namespace {
 
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 std::string_view StripZeros(std::string_view s) {
   size_t i = 0;
@@ -170,7 +165,7 @@ void GameSaveManager::SaveMaxIdleSection(const Value& warId) { SaveScoped(SaveKe
 // ---- unfulfilled payments ----
 
 bool GameSaveManager::SameOrderId(std::string_view a, std::string_view b) {
-  if (AllDigits(a) && AllDigits(b)) return StripZeros(a) == StripZeros(b);
+  if (host::IsAllDigits(a) && host::IsAllDigits(b)) return StripZeros(a) == StripZeros(b);
   return a == b;
 }
 

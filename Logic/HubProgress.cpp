@@ -9,14 +9,7 @@ namespace game {
 
 namespace {
 
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-std::optional<int64_t> Digits(std::string_view s) { return AllDigits(s) ? host::ParseInt64(s) : std::nullopt; }
+std::optional<int64_t> Digits(std::string_view s) { return host::IsAllDigits(s) ? host::ParseInt64(s) : std::nullopt; }
 
 std::string Member(const host::KoJsonManager& json, const host::JsonNode& root, std::string_view key) {
   return json.GetJsonRootString(root, key).value_or("");
@@ -24,7 +17,7 @@ std::string Member(const host::KoJsonManager& json, const host::JsonNode& root, 
 
 // yyyymmdd at 00:00; nothing unless eight digits forming a real date.
 std::optional<host::DateTimeValue> Date8(std::string_view text) {
-  if (text.size() != 8 || !AllDigits(text)) return std::nullopt;
+  if (text.size() != 8 || !host::IsAllDigits(text)) return std::nullopt;
   return host::DateTimeValue::FromParts(host::ToInt64(text.substr(0, 4)), static_cast<int>(host::ToInt64(text.substr(4, 2))),
                                         static_cast<int>(host::ToInt64(text.substr(6, 2))));
 }

@@ -16,6 +16,10 @@ inline std::string NumberText(int v) { return NumberText(static_cast<int64_t>(v)
 std::optional<int64_t> ParseInt64(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
 
+// Whether the text is one or more ASCII digits and nothing else (ids that may
+// exceed every integer type are compared as such texts).
+bool IsAllDigits(std::string_view text);
+
 // Lenient reader used where text from tables or replies feeds arithmetic:
 // an integer or decimal prefix counts, anything else is 0.
 double ToNumber(std::string_view text);

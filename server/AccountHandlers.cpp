@@ -19,24 +19,6 @@ bool ValidCredential(const std::string& s) {
   return true;
 }
 
-// Nicknames end up inside ';'-separated records and ','/'|'/'^'-joined
-// lists on the client, so none of those separators may appear in one.
-bool ValidNickName(const std::string& s) {
-  if (s.empty() || s.size() > 36) return false;
-  for (unsigned char c : s)
-    if (c < 0x20 || c == 0x7f || c == ';' || c == ',' || c == '|' || c == '^' || c == ':' || c == '=' ||
-        c == '\'' || c == '"')
-      return false;
-  return true;
-}
-
-bool AllDigits(const std::string& s) {
-  if (s.empty() || s.size() > 9) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 Reply AddUser(const Request& r, ServerState& s) {
   const std::string& name = r.Param("username");
   const std::string& password = r.Param("password");
@@ -126,48 +108,12 @@ Reply Login(const Request& r, ServerState& s, const std::string& clientVersion, 
   return Reply{id, body.dump()};
 }
 
-Reply SectionRegister(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
-  if (!who) return s.Result(r.function, kResultInvalidInput);
-  const std::string& nick = r.Param("name");
-  if (!ValidNickName(nick) || !AllDigits(r.Param("roleID"))) return s.Result(r.function, kResultInvalidInput);
-  if (who->state) return s.Result(r.function, kResultFailure);  // already has a role
-  // The new role's state is the EnterSection reply file, filled from this request.
-  ReplyTemplate t;
-  std::string error;
-  if (s.Files().Get("EnterSection", &t, &error) != ReplyFiles::Status::Found) {
-    s.Log("SectionRegister: no usable EnterSection reply file " + error);
-    return s.Result(r.function, kResultSystemError);
-  }
-  if (!s.ClaimNickName(nick)) return s.Result(r.function, kResultNickNameExists);
-  Json state = Render(t.reply, s.LookupFor(r, who));
-  state.erase("result");
-  s.SetState(who->uid, std::move(state));
-  return s.Result(r.function, kResultOk);
-}
-
-Reply EnterSection(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
-  if (!who) return s.Result(r.function, kResultSectionLoginFail);
-  if (!s.SessionMatches(who->uid, r.Param("session"))) return s.Result(r.function, kResultSessionTimeout);
-  Json* state = s.State(who->uid);
-  if (!state) return s.Result(r.function, kResultNoSectionData);
-  Json body = Json::object();
-  body["result"] = kResultOk;
-  if (state->is_object())
-    for (auto it = state->begin(); it != state->end(); ++it)
-      if (it.key() != "result") body[it.key()] = it.value();
-  return Reply{s.IdFor(r.function), body.dump()};
-}
-
 }  // namespace
 
 void RegisterAccountHandlers(GameServer& server, const ServerOptions& options) {
   std::string version = options.clientVersion;
   server.RegisterHandler("addUser", AddUser);
   server.RegisterHandler("Login", MakeLoginHandler(version));
-  server.RegisterHandler("SectionRegister", SectionRegister);
-  server.RegisterHandler("EnterSection", EnterSection);
 }
 
 ChannelVerifier SandboxChannelVerifier(std::string partnerId) {

@@ -13,10 +13,7 @@ namespace server {
 //                 with partnerID and sess (a channel login): 200 for a session the
 //                 channel verifier accepts (the channel user's account is made on
 //                 first login), 840 otherwise and always without a verifier
-//  SectionRegister name, userID, sectionID, roleID -> 200 and a fresh state, 804 nickname taken,
-//                 801 bad input, 800 role already exists
-//  EnterSection   userID, sectionID, session -> 200 and the user's state, 802 session not
-//                 current, 809 unknown user, 865 no role yet
+// (the section side, EnterSection and SectionRegister, is server/SectionHandlers)
 void RegisterAccountHandlers(GameServer& server, const ServerOptions& options);
 
 // Whether the channel vouches for a channel login (partner id, channel user, session).

@@ -8,15 +8,6 @@
 
 namespace host {
 
-namespace {
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-}  // namespace
-
 ChannelCallback::ChannelCallback(Scheduler& scheduler, MethodRegistry& methods, Log& log, double refundRetrySeconds)
     : scheduler_(scheduler), methods_(methods), log_(log) {
   resend_ = scheduler_.CreateTimer(refundRetrySeconds, 1, [this] { ClaimNow(); }, this);
@@ -37,7 +28,7 @@ void ChannelCallback::SetOrderID(std::string_view id) {
     orderId_.assign(1, '0');
     return;
   }
-  if (!AllDigits(t)) {
+  if (!IsAllDigits(t)) {
     log_.Warning("ChannelCallback: order id \"" + std::string(t.substr(0, 40)) + "\" is not a number; none kept");
     orderId_.assign(1, '0');
     return;
