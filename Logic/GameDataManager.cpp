@@ -304,11 +304,8 @@ void GameDataManager::SetGameItem(const Value& id, const Value& delta) {
     }
   }
 
-  // A new stack. A cost of an item that no stack holds has nothing to take from.
-  if (delta.num() <= 0) {
-    if (delta.num() < 0) error(log_, id.text() + ",道具数量变成负数了,搞毛啊!");
-    return;
-  }
+  // A new stack, in the list of the id's range; an id in no range (the tower's
+  // own items, monsters) is not kept here and is dropped without a word.
   std::string_view target;
   if (IsMagicBoxId(n))
     target = GameAttributeName::ItemMagicBox;
@@ -326,6 +323,11 @@ void GameDataManager::SetGameItem(const Value& id, const Value& delta) {
     target = GameAttributeName::ItemProp;
   else
     return;
+  // A cost of an item that no stack holds has nothing to take from.
+  if (delta.num() <= 0) {
+    if (delta.num() < 0) error(log_, id.text() + ",道具数量变成负数了,搞毛啊!");
+    return;
+  }
   auto list = GetShared<ItemList>(target);
   if (!list) {
     list = std::make_shared<ItemList>();

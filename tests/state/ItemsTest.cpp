@@ -72,6 +72,14 @@ TEST_F(ItemsTest, NewIdsJoinTheListOfTheirRange) {
   for (size_t k = 0; k < game::kItemListKeys.size(); ++k) total += store_.Items(ItemListKind(k))->size();
   // Loaded: 2 stones, 1 exp book, 1 gold book, 1 prop, 1 relic; added: 11.
   EXPECT_EQ(total, 6u + 11u);
+
+  // Costs of ids kept elsewhere (the tower's soul speeder and voucher, a
+  // monster) pass by silently; only a cost of an unheld bag item is an error.
+  for (int64_t id : {650, 801, 10001}) store_.SetGameItem(Value(id), Value(-1));
+  EXPECT_FALSE(log_.Contains("道具数量变成负数了"));
+  store_.SetGameItem(Value(1002), Value(-1));
+  EXPECT_TRUE(log_.Contains("1002,道具数量变成负数了,搞毛啊!"));
+  EXPECT_EQ(store_.GetGameItem(Value(1002)), 0);
 }
 
 TEST_F(ItemsTest, HeldStacksChangeInPlaceAndEmptyStacksGo) {
