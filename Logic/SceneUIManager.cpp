@@ -375,9 +375,15 @@ host::ObjRef SceneUIManager::GetItemDescribeBundle() {
 
 int SceneUIManager::GetPanelMaxDepth() const {
   int depth = 0;
+  auto& scene = rt_.Host().scene;
   host::ObjRef container = GetUIRootContainer();
   if (container.IsNull()) return 0;
-  for (const host::PanelLayer* l : rt_.Host().scene.GetPanelLayersInChildren(container))
+  // The host builds the panels beside the container, under the UI root, so
+  // the root is searched: a tip must draw above every panel (the guide's
+  // overlay and windows of any depth included), not only above the tips.
+  host::ObjRef root = scene.Parent(container);
+  if (root.IsNull()) root = container;
+  for (const host::PanelLayer* l : scene.GetPanelLayersInChildren(root))
     if (l) depth = std::max(depth, l->depth);
   return depth;
 }

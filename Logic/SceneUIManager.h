@@ -219,7 +219,8 @@ class SceneUIManager {
   void ShowMsgFormatInfo(const ExcelId& code, const std::vector<std::string>& values);
   // Removes the tooltip on screen; with a target shows a new one above it.
   host::ObjRef ShowItemDescribe(host::ObjRef target, const ExcelId& itemId);
-  // Highest PanelLayer depth on and below "UIRoot/Container"; 0 without any.
+  // Highest PanelLayer depth under the UI root: the container with its tips
+  // and every panel the host built beside it; 0 without any.
   int GetPanelMaxDepth() const;
   host::ObjRef GetMessageTipsBundle();
   host::ObjRef GetItemDescribeBundle();

@@ -84,6 +84,18 @@ TEST_F(TipsTest, ANewTipRemovesThePreviousOneAtOnceAndLivesItsFullTime) {
   EXPECT_EQ(scene.ChildCount(ui().GetUIRootContainer()), 1);  // only the test's layer is left
 }
 
+TEST_F(TipsTest, ATipDrawsAboveEveryPanelOnScreen) {
+  auto& scene = d.Host().scene;
+  // A panel built by the host (beside the container) drawing higher than the
+  // tip template, as the guide's overlay does.
+  host::ObjRef panel = d.Find("UIRoot/MainPanel");
+  ASSERT_FALSE(panel.IsNull());
+  scene.Add<host::PanelLayer>(panel)->depth = 300;
+  ui().ShowMessageTips("above");
+  ASSERT_EQ(ui().KeptTips().size(), 1u);
+  EXPECT_EQ(scene.Get<host::PanelLayer>(ui().KeptTips()[0])->depth, 301);
+}
+
 TEST_F(TipsTest, MessageCodesShowTheirTableTextAndNothingWithoutARow) {
   struct Case {
     game::ExcelId code;
