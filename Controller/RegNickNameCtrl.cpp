@@ -169,13 +169,6 @@ void RegNickNameCtrl::TweenOver() {
   busy_ = false;
 }
 
-size_t RegNickNameCtrl::CharCount(std::string_view text) {
-  size_t n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 std::optional<int> RegNickNameCtrl::CheckNickName(std::string_view typed) const {
   const std::string trimmed = Trim(typed);
   if (trimmed.empty()) return MsgCode::NICK_NAME_NO_NULL;
@@ -183,7 +176,6 @@ std::optional<int> RegNickNameCtrl::CheckNickName(std::string_view typed) const 
   const std::string lower = Lower(trimmed);
   for (std::string_view f : kForbidden)
     if (lower.find(f) != std::string::npos) return MsgCode::ERROR_NICKNAME;
-  if (CharCount(typed) > kMaxNickNameChars) return MsgCode::ERROR_NICKNAME;
   return std::nullopt;
 }
 

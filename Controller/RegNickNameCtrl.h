@@ -19,9 +19,6 @@ class RegNickNameCtrl : public ScreenController {
   static constexpr std::string_view kReplyCallback = "RegNickNameCtrl.SendSectionRegisterOK";
   static constexpr int kFirstIndex = 3;
   static constexpr double kSlideSeconds = 0.3;
-  // Longest nickname, in characters: it is shown on the top bar and in
-  // rankings, and the section server keeps at most this many.
-  static constexpr size_t kMaxNickNameChars = 12;
 
   explicit RegNickNameCtrl(Runtime& rt);
   ~RegNickNameCtrl() override;
@@ -46,9 +43,8 @@ class RegNickNameCtrl : public ScreenController {
 
   // Why a nickname is refused: the message code (10026 empty, 10025 not
   // allowed), or nothing when it may be sent.
+  // The length is the section server's to judge.
   std::optional<int> CheckNickName(std::string_view typed) const;
-  // Characters (UTF-8 code points) of a text; invalid bytes count one each.
-  static size_t CharCount(std::string_view text);
 
   int Index() const { return index_; }
   bool Busy() const { return busy_; }

@@ -153,6 +153,30 @@ TEST_F(SectionsTest, EnteringLoadsTheWholeStateInOnePass) {
   EXPECT_EQ(Outs().size(), 1u);
 }
 
+// The sparse shapes a new or plain player's state takes.
+TEST_F(SectionsTest, SparseStatePartsLoadAsEmptyOrSingleEntries) {
+  const int64_t uid = AddAccount();
+  server::Json j = ReturningState();
+  j["role"] = server::Json::array();
+  j["skill"] = "0";
+  j["orderID"] = "";
+  j["chgConfID"] = "";
+  PutState(uid, 1, j);
+  Login();
+  ASSERT_TRUE(d.Click(kEnter));
+  ASSERT_TRUE(d.Settle());
+  ASSERT_TRUE(data().UserData());
+  ASSERT_TRUE(data().Monsters() && data().MonsterDic());
+  EXPECT_TRUE(data().Monsters()->empty());
+  EXPECT_TRUE(data().MonsterDic()->empty());
+  auto relics = data().Items(game::ItemListKind::LeaderSkill);
+  ASSERT_TRUE(relics);
+  EXPECT_TRUE(relics->empty());
+  auto orders = data().GetPendingOrders();
+  EXPECT_TRUE(orders.orderIds.empty());
+  EXPECT_TRUE(orders.chargeIds.empty());
+}
+
 TEST_F(SectionsTest, NoRoleLeadsThroughRoleCreationAndEntersAgain) {
   AddAccount();
   Login();
@@ -181,6 +205,8 @@ TEST_F(SectionsTest, NoRoleLeadsThroughRoleCreationAndEntersAgain) {
   // Role creation reported before the main screen is asked for, login after.
   auto outs = Outs();
   ASSERT_EQ(outs.size(), 2u);
+  EXPECT_NE(outs[0].find("\"scene\":\"1\""), std::string::npos) << outs[0];
+  EXPECT_NE(outs[1].find("\"scene\":\"0\""), std::string::npos) << outs[1];
   bool stageStart = false;
   for (auto& e : d.Host().analytics.Events())
     if (!e.args.empty() && e.args[0] == "1-1") stageStart = true;
@@ -293,6 +319,14 @@ TEST_F(SectionsTest, NoticesAreShownAndLeftSortedByStat) {
   d.Settle();
   EXPECT_FALSE(d.Exists("NoticePanel"));
   EXPECT_EQ(d.Stack().back(), "SelServerPanel");
+
+  // Opened again (as the main screen's notice button does): the same list.
+  d.Host().Dispatch([&] { d.Rt().Get<game::CtrlManager>().Open("Notice"); });
+  d.Settle();
+  std::vector<std::string> again;
+  for (int i = 1; i <= 4; ++i) again.push_back(d.Label(table + "/Lbl_NoticeTitle_" + std::to_string(i)));
+  EXPECT_EQ(again, shown);
+  EXPECT_FALSE(d.Exists(table + "/Lbl_NoticeTitle_5"));
 }
 
 class RegNickNameTest : public SectionsTest {
@@ -319,7 +353,6 @@ TEST_F(RegNickNameTest, NicknamesRefusedOnTheClient) {
       {"a,b", "用户名不合法"},         {"it's", "用户名不合法"},
       {"say\"hi\"", "用户名不合法"},   {"x;y", "用户名不合法"},
       {"SysTem99", "用户名不合法"},    // shield list, any case
-      {"一二三四五六七八九十一二三", "用户名不合法"},  // 13 characters
   };
   for (const Case& c : cases) {
     d.Advance(2);
@@ -330,13 +363,22 @@ TEST_F(RegNickNameTest, NicknamesRefusedOnTheClient) {
   }
   EXPECT_EQ(Sent("SectionRegister"), 0u);
 
+  // The length is not checked here: thirteen characters reach the section
+  // server, which refuses them with its own tip.
+  d.Advance(2);
+  ASSERT_TRUE(d.Type(Path("Sp_NickNameBg/Ipt_Name"), "一二三四五六七八九十一二三"));
+  ASSERT_TRUE(d.Click(Path("Btn_StartGame")));
+  d.Settle();
+  EXPECT_EQ(Sent("SectionRegister"), 1u);
+  EXPECT_EQ(d.Tip(), "无效输入");
+
   // Twelve characters pass; the server refuses a taken name with 804.
   d.Server().QueueReply("SectionRegister", server::QueuedReply::Code("804"));
   d.Advance(2);
   ASSERT_TRUE(d.Type(Path("Sp_NickNameBg/Ipt_Name"), "一二三四五六七八九十一二"));
   ASSERT_TRUE(d.Click(Path("Btn_StartGame")));
   d.Settle();
-  EXPECT_EQ(Sent("SectionRegister"), 1u);
+  EXPECT_EQ(Sent("SectionRegister"), 2u);
   EXPECT_EQ(d.Tip(), "此昵称昵称已存在");
   EXPECT_EQ(Sent("EnterSection"), 0u);
 }
