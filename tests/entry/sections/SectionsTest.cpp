@@ -284,6 +284,17 @@ TEST_F(SectionsTest, SectionListChoiceSavedIdAndStatus) {
   EXPECT_EQ((*data().SelectServer())[game::SectionInfo::SectionID].text(), "1");
 }
 
+TEST_F(SectionsTest, WithoutASavedChoiceSectionOneOrElseTheFirstIsShownAndOneIsSaved) {
+  const std::string url = d.Server().Url();
+  d.Server().QueueReply(
+      "Login", server::QueuedReply::Raw(R"(4|{"result":"200","uid":"10002","session":"s","notice":[],"section":[)"
+                                        R"("3;三区;1;chat;)" + url + R"(;2016-05-01;1",)"
+                                        R"("2;二区;1;chat;)" + url + R"(;2016-04-01;1"]})"));
+  Login();
+  EXPECT_EQ(d.Label(kSelInfo), "3区-三区");
+  EXPECT_EQ(d.Rt().Get<game::GameSaveManager>().ReadSelectSectionID().value_or(""), "1");
+}
+
 TEST_F(SectionsTest, AnEmptySectionListChoosesNothingAndSendsNothing) {
   d.Server().QueueReply("Login", server::QueuedReply::Raw(
                                      R"(4|{"result":"200","uid":"10001","session":"s","notice":[],"section":[]})"));
@@ -416,6 +427,14 @@ TEST_F(RegNickNameTest, CarouselSlidesOneLeaderAtATime) {
   }
   EXPECT_EQ(reg().Index(), 1);  // stops at the first leader
   EXPECT_EQ(reg().RoleId(), "12001");
+
+  const int last = static_cast<int>(reg().GetLeaderInfo().size());
+  for (int i = 0; i < last; ++i) {
+    ASSERT_TRUE(d.Click(Path("Sp_SelRoleBg/Btn_Right")));
+    d.Advance(0.4);
+  }
+  EXPECT_EQ(reg().Index(), last);  // and at the last one
+  EXPECT_FALSE(reg().Busy());
 }
 
 TEST(SectionRecords, BlankFieldsStayInPlaceAndOpeningDaysReadBothForms) {
