@@ -104,6 +104,44 @@ TEST_F(SettingTest, SwitchClicksAreStoredOnTheDeviceAndInTheState) {
   EXPECT_EQ(d.Sprite(W("Btn_Audio/Sprite")), "Switch_close");
 }
 
+// Click sounds follow the sound switch on the bar and on this window (whose
+// own buttons the audio table does not name); the music switch starts the
+// hub's music at once.
+TEST_F(SettingTest, SwitchesGovernClickSoundsAndMusicAtOnce) {
+  auto clip = [&](const std::string& path) {
+    auto* cs = d.Host().scene.Get<host::ClickSound>(d.Find(path));
+    return cs && cs->clip ? cs->clip->name : std::string("<none>");
+  };
+  const std::string barBtn = std::string(kGrid) + "FC_Adventure";
+  ASSERT_TRUE(d.Click(barBtn));  // a bottom button gets its sound when first used
+  Open("Main");
+  d.Rt().Get<game::GameSaveManager>().SaveAudio("false_false");
+  d.Rt().Data().SetGameAttribute(game::GameAttributeName::Audio, game::Value("false_false"));
+  OpenWindow();
+  // Opened with sound effects off: the window's buttons are silent from the start.
+  for (const char* w : {"Btn_Signout", "Btn_back", "Btn_Music", "Btn_Audio"}) EXPECT_EQ(clip(W(w)), "<none>") << w;
+
+  EXPECT_TRUE(d.Click(W("Btn_Audio")));  // sound effects on
+  EXPECT_EQ(Saved(), "false_true");
+  EXPECT_EQ(clip(barBtn), "ui_button");
+  EXPECT_EQ(clip(W("Btn_Signout")), "ui_button");
+  EXPECT_EQ(clip(W("Btn_Music")), "ui_button");
+  EXPECT_EQ(clip(W("Btn_back")), "ui_negative");
+  EXPECT_TRUE(d.Click(W("Btn_Audio")));  // and off again
+  for (const std::string& path : {barBtn, W("Btn_Signout"), W("Btn_back"), W("Btn_Music"), W("Btn_Audio")})
+    EXPECT_EQ(clip(path), "<none>") << path;
+
+  auto music = [&] { return d.Host().scene.Get<host::AudioPlayer>(d.Find("UIRoot/BackAudio")); };
+  EXPECT_FALSE(music() && music()->IsPlaying());
+  EXPECT_TRUE(d.Click(W("Btn_Music")));  // "true_false": the hub's music starts
+  EXPECT_EQ(Saved(), "true_false");
+  d.Advance(1);
+  ASSERT_NE(music(), nullptr);
+  EXPECT_TRUE(music()->IsPlaying());
+  ASSERT_TRUE(music()->clip.has_value());
+  EXPECT_EQ(music()->clip->name, "BGM_MC");
+}
+
 TEST_F(SettingTest, ClickBeforeTheFirstDrawStoresACompleteSetting) {
   d.Rt().Get<game::GameSaveManager>().SaveAudio("false_false");
   Reply("200");
