@@ -123,7 +123,9 @@ struct ActivityContext {
 std::optional<int64_t> ActivityCounter(const ActivityIn& rec, const ActivityContext& ctx, int activityType);
 
 // A charge activity row runs from 00:00 of its StartDate to 00:00 of its
-// EndDate; a row whose dates cannot be read does not run.
+// EndDate, the same period the activities screen shows it for (the red point
+// must not go out on the last day while the tab still offers its rewards); a
+// row whose dates cannot be read does not run.
 bool ChargeRunning(const ExcelRow& conf, const host::DateTimeValue& now);
 // The charge rule of a type text ("1" daily amount, "2" cumulative, "9" never).
 bool ChargeRuleHolds(const ExcelManager& excel, const ActivityIn& rec, std::string_view typeId);

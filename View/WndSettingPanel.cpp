@@ -57,12 +57,13 @@ void WndSettingPanel::SendActivityInfo() {
 
 void WndSettingPanel::GetActivityInfoBack(const std::string& reply) {
   if (GetNetMsg(reply) == NetConst::GET_ACITVITY_INFO) {
-    if (auto data = GetNetData(reply)) {
-      auto& json = rt_.Host().json;
-      if (auto root = json.ToObject(*data)) {
-        const std::string result = json.GetJsonRootString(*root, "result").value_or("");
-        if (result != "200") rt_.Get<SceneUIManager>().ShowMsgInfo(result);
-      }
+    auto data = GetNetData(reply);
+    auto& json = rt_.Host().json;
+    if (auto root = data ? json.ToObject(*data) : std::nullopt) {
+      const std::string result = json.GetJsonRootString(*root, "result").value_or("");
+      if (result != "200") rt_.Get<SceneUIManager>().ShowMsgInfo(result);
+    } else {
+      rt_.Host().log.Warning("WndSettingPanel.GetActivityInfoBack: reply is not a JSON object");
     }
   } else {
     rt_.Host().log.Warning("WndSettingPanel.GetActivityInfoBack: unexpected reply " +
