@@ -186,7 +186,7 @@ class GameDataManager {
   int CountEmbattleMonster(int64_t speciesId) const;
   MonsterPtr GetLeaderInfo() const;
   bool SetMonsterListPoint() const;
-  // Part 1 the chapter, 2 the difficulty, 3 the stage of a stage code; nothing when empty.
+  // part 1: the chapter, 2: the difficulty, 3: the stage of a stage code; nothing when empty.
   static std::optional<int64_t> GetChapterNum(const Value& code, int part);
   static std::string GetLevelStrInfo(const Value& code);
   int64_t GetLastSection() const;
