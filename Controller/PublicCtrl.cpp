@@ -72,7 +72,13 @@ PublicCtrl::PublicCtrl(Runtime& rt) : ScreenController(rt, "Public"), view_(rt.G
   m.Register("PublicCtrl.RefreshOpenFunc", [this](const host::HostArgs&) { RefreshOpenFunc(); });
   m.Register("PublicCtrl.RefreshInfo", [this](const host::HostArgs&) { RefreshInfo(); });
   m.Register("PublicCtrl.SetMonsterListPointOnPublic", [this](const host::HostArgs&) { SetMonsterListPointOnPublic(); });
-  rt.Data().SetTopBarRefresh([this] { RefreshInfo(); });
+  rt.Data().SetTopBarRefresh([this] {
+    // One tick sets experience and gold: draw the strip once, after both.
+    if (ticking_)
+      refreshAfterTick_ = true;
+    else
+      RefreshInfo();
+  });
 }
 
 PublicCtrl::~PublicCtrl() {
@@ -160,7 +166,11 @@ void PublicCtrl::TimerUpdate() {
   }
   const int64_t d = clock_.Tick(h.clock.DeviceMillis(), h.clock.Now());
   if (d <= 0) return;
+  ticking_ = true;
+  refreshAfterTick_ = false;
   UpdateExpAndGold(d);
+  ticking_ = false;
+  if (refreshAfterTick_) RefreshInfo();
   UpdateIdleRunTime(d);
   UpdateRewardRunTime(d);
 }

@@ -103,6 +103,8 @@ class PublicCtrl : public ScreenController {
   IdleClock clock_;
   // The idle point the previous tick worked on; another record means a fresh load.
   std::weak_ptr<CurIdlePonit> tickedIdle_;
+  bool ticking_ = false;           // inside a tick's experience and gold update
+  bool refreshAfterTick_ = false;  // a setter asked for a redraw during it
 };
 
 }  // namespace game
