@@ -14,24 +14,14 @@
 #include "Logic/SceneUIManager.h"
 #include "Logic/ScreenProtocol.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/StandInScreen.h"
 
 namespace {
 
 using game::SceneUIManager;
 
-class BasePanel : public game::ScreenPanel {
- public:
-  explicit BasePanel(game::Runtime& rt) : ScreenPanel(rt, "Main") {}
-};
-
-class BaseCtrl : public game::ScreenController {
- public:
-  explicit BaseCtrl(game::Runtime& rt) : ScreenController(rt, "Main") { rt.Get<BasePanel>(); }
-  void OnCreate(host::ObjRef obj) override {
-    rt_.Get<SceneUIManager>().AddPanel(obj, SceneUIManager::kClear);
-    Keep(obj);
-  }
-};
+// A clear-mode base screen for the dialogs to sit on.
+using BaseCtrl = driver::StandInScreen<"Main">;
 
 // A stand-in for an item window: its view takes the opener's data.
 template <int Kind>

@@ -9,25 +9,14 @@
 #include "Logic/ScreenProtocol.h"
 #include "View/WndGetRewardPanel.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/StandInScreen.h"
 
 namespace {
 
 using game::SceneUIManager;
 
-class BasePanel : public game::ScreenPanel {
- public:
-  explicit BasePanel(game::Runtime& rt) : ScreenPanel(rt, "Main") {}
-};
-
 // A clear-mode base screen for the dialogs to sit on.
-class BaseCtrl : public game::ScreenController {
- public:
-  explicit BaseCtrl(game::Runtime& rt) : ScreenController(rt, "Main") { rt.Get<BasePanel>(); }
-  void OnCreate(host::ObjRef obj) override {
-    rt_.Get<SceneUIManager>().AddPanel(obj, SceneUIManager::kClear);
-    Keep(obj);
-  }
-};
+using BaseCtrl = driver::StandInScreen<"Main">;
 
 class TipsTest : public ::testing::Test {
  protected:

@@ -17,24 +17,14 @@
 #include "View/WndGetRewardPanel.h"
 #include "View/WndMessageBoxPanel.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/StandInScreen.h"
 
 namespace {
 
 using game::SceneUIManager;
 
 // A base screen for the windows to sit on, built from the sample template.
-class BasePanel : public game::ScreenPanel {
- public:
-  explicit BasePanel(game::Runtime& rt) : ScreenPanel(rt, "Sample") {}
-};
-class BaseCtrl : public game::ScreenController {
- public:
-  explicit BaseCtrl(game::Runtime& rt) : ScreenController(rt, "Sample") { rt.Get<BasePanel>(); }
-  void OnCreate(host::ObjRef obj) override {
-    rt_.Get<SceneUIManager>().AddPanel(obj, SceneUIManager::kClear);
-    Keep(obj);
-  }
-};
+using BaseCtrl = driver::StandInScreen<"Sample">;
 
 // One recorded callback call: which callback and the argument's text ("-" for none).
 struct Calls {

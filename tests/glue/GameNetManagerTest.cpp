@@ -12,6 +12,7 @@
 #include "Logic/ScreenProtocol.h"
 #include "Logic/SceneUIManager.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/StandInScreen.h"
 
 namespace {
 
@@ -27,16 +28,7 @@ constexpr const char* kBoxTitle = "WndMessageBoxPanel/Anchor_Center/Panel/Sp_Bg/
 constexpr const char* kBoxText = "WndMessageBoxPanel/Anchor_Center/Panel/Sp_Bg/Sp_InfoBg/Lbl_Des";
 
 // A base screen for the boxes to sit on, built from the sample template.
-struct BasePanel : game::ScreenPanel {
-  explicit BasePanel(game::Runtime& rt) : ScreenPanel(rt, "Sample") {}
-};
-struct BaseCtrl : game::ScreenController {
-  explicit BaseCtrl(game::Runtime& rt) : ScreenController(rt, "Sample") { rt.Get<BasePanel>(); }
-  void OnCreate(host::ObjRef obj) override {
-    rt_.Get<game::SceneUIManager>().AddPanel(obj, game::SceneUIManager::kClear);
-    Keep(obj);
-  }
-};
+using BaseCtrl = driver::StandInScreen<"Sample">;
 
 // Stands in for the login screen: counts the opens.
 struct StubLogin : game::ScreenController {
