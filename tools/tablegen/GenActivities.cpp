@@ -223,11 +223,6 @@ void GenActivityTables(TableSet& t, Rng& rng) {
 void CheckActivityTables(const TableSet& t, Violations& v) {
   using namespace content;
   Checker c(t, v);
-  auto range = [](int64_t lo, int64_t hi) {
-    std::vector<int64_t> k;
-    for (int64_t i = lo; i <= hi; ++i) k.push_back(i);
-    return k;
-  };
 
   std::set<std::string> types;
   if (const Table* info = c.Expect("Excel_ActivityInfo", "ActivityType", true)) {
@@ -244,7 +239,7 @@ void CheckActivityTables(const TableSet& t, Violations& v) {
   }
 
   if (const Table* act = c.Expect("Excel_Activity", "ID", true)) {
-    c.ExpectKeys(*act, range(1, 72));
+    c.ExpectKeys(*act, KeyRange(1, 72));
     std::map<std::string, int> tiersOf;
     std::map<std::string, int64_t> last;
     bool firstCharge = false;
@@ -287,7 +282,7 @@ void CheckActivityTables(const TableSet& t, Violations& v) {
 
   const Table* lib = c.Expect("Excel_Act_charge_lib", "ID", true);
   if (lib) {
-    c.ExpectKeys(*lib, range(1, 11));
+    c.ExpectKeys(*lib, KeyRange(1, 11));
     for (size_t i = 0; i < lib->rows.size() && i < 11; ++i) {
       const Row& r = lib->rows[i];
       c.Is(*lib, r, "CompltCondition", N(kChargeTiers[i].yuan));
@@ -297,7 +292,7 @@ void CheckActivityTables(const TableSet& t, Violations& v) {
     }
   }
   if (const Table* conf = c.Expect("Excel_Act_Charge_conf", "Id", true)) {
-    c.ExpectKeys(*conf, range(1, 4));
+    c.ExpectKeys(*conf, KeyRange(1, 4));
     std::map<std::string, std::string> libOfType;
     for (size_t i = 0; i < conf->rows.size() && i < 4; ++i) {
       const Row& r = conf->rows[i];
@@ -341,7 +336,7 @@ void CheckActivityTables(const TableSet& t, Violations& v) {
     }
   }
   if (const Table* ach = c.Expect("Excel_Achievement", "Id", true)) {
-    c.ExpectKeys(*ach, range(1, 34));
+    c.ExpectKeys(*ach, KeyRange(1, 34));
     std::map<std::string, int64_t> count, lastId, lastNeed;
     for (size_t i = 0; i < ach->rows.size(); ++i) {
       const Row& r = ach->rows[i];
@@ -372,7 +367,7 @@ void CheckActivityTables(const TableSet& t, Violations& v) {
       if (count[type] != m) c.Fail("Excel_AchievementInfo " + type, "MaxNum differs from the number of tiers");
   }
   if (const Table* sign = c.Expect("Excel_Sign", "Date", true)) {
-    c.ExpectKeys(*sign, range(1, 31));
+    c.ExpectKeys(*sign, KeyRange(1, 31));
     for (const Row& r : sign->rows) {
       c.Is(*sign, r, "SignFR", "300"), c.Is(*sign, r, "NumFR", "100");
       c.Is(*sign, r, "SignSR", "500"), c.Is(*sign, r, "NumSR", "20");

@@ -288,14 +288,9 @@ void CheckExchange(content::Checker& c, const Table& tab, const Row& r) {
 void CheckShopTables(const TableSet& t, Violations& v) {
   using namespace content;
   Checker c(t, v);
-  auto range = [](int64_t lo, int64_t hi) {
-    std::vector<int64_t> k;
-    for (int64_t i = lo; i <= hi; ++i) k.push_back(i);
-    return k;
-  };
 
   if (const Table* rmb = c.Expect("Excel_RMBShop", "Id", true)) {
-    c.ExpectKeys(*rmb, range(1, 10));
+    c.ExpectKeys(*rmb, KeyRange(1, 10));
     std::set<std::string> items;
     for (const Row& r : rmb->rows) {
       int64_t id = 0;
@@ -314,7 +309,7 @@ void CheckShopTables(const TableSet& t, Violations& v) {
   }
 
   if (const Table* pvp = c.Expect("Excel_PvPShop", "Id", true)) {
-    c.ExpectKeys(*pvp, range(1, 16));
+    c.ExpectKeys(*pvp, KeyRange(1, 16));
     for (const Row& r : pvp->rows) {
       int64_t id = 0;
       ParseInt(CellOr(r, "Id"), id);
@@ -376,7 +371,7 @@ void CheckShopTables(const TableSet& t, Violations& v) {
   };
 
   if (const Table* day = c.Expect("Excel_Market_Day_Config", "Date", true)) {
-    c.ExpectKeys(*day, range(1, 31));
+    c.ExpectKeys(*day, KeyRange(1, 31));
     const int64_t lo[5] = {1, 1, 6, 100, 2010}, hi[5] = {5, 10, 12, 114, 2025};
     for (const Row& r : day->rows) {
       int64_t d = 0;
@@ -395,7 +390,7 @@ void CheckShopTables(const TableSet& t, Violations& v) {
     }
   }
   if (const Table* week = c.Expect("Excel_Market_Week_Config", "Id", true)) {
-    c.ExpectKeys(*week, range(1, 3));
+    c.ExpectKeys(*week, KeyRange(1, 3));
     for (const Row& r : week->rows) {
       int64_t w = 0;
       ParseInt(CellOr(r, "Id"), w);
@@ -416,7 +411,7 @@ void CheckShopTables(const TableSet& t, Violations& v) {
     }
   }
   if (const Table* seven = c.Expect("Excel_Market_7Days", "Id", true)) {
-    c.ExpectKeys(*seven, range(1, 7));
+    c.ExpectKeys(*seven, KeyRange(1, 7));
     for (const Row& r : seven->rows) {
       int64_t id = 0;
       ParseInt(CellOr(r, "Id"), id);
@@ -431,7 +426,7 @@ void CheckShopTables(const TableSet& t, Violations& v) {
     }
   }
   if (const Table* charge = c.Expect("Excel_Charge_conf", "chargeID", true)) {
-    c.ExpectKeys(*charge, range(1, 7));
+    c.ExpectKeys(*charge, KeyRange(1, 7));
     for (const Row& r : charge->rows) {
       int64_t id = 0;
       ParseInt(CellOr(r, "chargeID"), id);

@@ -44,4 +44,10 @@ bool ParseInt(const std::string& s, int64_t& out) {
   return true;
 }
 
+std::vector<int64_t> KeyRange(int64_t lo, int64_t hi) {
+  std::vector<int64_t> k;
+  for (int64_t i = lo; i <= hi; ++i) k.push_back(i);
+  return k;
+}
+
 }  // namespace tablegen

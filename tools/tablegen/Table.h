@@ -28,6 +28,9 @@ std::vector<std::string> Split(const std::string& s, char sep = ';');
 // A whole number in plain decimal form: "-5" yes, "05", "" and more than 18 digits no.
 bool ParseInt(const std::string& s, int64_t& out);
 
+// The whole keys lo..hi, both ends included.
+std::vector<int64_t> KeyRange(int64_t lo, int64_t hi);
+
 // All tables by name ("Excel_role" -> table).
 using TableSet = std::map<std::string, Table>;
 
