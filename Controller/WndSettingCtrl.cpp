@@ -25,24 +25,6 @@ void WndSettingCtrl::OnCreate(host::ObjRef obj) {
   Keep(obj);
   InitEventListener();
   SetTestLabel();
-  ApplyClickSounds();
-}
-
-// The audio table's rows for this window name widgets it does not have, so
-// the window keeps its own buttons in step with the sound switch.
-void WndSettingCtrl::ApplyClickSounds() {
-  auto& audio = rt_.Get<AudioManager>();
-  const bool on = audio.SoundOn();
-  const std::pair<host::ObjRef, const char*> sounds[] = {{view_.Btn_Signout, "ui_button"},
-                                                         {view_.Btn_Music, "ui_button"},
-                                                         {view_.Btn_Audio, "ui_button"},
-                                                         {view_.Btn_back, "ui_negative"}};
-  for (const auto& [btn, clip] : sounds) {
-    if (on)
-      audio.PlayAudio(clip, btn);
-    else
-      audio.DelAudio(btn);
-  }
 }
 
 void WndSettingCtrl::InitEventListener() {
@@ -121,7 +103,6 @@ void WndSettingCtrl::FlipSwitch(bool music) {
   audio.SetAudios(SceneUIManager::MainPanel);
   audio.SetAudios(SceneUIManager::PublicPanel);
   audio.SetAudios(SceneUIManager::WndSettingPanel);
-  ApplyClickSounds();
 }
 
 void WndSettingCtrl::SignOut() {

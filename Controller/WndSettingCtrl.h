@@ -39,9 +39,6 @@ class WndSettingCtrl : public ScreenController {
   void FlipSwitch(bool music);
   void SignOut();
   void SetTestLabel();
-  // Gives the window's buttons their click sounds, or silences them, as the
-  // sound switch stands.
-  void ApplyClickSounds();
 
   WndSettingPanel& view_;
   std::optional<std::string> music_, audio_;

@@ -91,17 +91,17 @@ const std::vector<Sound>& Sounds() {
       {"MainPanel", "Anchor_Center/Panel/Grid_MainFunction/Btn_MonthCard", kOk, "月卡"},
       {"MainPanel", "Anchor_Center/Panel/Grid_MainFunction/Btn_BlackShop", kOk, "黑市"},
       {"MainPanel", "Anchor_Center/Panel/Grid_MainFunction/Btn_Charge", kOk, "首充"},
-      // 49-53: settings window.
-      {"WndSettingPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭设置"},
-      {"WndSettingPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Music", kOk, "音乐开关"},
-      {"WndSettingPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Sound", kOk, "音效开关"},
-      {"WndSettingPanel", "Anchor_Center/Panel/Sp_Bg/Btn_ChangeAccount", kOk, "切换账号"},
-      {"WndSettingPanel", "Anchor_Center/Panel/Sp_Bg/Btn_CDKey", kOk, "兑换码"},
+      // 49-52: settings window; 53: the registration form's button.
+      {"WndSettingPanel", "Anchor_Center/Panel/Sp_ComPreviewBg/Btn_back", kNo, "关闭设置"},
+      {"WndSettingPanel", "Anchor_Center/Panel/Sp_ComPreviewBg/Btn_Music", kOk, "音乐开关"},
+      {"WndSettingPanel", "Anchor_Center/Panel/Sp_ComPreviewBg/Btn_Audio", kOk, "音效开关"},
+      {"WndSettingPanel", "Anchor_Center/Panel/Sp_ComPreviewBg/Btn_Signout", kOk, "注销账号"},
+      {"RegisterPanel", "Anchor_Center/Panel/Sp_LoginBg/Btn_Register", kOk, "注册按钮"},
       // 54-57: section choice and role creation.
       {"SelServerPanel", "Anchor_Bottom/Panel/Sp_SelServerBg/Btn_SelServer", kOk, "选择服务区"},
       {"SelServerPanel", "Anchor_Bottom/Panel/Sp_SelServerBg/Btn_ServerLogin", kOk, "进入游戏"},
       {"SelServerPanel", "Anchor_Bottom/Panel/Sp_SelServerBg/Btn_Back", kNo, "返回登录"},
-      {"RegNickNamePanel", "Anchor_Center/Panel/Sp_Bg/Btn_Ok", kOk, "确认创建"},
+      {"RegNickNamePanel", "Anchor_Center/Panel/Sp_RegNickNameBg/Btn_StartGame", kOk, "确认创建"},
       // 58-65: idle screen and stage choice.
       {"GameIdlePanel", "Anchor_Right/Panel/Btn_Battle", kOk, "挑战首领"},
       {"GameIdlePanel", "Anchor_Right/Panel/Btn_SelChapter", kOk, "选择章节"},
@@ -152,7 +152,7 @@ const std::vector<Sound>& Sounds() {
       // 99-105: shared windows.
       {"WndMonthCardPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},
       {"WndFirstChargePanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},
-      {"WndGetRewardPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Ok", kOk, "确定"},
+      {"WndGetRewardPanel", "Anchor_Center/Panel/Sp_GetRewardBg/Btn_Ok", kOk, "确定"},
       {"WndExpendPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Ok", kOk, "确定"},
       {"WndExpendPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "取消"},
       {"WndPackagePanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},

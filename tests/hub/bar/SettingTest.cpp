@@ -104,9 +104,8 @@ TEST_F(SettingTest, SwitchClicksAreStoredOnTheDeviceAndInTheState) {
   EXPECT_EQ(d.Sprite(W("Btn_Audio/Sprite")), "Switch_close");
 }
 
-// Click sounds follow the sound switch on the bar and on this window (whose
-// own buttons the audio table does not name); the music switch starts the
-// hub's music at once.
+// Click sounds follow the sound switch on the bar and on this window; the
+// music switch starts the hub's music at once.
 TEST_F(SettingTest, SwitchesGovernClickSoundsAndMusicAtOnce) {
   auto clip = [&](const std::string& path) {
     auto* cs = d.Host().scene.Get<host::ClickSound>(d.Find(path));
