@@ -55,6 +55,7 @@ GameNetManager::~GameNetManager() {
   auto& h = rt_.Host();
   h.net.SetHooks(nullptr);
   for (const char* n : kNames) h.methods.Unregister(n);
+  for (const auto& [name, p] : pending_) h.methods.Unregister(name);
 }
 
 bool GameNetManager::LooksLikeUrl(std::string_view text) {
@@ -142,6 +143,68 @@ void GameNetManager::ShowStopServiceOkBack() { rt_.Host().app.Quit(); }
 
 void GameNetManager::ShowServerError() {
   rt_.Get<SceneUIManager>().ShowMessageTips(StrDefin::STR_SYSTEM_TTRY_AGAIN_LATER);
+}
+
+std::string_view BoundReply::Id() const { return GetNetMsg(text_); }
+
+std::optional<host::JsonNode> BoundReply::Object() const { return rt_.Get<GameNetManager>().ReplyObject(text_); }
+
+bool BoundReply::ScreenAlive() const { return !screen_.IsNull() && rt_.Host().scene.IsAlive(screen_); }
+
+bool BoundReply::ScreenCurrent() const {
+  if (!ScreenAlive()) return false;
+  auto& ui = rt_.Get<SceneUIManager>();
+  host::ObjRef cur = ui.GetCurOpenPanel();
+  if (screen_ == cur) return true;
+  for (host::ObjRef w : ui.WindowsOf(cur))
+    if (w == screen_) return true;
+  return false;
+}
+
+std::string GameNetManager::SessionToken(const std::string& function) {
+  if (function == NetConst::Server_FunName_Login || function == NetConst::Server_FunName_AddUser) return {};
+  Value v = rt_.Data().GetValue(GameAttributeName::Session);
+  return v.present() ? v.text() : std::string();
+}
+
+bool GameNetManager::Request(std::string_view function, std::initializer_list<QueryPair> pairs, RequestOrigin origin,
+                             ReplyFn apply) {
+  return SendBound(function, BuildQuery(pairs), std::move(origin), std::move(apply));
+}
+
+bool GameNetManager::Request(std::string_view function, const QueryBuilder& query, RequestOrigin origin,
+                             ReplyFn apply) {
+  return SendBound(function, query.Text(), std::move(origin), std::move(apply));
+}
+
+bool GameNetManager::SendBound(std::string_view function, std::string query, RequestOrigin origin, ReplyFn apply) {
+  if (!origin.guard.empty() && !guards_.insert(origin.guard).second) return false;
+  std::string name = "GameNetManager.Reply#" + std::to_string(nextBound_++);
+  pending_[name] = Pending{std::move(origin), std::move(apply)};
+  rt_.Host().methods.Register(name, [this, name](const host::HostArgs& a) { DeliverBound(name, host::ArgText(a, 0)); });
+  rt_.Host().net.Send(std::string(function), query, name);
+  return true;
+}
+
+void GameNetManager::DeliverBound(const std::string& name, std::string_view reply) {
+  auto it = pending_.find(name);
+  if (it == pending_.end()) return;
+  // The guard is free before the function runs, so a reply that sends the
+  // next step of a chain may use the same guard.
+  Pending p = it->second;
+  Release(name);
+  if (p.apply) p.apply(BoundReply(rt_, p.origin.screen, reply));
+}
+
+void GameNetManager::RequestDropped(const std::string& callbackName) { Release(callbackName); }
+
+void GameNetManager::Release(const std::string& name) {
+  auto it = pending_.find(name);
+  if (it == pending_.end()) return;
+  if (!it->second.origin.guard.empty()) guards_.erase(it->second.origin.guard);
+  pending_.erase(it);
+  // Safe while this very name is being called: the registry runs a copy.
+  rt_.Host().methods.Unregister(name);
 }
 
 void GameNetManager::Send(std::string_view function, std::initializer_list<QueryPair> pairs,

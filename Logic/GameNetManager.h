@@ -4,18 +4,56 @@
 // message id and JSON text, and the two situations every screen shares (a
 // timed-out session and a stop-service notice) plus the busy tip of a failed
 // transport. It also owns the client version.
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Common/NetText.h"
+#include "host/ObjRef.h"
 #include "host/native/JsonNode.h"
 #include "host/net/NetHooks.h"
 
 namespace game {
 
 class Runtime;
+
+// Where a request comes from: the screen instance (panel object) that sent it
+// and, for a button, the key of that button's in-flight guard ("" for none).
+// The values the reply needs (UCIDs, slot, amount, kind) are captured by the
+// reply function itself, as they were when the request was sent.
+struct RequestOrigin {
+  host::ObjRef screen;
+  std::string guard;
+};
+
+// A reply as its request's own function sees it.
+class BoundReply {
+ public:
+  BoundReply(Runtime& rt, host::ObjRef screen, std::string_view text) : rt_(rt), screen_(screen), text_(text) {}
+  // The whole reply, "<id>|<json>".
+  std::string_view Text() const { return text_; }
+  std::string_view Id() const;
+  // The JSON object of the reply; nothing when it has none.
+  std::optional<host::JsonNode> Object() const;
+  host::ObjRef Screen() const { return screen_; }
+  // The sending panel still exists: its widgets may be redrawn.
+  bool ScreenAlive() const;
+  // The sending panel is still the one the player is on (the front base
+  // screen or one of its windows): only then may the reply open or close screens.
+  bool ScreenCurrent() const;
+
+ private:
+  Runtime& rt_;
+  host::ObjRef screen_;
+  std::string_view text_;
+};
+
+using ReplyFn = std::function<void(const BoundReply&)>;
 
 class GameNetManager final : public host::NetHooks {
  public:
@@ -65,11 +103,38 @@ class GameNetManager final : public host::NetHooks {
   void Send(std::string_view function, std::initializer_list<QueryPair> pairs, std::string_view callbackName);
   void Send(std::string_view function, const QueryBuilder& query, std::string_view callbackName);
 
+  // A request bound to where it came from. The reply function always runs on
+  // a reply (so state the server changed reaches the client's copy even when
+  // the screen is gone) and is handed what it needs to decide on redraws and
+  // navigation. With a guard: false, and nothing sent, while a request of the
+  // same guard is in flight; the guard is free again once the reply is
+  // handled or the request is dropped (transport failure, cancel).
+  bool Request(std::string_view function, std::initializer_list<QueryPair> pairs, RequestOrigin origin, ReplyFn apply);
+  bool Request(std::string_view function, const QueryBuilder& query, RequestOrigin origin, ReplyFn apply);
+  bool InFlight(std::string_view guard) const { return guards_.count(std::string(guard)) != 0; }
+  size_t PendingBound() const { return pending_.size(); }
+
+  // The session token of the login ("session" attribute) for every section
+  // request; none for the account server's own two functions.
+  std::string SessionToken(const std::string& function) override;
+  void RequestDropped(const std::string& callbackName) override;
+
   // Whether text is a complete http or https URL with a host (no blanks).
   static bool LooksLikeUrl(std::string_view text);
 
  private:
+  struct Pending {
+    RequestOrigin origin;
+    ReplyFn apply;
+  };
+  bool SendBound(std::string_view function, std::string query, RequestOrigin origin, ReplyFn apply);
+  void DeliverBound(const std::string& name, std::string_view reply);
+  void Release(const std::string& name);
+
   Runtime& rt_;
+  uint64_t nextBound_ = 1;
+  std::unordered_map<std::string, Pending> pending_;  // by callback name
+  std::unordered_set<std::string> guards_;
 };
 
 }  // namespace game

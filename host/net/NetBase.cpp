@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 namespace host {
 
@@ -76,9 +77,11 @@ NetBase::~NetBase() {
 void NetBase::Send(const std::string& function, const std::string& query, const std::string& callbackName) {
   std::string url;
   std::string marker;
+  std::string session;
   if (hooks_) {
     url = hooks_->GetServerUrl(function);
     marker = hooks_->GetGuide(function);
+    session = hooks_->SessionToken(function);
   }
   if (url.empty()) url = settings_.fallbackUrl;
 
@@ -103,6 +106,8 @@ void NetBase::Send(const std::string& function, const std::string& query, const 
     t->headers = curl_slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
     t->headers = curl_slist_append(t->headers, "Accept: text/plain");
     t->headers = curl_slist_append(t->headers, "Expect:");  // no 100-continue round trip
+    if (!session.empty() && session.find_first_of("\r\n") == std::string::npos)
+      t->headers = curl_slist_append(t->headers, (std::string(kSessionHeader) + ": " + session).c_str());
     curl_easy_setopt(e, CURLOPT_URL, target.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -185,7 +190,10 @@ void NetBase::Pump() {
 void NetBase::Deliver(Outcome& o) {
   Transfer& t = *o.transfer;
   if (!o.ok) {
-    if (hooks_) hooks_->ShowServerError();
+    if (hooks_) {
+      hooks_->ShowServerError();
+      hooks_->RequestDropped(t.callback);
+    }
     return;
   }
   if (hooks_) {
@@ -202,9 +210,16 @@ void NetBase::Wait(int maxMillis) {
 }
 
 void NetBase::CancelAll() {
-  for (auto& [easy, t] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+  std::vector<std::string> dropped;
+  for (auto& [easy, t] : transfers_) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    dropped.push_back(t->callback);
+  }
+  for (auto& o : done_) dropped.push_back(o.transfer->callback);
   transfers_.clear();
   done_.clear();
+  if (hooks_)
+    for (const auto& name : dropped) hooks_->RequestDropped(name);
 }
 
 }  // namespace host

@@ -46,6 +46,9 @@ class NetBase {
   void SetHooks(NetHooks* hooks) { hooks_ = hooks; }
   const NetSettings& Settings() const { return settings_; }
 
+  // The header that carries the session token of NetHooks::SessionToken.
+  static constexpr const char* kSessionHeader = "X-Session-Token";
+
   // Never blocks and never calls the callback itself.
   void Send(const std::string& function, const std::string& query, const std::string& callbackName);
 

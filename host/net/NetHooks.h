@@ -24,6 +24,19 @@ class NetHooks {
 
   // Called instead of the callback when no usable reply could be had.
   virtual void ShowServerError() = 0;
+
+  // Told, after ShowServerError, which callback will never be called: the
+  // request failed, or CancelAll forgot it. Lets a sender release what it
+  // holds for the reply (a busy button, a kept context).
+  virtual void RequestDropped(const std::string& callbackName) { (void)callbackName; }
+
+  // The session token to send in the request's session header ("" sends
+  // none). The token travels apart from the form body, so the body stays
+  // exactly the query the screen built.
+  virtual std::string SessionToken(const std::string& function) {
+    (void)function;
+    return {};
+  }
 };
 
 }  // namespace host
