@@ -22,8 +22,6 @@ namespace game {
 
 namespace {
 
-int64_t FloorSeconds(int64_t millis) { return millis >= 0 ? millis / 1000 : -((-millis + 999) / 1000); }
-
 // rate x seconds, whole when the rate is.
 Value Gain(double rate, int64_t seconds) {
   const double g = rate * static_cast<double>(seconds);
@@ -38,30 +36,19 @@ constexpr host::Color kLockedColor{0.2, 0.2, 0.2, 1};
 
 // ---------------------------------------------------------------- idle clock
 
-int64_t IdleClock::Tick(int64_t deviceMillis, double monoSeconds) {
-  const int64_t now = FloorSeconds(deviceMillis);
-  if (!prevDeviceSec_) {
-    prevDeviceSec_ = now;
-    prevMono_ = monoSeconds;
-    budget_ = 0;
+int64_t IdleClock::Tick(int64_t bootNanos) {
+  if (!prevBootNs_) {
+    prevBootNs_ = bootNanos;
     return 1;
   }
-  const int64_t gap = now - *prevDeviceSec_;
-  prevDeviceSec_ = now;
-  int64_t d = std::max<int64_t>(1, gap - 1);
-
-  const double passed = monoSeconds - prevMono_;
-  prevMono_ = monoSeconds;
-  if (std::isfinite(passed) && passed > 0) budget_ += passed;
-  // A tick due on the second may fire a hair early or late; 1 ms of slack.
-  const auto real = static_cast<int64_t>(std::floor(budget_ + 1e-3));
-  d = std::min(d, std::max<int64_t>(0, real));
-  budget_ -= static_cast<double>(d);
-  // Whole seconds the device clock did not claim are dropped, not banked for
-  // a later jump; only the fraction of a second carries over.
-  if (budget_ >= 1) budget_ -= std::floor(budget_);
-  if (budget_ < 0) budget_ = 0;
-  return d;
+  const int64_t passed = bootNanos - *prevBootNs_;
+  if (passed == 0) return 0;  // fired again in the same frame
+  prevBootNs_ = bootNanos;
+  // Whole seconds, to the nearest: a tick a hair early or late counts the
+  // second it is for. The boot clock never goes back; if a test feeds one
+  // that does, the tick counts 1.
+  const int64_t gap = passed > 0 ? (passed + 500'000'000) / 1'000'000'000 : 0;
+  return std::max<int64_t>(1, gap - 1);
 }
 
 // ---------------------------------------------------------------- screen
@@ -164,7 +151,7 @@ void PublicCtrl::TimerUpdate() {
     clock_.Reset();
     tickedIdle_ = idle;
   }
-  const int64_t d = clock_.Tick(h.clock.DeviceMillis(), h.clock.Now());
+  const int64_t d = clock_.Tick(h.clock.BootNanos());
   if (d <= 0) return;
   ticking_ = true;
   refreshAfterTick_ = false;

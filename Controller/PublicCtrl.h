@@ -15,28 +15,27 @@ struct CurIdlePonit;
 
 // How many seconds one tick of the idle clock counts.
 //
-// The count is the device-clock seconds since the previous tick minus one,
-// at least 1 (the first tick counts 1). The device clock is the player's to
-// change, so the count is also held to the seconds that really passed on the
-// host's monotonic clock since the previous tick: a clock set forwards by a
-// day counts as the one second that went by, a clock set back counts 1.
-// Real time the device clock did not claim is not banked for later, and
-// ticks that the frame loop fires in a burst to catch up after a long frame
-// do not each add a second of their own: the first counts the gap, the rest 0.
+// The count is the seconds since the previous tick minus one, at least 1
+// (the first tick counts 1): a tick a second after the last counts 1, a tick
+// 61 s after it 60 and the first tick after ten minutes of sleep 599. The gap
+// is measured on the host's boot clock, which no one can set and which runs
+// while the device sleeps, so a device clock set forwards or back changes
+// nothing, and a tick that the frame loop fires a few milliseconds early or
+// late still counts its second. Ticks that the frame loop fires together in
+// one frame to catch up after a long frame are one tick: the first counts
+// the gap, the rest nothing.
 class IdleClock {
  public:
-  // deviceMillis: device wall clock (ms since the epoch); monoSeconds: the
-  // host's monotonic clock. Returns the seconds to count, 0 or more.
-  int64_t Tick(int64_t deviceMillis, double monoSeconds);
+  // bootNanos: the host's boot clock. Returns the seconds to count, 0 for a
+  // catch-up tick of the same instant, else 1 or more.
+  int64_t Tick(int64_t bootNanos);
   // Forgets the previous tick: the next one counts as a first tick.
-  void Reset() { prevDeviceSec_.reset(); }
-  // The device second of the previous tick, nothing before the first.
-  std::optional<int64_t> PreviousTick() const { return prevDeviceSec_; }
+  void Reset() { prevBootNs_.reset(); }
+  // The boot-clock instant (ns) of the previous tick, nothing before the first.
+  std::optional<int64_t> PreviousTick() const { return prevBootNs_; }
 
  private:
-  std::optional<int64_t> prevDeviceSec_;
-  double prevMono_ = 0;
-  double budget_ = 0;  // real seconds passed and not yet counted
+  std::optional<int64_t> prevBootNs_;
 };
 
 // The shared top and bottom bar ("Public"): the player's figures, the

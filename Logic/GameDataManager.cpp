@@ -48,11 +48,27 @@ ValueList SplitValues(std::string_view text) {
   return out;
 }
 
-std::shared_ptr<ItemList> ItemsFrom(const PlayerStateLoad::IdCounts& counts) {
-  auto list = std::make_shared<ItemList>();
-  list->reserve(counts.size());
-  for (const auto& [id, n] : counts) list->push_back(std::make_shared<ItemEntry>(ItemEntry{Value(id), AsNumber(n)}));
-  return list;
+// One field's range; `whole` also refuses fractions.
+struct Bound {
+  size_t field;
+  double lo, hi;
+  bool whole = true;
+};
+
+// Fields are read as every reader reads them (leniently: a text that is no
+// number reads 0), so a value passes here exactly when what the game
+// computes with is in range.
+template <class Record, size_t N>
+std::optional<std::string> FirstOutOfRange(const Record& r, const std::array<Bound, N>& bounds) {
+  for (const Bound& b : bounds) {
+    const Value& v = r[b.field];
+    if (!v.present()) continue;
+    const double d = v.num();
+    if (std::isfinite(d) && d >= b.lo && d <= b.hi && (!b.whole || d == std::floor(d))) continue;
+    return std::string(Record::KeyOf(b.field)) + " " + v.text() + " outside " + host::NumberText(b.lo) + ".." +
+           host::NumberText(b.hi) + (b.whole ? " (whole)" : "");
+  }
+  return std::nullopt;
 }
 
 constexpr std::array<std::string_view, 10> kBaseColumns = {"HP",       "Lvl2Base", "Lvl3Base", "Lvl4Base",
@@ -120,8 +136,85 @@ PendingOrders GameDataManager::GetPendingOrders() const {
   return out;
 }
 
-void GameDataManager::LoadPlayerState(const PlayerStateLoad& load) {
-  SetGameAttribute(GameAttributeName::UserGameData, GetGameData(load.game));
+std::optional<std::string> GameDataManager::OutOfRange(const UserMonster& m) {
+  using M = UserMonster;
+  constexpr double kMax = static_cast<double>(kMaxCount);
+  static constexpr std::array<Bound, 12> kBounds = {{
+      {M::MonsterID, 0, kMax},
+      {M::MonsterLevel, 1, 30},  // levels within a class
+      {M::MonsterClass, 1, Max_ClassLevel},
+      {M::WakeUpLevel, 0, 1},
+      {M::BreakUp, 0, Max_BreakUp},  // 1 is "not broken"; 0 reads the same
+      {M::StrongLevel, 0, Max_StrongLevel},
+      {M::IsLeader, 0, 1},
+      {M::LeaderSkillID, 0, kMax},
+      {M::Attack, 0, kMax, false},
+      {M::Defend, 0, kMax, false},
+      {M::Speed, 0, kMax, false},
+      {M::Critcal, 0, kMax, false},
+  }};
+  if (auto why = FirstOutOfRange(m, kBounds)) return why;
+  static constexpr std::array<Bound, 1> kLeader = {{{M::StrongLevel, 0, Max_LeaderStrongLevel}}};
+  if (m[M::IsLeader].num() == 1) return FirstOutOfRange(m, kLeader);
+  return std::nullopt;
+}
+
+std::optional<std::string> GameDataManager::OutOfRange(const UserGameData& g) {
+  using G = UserGameData;
+  constexpr double kMax = static_cast<double>(kMaxCount);
+  static constexpr std::array<Bound, 15> kBounds = {{
+      {G::Gold, 0, kMaxAmount, false},
+      {G::Diamond, 0, kMaxAmount, false},
+      {G::Experience, 0, kMaxAmount, false},
+      {G::Vit, 0, kMaxAmount, false},
+      {G::SoulNum, 0, kMaxAmount, false},
+      {G::GetEggByGoldNum, 0, kMax},
+      {G::LearningPhase, 0, kMax},
+      {G::TotalRefund, 0, kMaxAmount, false},
+      {G::BackPackLimit, 0, kMax},
+      {G::GuaJiLimit, 0, kMax},
+      {G::HeroOnCallLimit, 0, kMax},
+      {G::HeroLimit, 0, kMax},
+      {G::VitLimit, 0, kMax},
+      {G::RiceRoll, 0, kMaxAmount, false},
+      {G::PvpPoint, 0, kMaxAmount, false},
+  }};
+  return FirstOutOfRange(g, kBounds);
+}
+
+std::optional<std::string> GameDataManager::ItemOutOfRange(const Value& id, const Value& count) {
+  const double i = id.num(), n = count.num();
+  const double kMax = static_cast<double>(kMaxCount);
+  if (!(i >= 0 && i <= kMax && i == std::floor(i))) return "item id " + id.text() + " outside 0.." + host::NumberText(kMaxCount);
+  if (!(n >= 0 && n <= kMax && n == std::floor(n)))
+    return "count " + count.text() + " of item " + id.text() + " outside 0.." + host::NumberText(kMaxCount);
+  return std::nullopt;
+}
+
+std::shared_ptr<ItemList> GameDataManager::ItemsFrom(const PlayerStateLoad::IdCounts& counts, std::string_view list) {
+  auto out = std::make_shared<ItemList>();
+  out->reserve(counts.size());
+  for (const auto& [id, n] : counts) {
+    if (auto why = ItemOutOfRange(Value(id), n)) {
+      error(log_, "GameDataManager: item stack of \"" + std::string(list) + "\" with " + *why + " skipped");
+      continue;
+    }
+    out->push_back(std::make_shared<ItemEntry>(ItemEntry{Value(id), AsNumber(n)}));
+  }
+  return out;
+}
+
+bool GameDataManager::LoadPlayerState(const PlayerStateLoad& load) {
+  bool ok = true;
+  auto game = GetGameData(load.game);
+  if (auto why = OutOfRange(*game)) {
+    // The previous player's record must not stay in its place either.
+    error(log_, "GameDataManager: player record with " + *why + " refused: " + load.game);
+    SetGameAttribute(GameAttributeName::UserGameData, std::monostate{});
+    ok = false;
+  } else {
+    SetGameAttribute(GameAttributeName::UserGameData, game);
+  }
 
   auto squads = std::make_shared<EmbattleInfo>();
   squads->Default = Value(load.squadDefault);
@@ -139,11 +232,11 @@ void GameDataManager::LoadPlayerState(const PlayerStateLoad& load) {
   (*idle)[CurIdlePonit::RewardRun] = AsNumber(load.runj.present() ? load.runj : Value(0));
   SetGameAttribute(GameAttributeName::CurIdlePonit, idle);
 
-  SetGameAttribute(GameAttributeName::ItemExpBook, ItemsFrom(load.expbook));
-  SetGameAttribute(GameAttributeName::ItemGoldBook, ItemsFrom(load.goldbook));
-  SetGameAttribute(GameAttributeName::ItemReel, ItemsFrom(load.reel));
-  SetGameAttribute(GameAttributeName::ItemMagicBox, ItemsFrom(load.magicbox));
-  SetGameAttribute(GameAttributeName::ItemStone, ItemsFrom(load.stone));
+  SetGameAttribute(GameAttributeName::ItemExpBook, ItemsFrom(load.expbook, "expbook"));
+  SetGameAttribute(GameAttributeName::ItemGoldBook, ItemsFrom(load.goldbook, "goldbook"));
+  SetGameAttribute(GameAttributeName::ItemReel, ItemsFrom(load.reel, "reel"));
+  SetGameAttribute(GameAttributeName::ItemMagicBox, ItemsFrom(load.magicbox, "magicbox"));
+  SetGameAttribute(GameAttributeName::ItemStone, ItemsFrom(load.stone, "stone"));
 
   auto list = std::make_shared<MonsterList>();
   auto dic = std::make_shared<MonsterMap>();
@@ -153,6 +246,10 @@ void GameDataManager::LoadPlayerState(const PlayerStateLoad& load) {
     auto ucid = (*m)[UserMonster::UCID].whole();
     if (!ucid) {
       error(log_, "GameDataManager: monster record without a UCID skipped: " + text);
+      continue;
+    }
+    if (auto why = OutOfRange(*m)) {
+      error(log_, "GameDataManager: monster record with " + *why + " skipped: " + text);
       continue;
     }
     list->push_back(m);
@@ -180,14 +277,20 @@ void GameDataManager::LoadPlayerState(const PlayerStateLoad& load) {
   auto relics = std::make_shared<ItemList>();
   ForEachField(load.skill, ';', [&](std::string_view f) {
     Value id{f};
-    if (!id.NumEquals(Value(0))) relics->push_back(std::make_shared<ItemEntry>(ItemEntry{id, Value(1)}));
+    if (id.NumEquals(Value(0))) return;
+    if (auto why = ItemOutOfRange(id, Value(1))) {
+      error(log_, "GameDataManager: relic of \"skill\" with " + *why + " skipped");
+      return;
+    }
+    relics->push_back(std::make_shared<ItemEntry>(ItemEntry{id, Value(1)}));
   });
   SetGameAttribute(GameAttributeName::LeaderSkillList, relics);
-  SetGameAttribute(GameAttributeName::ItemProp, ItemsFrom(load.prop));
+  SetGameAttribute(GameAttributeName::ItemProp, ItemsFrom(load.prop, "prop"));
 
   SetGameAttribute(GameAttributeName::orderID, Value(load.orderID));
   SetGameAttribute(GameAttributeName::chgConfID, Value(load.chgConfID));
   SetGameAttribute(GameAttributeName::roleCTime, Value(load.roleCTime));
+  return ok;
 }
 
 MonsterPtr GameDataManager::AddUserMonster(std::string_view text) {
@@ -195,6 +298,10 @@ MonsterPtr GameDataManager::AddUserMonster(std::string_view text) {
   auto ucid = (*m)[UserMonster::UCID].whole();
   if (!ucid) {
     error(log_, "GameDataManager: granted monster without a UCID ignored: " + std::string(text));
+    return nullptr;
+  }
+  if (auto why = OutOfRange(*m)) {
+    error(log_, "GameDataManager: granted monster with " + *why + " ignored: " + std::string(text));
     return nullptr;
   }
   auto list = Monsters();
@@ -292,6 +399,11 @@ void GameDataManager::SetGameItem(const Value& id, const Value& delta) {
       ItemEntry& e = **it;
       if (!e.key.NumEquals(id)) continue;
       Value count = AddNumbers(e.value, delta);
+      if (count.num() > static_cast<double>(kMaxCount)) {
+        error(log_, "GameDataManager: " + id.text() + " x " + count.text() + " would pass the most a stack holds (" +
+                        host::NumberText(kMaxCount) + "); the stack stays at " + e.value.text());
+        return;
+      }
       if (count.num() < 0) {
         error(log_, id.text() + ",道具数量变成负数了,搞毛啊!");
         count = Value(0);
@@ -326,6 +438,10 @@ void GameDataManager::SetGameItem(const Value& id, const Value& delta) {
   // A cost of an item that no stack holds has nothing to take from.
   if (delta.num() <= 0) {
     if (delta.num() < 0) error(log_, id.text() + ",道具数量变成负数了,搞毛啊!");
+    return;
+  }
+  if (auto why = ItemOutOfRange(id, delta)) {
+    error(log_, "GameDataManager: grant with " + *why + " ignored");
     return;
   }
   auto list = GetShared<ItemList>(target);
@@ -368,7 +484,16 @@ std::vector<int64_t> GameDataManager::GetIdlePackage() const {
   std::vector<int64_t> out;
   for (const ItemPtr& e : GetItemByGroup(ItemGroupType::IdlePackage)) {
     const int64_t id = e->key.i64();
-    for (int64_t i = 0, n = e->value.i64(); i < n; ++i) out.push_back(id);
+    for (int64_t i = 0, n = e->value.i64(); i < n; ++i) {
+      // Far past any bag's size: the bag is full whatever its limit, and a
+      // huge count does not become a huge list.
+      if (out.size() >= kMaxIdlePackageUnits) {
+        error(log_, "GameDataManager: the idle bag holds more than " + host::NumberText(int64_t(kMaxIdlePackageUnits)) +
+                        " units; the list stops there");
+        return out;
+      }
+      out.push_back(id);
+    }
   }
   return out;
 }

@@ -131,11 +131,29 @@ class GameDataManager {
   PendingOrders GetPendingOrders() const;
 
   // Fills every attribute of the section entry from one reply; nothing of an
-  // earlier load remains under those keys.
-  void LoadPlayerState(const PlayerStateLoad& load);
+  // earlier load remains under those keys. Records with a field out of its
+  // range (OutOfRange) are refused with a log line: a monster or an item
+  // stack is skipped; a refused player record leaves no player record (not
+  // the previous one) and the result is false.
+  bool LoadPlayerState(const PlayerStateLoad& load);
   // A granted monster: parsed, appended to the list and stored in the map.
-  // Null (and one log line) for a text without a UCID.
+  // Null (and one log line) for a text without a UCID or out of range.
   MonsterPtr AddUserMonster(std::string_view text);
+
+  // ---- Bounds of the records the server sends ----
+  // Counts, limits and ids: 32-bit non-negative whole numbers.
+  static constexpr int64_t kMaxCount = 2'147'483'647;
+  // Resources (gold, diamonds, the experience pool...): up to 2^53 - 1, the
+  // largest whole number every reader, text or double, holds exactly.
+  static constexpr double kMaxAmount = 9'007'199'254'740'991.0;
+  // Units GetIdlePackage lists at most (bags hold hundreds).
+  static constexpr size_t kMaxIdlePackageUnits = 100'000;
+  // The first present field outside its range, as "<Field> <value> outside
+  // <lo>..<hi>"; nothing when every present field is in range. Absent fields
+  // (a short record) are not checked.
+  static std::optional<std::string> OutOfRange(const UserMonster& m);
+  static std::optional<std::string> OutOfRange(const UserGameData& g);
+  static std::optional<std::string> ItemOutOfRange(const Value& id, const Value& count);
 
   bool IsHaveGallery(const Value& monsterId) const;
   void DelMonsterByUcid(const Value& ucid);
@@ -228,6 +246,7 @@ class GameDataManager {
     int improveColumn = -1, leaderImproveColumn = -1, hpAdColumn = -1;
   };
   PowerTables Tables() const;
+  std::shared_ptr<ItemList> ItemsFrom(const PlayerStateLoad::IdCounts& counts, std::string_view list);
   int64_t PowerOf(const PowerTables& t, const UserMonster& m, bool leader) const;
   const MonsterPtr* FindOwned(const Value& ucid) const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -164,9 +165,20 @@ void NetBase::Finish(void* easy, int curlCode) {
   done_.push_back(std::move(o));
 }
 
+namespace {
+// Clears a busy flag however the scope is left.
+struct FlagGuard {
+  explicit FlagGuard(bool& f) : flag(f) { flag = true; }
+  ~FlagGuard() { flag = false; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+  bool& flag;
+};
+}  // namespace
+
 void NetBase::Pump() {
   if (pumping_ || !multi_) return;
-  pumping_ = true;
+  FlagGuard busy(pumping_);
   CURLM* multi = static_cast<CURLM*>(multi_);
   if (!transfers_.empty()) {
     int running = 0;
@@ -182,9 +194,16 @@ void NetBase::Pump() {
   while (ready-- > 0 && !done_.empty()) {
     Outcome o = std::move(done_.front());
     done_.pop_front();
-    Deliver(o);
+    // A hook or reply callback that throws loses its own reply only: it is
+    // logged, and the other replies (and every later Pump) are delivered.
+    try {
+      Deliver(o);
+    } catch (const std::exception& e) {
+      log_.Error("net: handling the reply of " + o.transfer->function + " threw: " + e.what());
+    } catch (...) {
+      log_.Error("net: handling the reply of " + o.transfer->function + " threw");
+    }
   }
-  pumping_ = false;
 }
 
 void NetBase::Deliver(Outcome& o) {

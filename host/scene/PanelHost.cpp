@@ -1,6 +1,7 @@
 #include "host/scene/PanelHost.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace host {
 
@@ -12,16 +13,34 @@ bool PanelHost::IsPending(const std::string& screen) const {
   return std::any_of(queue_.begin(), queue_.end(), [&](const Request& r) { return r.screen == screen; });
 }
 
+namespace {
+// Clears a busy flag however the scope is left.
+struct FlagGuard {
+  explicit FlagGuard(bool& f) : flag(f) { flag = true; }
+  ~FlagGuard() { flag = false; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+  bool& flag;
+};
+}  // namespace
+
 int PanelHost::Drain() {
   if (draining_) return 0;
-  draining_ = true;
+  FlagGuard busy(draining_);
   int built = 0;
   while (!queue_.empty()) {
     Request r = std::move(queue_.front());
     queue_.pop_front();
-    if (Build(r)) ++built;
+    // A build that throws is that panel's failure alone: logged, and the
+    // rest of the queue (and every later Drain) still builds.
+    try {
+      if (Build(r)) ++built;
+    } catch (const std::exception& e) {
+      log_.Error("panel " + r.screen + ": the build threw: " + e.what());
+    } catch (...) {
+      log_.Error("panel " + r.screen + ": the build threw");
+    }
   }
-  draining_ = false;
   return built;
 }
 

@@ -34,7 +34,12 @@ class Parser {
     return false;
   }
 
-  bool ParseNode(const json& j, const std::string& path, bool needName, TemplateNode& out) {
+  bool ParseNode(const json& j, const std::string& path, bool needName, TemplateNode& out, int depth = 0) {
+    // Checked before going down: a file nested thousands of levels deep
+    // would otherwise take this reader (and every later walk of the tree)
+    // as deep into the stack.
+    if (depth > TemplateLibrary::kMaxDepth)
+      return Fail(path, "nested deeper than " + std::to_string(TemplateLibrary::kMaxDepth) + " levels");
     if (!j.is_object()) return Fail(path, "a node must be an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
@@ -81,7 +86,7 @@ class Parser {
         else
           childPath += "[" + std::to_string(k) + "]";
         TemplateNode child;
-        if (!ParseNode(cj, childPath, true, child)) return false;
+        if (!ParseNode(cj, childPath, true, child, depth + 1)) return false;
         if (!seen.insert(child.name).second) return Fail(childPath, "duplicate sibling name '" + child.name + "'");
         out.children.push_back(std::move(child));
       }

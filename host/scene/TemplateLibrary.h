@@ -35,6 +35,10 @@ struct PanelTemplate {
 // builds nothing.
 class TemplateLibrary {
  public:
+  // Levels of children below a panel's root (or a row template's root); a
+  // deeper file is refused.
+  static constexpr int kMaxDepth = 64;
+
   TemplateLibrary(Log& log, std::string panelDir);
 
   // The parsed template, or nullptr (logged) when missing or invalid.

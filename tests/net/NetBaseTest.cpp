@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "server/GameServer.h"
@@ -186,6 +187,22 @@ TEST_F(NetBaseTest, CallbacksMaySendAgainFromInsidePump) {
   PumpAll(net);
   EXPECT_EQ(replies, 2);
   EXPECT_EQ(srv.RequestCount(), 2u);
+}
+
+TEST_F(NetBaseTest, AThrowingReplyCallbackLosesOnlyItsOwnReply) {
+  int good = 0;
+  methods.Register("Test.Throws", [](const host::HostArgs&) { throw std::runtime_error("reply handler broke"); });
+  methods.Register("Test.Good", [&](const host::HostArgs&) { ++good; });
+  net.Send("Ping", "v=1", "Test.Throws");
+  net.Send("Ping", "v=2", "Test.Good");
+  EXPECT_NO_THROW(PumpAll(net));
+  EXPECT_EQ(good, 1);
+  EXPECT_TRUE(log.Contains("net: handling the reply of Ping threw: reply handler broke"));
+  // The pump is not left marked busy: later replies arrive.
+  net.Send("Ping", "v=3", "Test.Good");
+  PumpAll(net);
+  EXPECT_EQ(good, 2);
+  EXPECT_EQ(net.InFlight(), 0u);
 }
 
 TEST_F(NetBaseTest, WithoutHooksRequestsGoToTheFallbackUrl) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
 #include "host/Log.h"
 #include "host/MethodRegistry.h"
 #include "host/scene/KoUIWrapContent.h"
@@ -86,6 +90,61 @@ TEST(PanelTemplate, BadTemplatesFailWithOneLineNamingFileAndNode) {
   }
 }
 
+namespace {
+// A template whose root holds a chain of `levels` nested children, in the
+// root or in a row template.
+std::string Nested(int levels, bool inRow = false) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += R"({"name": "N", "children": [)";
+    close += "]}";
+  }
+  const std::string chain = open + close;
+  if (inRow) return R"({"root": {}, "templates": [{"name": "Row", "children": [)" + chain + "]}]}";
+  return R"({"root": {"children": [)" + chain + "]}}";
+}
+}  // namespace
+
+TEST(PanelTemplate, NestingIsLimitedAndADeepFileGivesOneLine) {
+  struct Case {
+    int levels;
+    bool inRow;
+    bool ok;
+  } cases[] = {{TemplateLibrary::kMaxDepth, false, true}, {TemplateLibrary::kMaxDepth + 1, false, false},
+               {TemplateLibrary::kMaxDepth, true, true},  {TemplateLibrary::kMaxDepth + 1, true, false},
+               {10000, false, false},                     {10000, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.levels) + (c.inRow ? " in a row template" : ""));
+    Log log;
+    log.SetSink(nullptr);
+    TemplateLibrary lib(log, "/nonexistent");
+    EXPECT_EQ(lib.AddFromText("Deep", Nested(c.levels, c.inRow), "data/panels/Deep.json"), c.ok);
+    if (c.ok) {
+      SceneGraph scene;
+      ObjRef root = lib.Instantiate(scene, "Deep", {});
+      EXPECT_FALSE(root.IsNull());
+      continue;
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_EQ(line.rfind("panel template data/panels/Deep.json: node '", 0), 0u) << line.substr(0, 200);
+    EXPECT_NE(line.find("nested deeper than 64 levels"), std::string::npos);
+  }
+
+  // The same from a file on disk, through the loader's own read.
+  const std::string dir = ::testing::TempDir() + "ko_deep_panels";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/Deep.json") << Nested(10000);
+  Log log;
+  log.SetSink(nullptr);
+  TemplateLibrary lib(log, dir);
+  SceneGraph scene;
+  EXPECT_TRUE(lib.Instantiate(scene, "Deep", {}).IsNull());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find(dir + "/Deep.json"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(PanelFixture, InstantiatedTemplateCarriesValuesAndHiddenRowTemplates) {
   ObjRef p = BuildSample();
   ASSERT_FALSE(p.IsNull());
@@ -138,6 +197,25 @@ TEST_F(PanelFixture, BuildsOnlyInDrainInRequestOrderAwakeBeforeOnCreate) {
                                              "ItemDescribePanel.Awake:ItemDescribePanel", "ItemDescribe.OnCreate"}));
   EXPECT_FALSE(panels.IsPending("ItemDescribe"));
   EXPECT_EQ(panels.PendingCount(), 0u);
+}
+
+TEST_F(PanelFixture, AThrowingBuildFailsAloneAndLaterDrainsStillBuild) {
+  std::vector<std::string> created;
+  methods.Register("MessageTipsPanel.Awake", [](const HostArgs&) { throw std::runtime_error("view exploded"); });
+  panels.CreatePanel("MessageTips", [&](ObjRef) { created.push_back("MessageTips"); });
+  panels.CreatePanel("Sample", [&](ObjRef) { throw std::logic_error("controller exploded"); });
+  panels.CreatePanel("ItemDescribe", [&](ObjRef) { created.push_back("ItemDescribe"); });
+  // Neither exception leaves the drain; the panel after them is built.
+  EXPECT_EQ(panels.Drain(), 1);
+  EXPECT_EQ(created, std::vector<std::string>{"ItemDescribe"});
+  EXPECT_TRUE(log.Contains("panel MessageTips: the build threw: view exploded"));
+  EXPECT_TRUE(log.Contains("panel Sample: the build threw: controller exploded"));
+  EXPECT_EQ(panels.PendingCount(), 0u);
+  // The drain is not left marked busy: the next request builds.
+  methods.Unregister("MessageTipsPanel.Awake");
+  panels.CreatePanel("MessageTips", [&](ObjRef) { created.push_back("MessageTips"); });
+  EXPECT_EQ(panels.Drain(), 1);
+  EXPECT_EQ(created.back(), "MessageTips");
 }
 
 TEST_F(PanelFixture, MissingTemplateLogsTheFileAndBuildsNothing) {

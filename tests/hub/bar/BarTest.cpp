@@ -3,45 +3,51 @@
 // included), a fresh load after sign-out, the top strip and the bottom locks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "Controller/PublicCtrl.h"
 #include "tests/hub/bar/BarFixture.h"
 
 namespace bar_test {
 namespace {
 
-// ---- the count of one tick, from the two clocks ----
+// ---- the count of one tick, from the boot clock ----
+
+constexpr int64_t kNs = 1'000'000'000;
+constexpr int64_t kBootStart = 5'000 * kNs;
 
 struct TickCase {
   const char* name;
-  int64_t deviceGap;  // seconds the device clock moved since the previous tick
-  double realGap;     // seconds that really passed
+  double gap;  // seconds on the boot clock since the previous tick
   int64_t counted;
 };
 
-TEST(IdleClock, CountsDeviceGapMinusOneHeldToRealTime) {
+TEST(IdleClock, CountsTheGapMinusOneAtLeastOne) {
   const TickCase cases[] = {
-      {"same second", 0, 1, 1},          {"one second", 1, 1, 1},        {"two seconds", 2, 2, 1},
-      {"three seconds", 3, 3, 2},        {"a minute", 61, 61, 60},       {"clock set back", -5, 1, 1},
-      {"clock set a day ahead", 86400, 1, 1}, {"ten minutes away", 600, 600, 599},
+      {"a few ms early", 0.996, 1}, {"one second", 1, 1},      {"a frame late", 1.034, 1},
+      {"two seconds", 2, 1},        {"three seconds", 3, 2},   {"a minute", 61, 60},
+      {"ten minutes asleep", 600, 599}, {"a tick that comes far too soon", 0.2, 1},
   };
   for (const TickCase& c : cases) {
     SCOPED_TRACE(c.name);
     game::IdleClock clock;
-    EXPECT_EQ(clock.Tick(kDeviceStart, 10), 1) << "the first tick counts 1";
-    EXPECT_EQ(clock.Tick(kDeviceStart + c.deviceGap * 1000, 10 + c.realGap), c.counted);
+    EXPECT_EQ(clock.Tick(kBootStart), 1) << "the first tick counts 1";
+    EXPECT_EQ(clock.Tick(kBootStart + static_cast<int64_t>(c.gap * 1e9)), c.counted);
   }
 }
 
-TEST(IdleClock, BurstOfCatchUpTicksSharesTheRealTime) {
+TEST(IdleClock, CatchUpTicksOfOneFrameAreOneTick) {
   game::IdleClock clock;
-  clock.Tick(kDeviceStart, 0);
+  clock.Tick(kBootStart);
   // Ten minutes pass in one frame: the frame loop fires 600 ticks at one instant.
   int64_t total = 0;
-  for (int i = 0; i < 600; ++i) total += clock.Tick(kDeviceStart + 600'000, 600);
+  for (int i = 0; i < 600; ++i) total += clock.Tick(kBootStart + 600 * kNs);
   EXPECT_EQ(total, 599);
-  // Real time the device clock did not show is not banked for later.
-  clock.Tick(kDeviceStart - 3'600'000, 1200);  // set back an hour while ten minutes pass
-  EXPECT_EQ(clock.Tick(kDeviceStart + 86'400'000, 1201), 1);
+  EXPECT_EQ(clock.Tick(kBootStart + 601 * kNs), 1);
+  clock.Reset();
+  EXPECT_EQ(clock.Tick(kBootStart + 5000 * kNs), 1) << "after a reset the next tick is a first tick";
 }
 
 // ---- the bar on the screen stack ----
@@ -116,6 +122,91 @@ TEST_F(BarTest, IdleClockOverTicksGapsAndDeviceClockChanges) {
   (*d.Rt().Data().IdlePoint())[game::CurIdlePonit::IdleRun] = game::Value("7");
   Seconds(1);
   EXPECT_EQ(IdleRun(), 8);
+}
+
+// Frames as a phone's loop gives them: never exactly a second apart, so the
+// bar's 1 s timer fires a few milliseconds after it is due, and now and then
+// its tick comes a little under a second after the one before.
+struct FramePattern {
+  const char* name;
+  std::function<double(int)> frame;  // seconds of frame i
+};
+
+std::vector<FramePattern> UnevenFrames() {
+  return {
+      {"1/30 s with jitter",
+       [](int i) { return 1.0 / 30 + 0.004 * std::sin(i * 1.7) + 0.002 * std::cos(i * 0.31); }},
+      {"17 ms and 33 ms in turn", [](int i) { return i % 2 ? 0.033 : 0.017; }},
+      {"1/60 s with a slow frame now and then", [](int i) { return i % 97 == 0 ? 0.180 : 1.0 / 60; }},
+  };
+}
+
+// Runs frames for `seconds` of frame time; returns the frames' total.
+double RunFrames(host::Host& h, const FramePattern& p, double seconds, int& i) {
+  double done = 0;
+  while (done < seconds) {
+    const double dt = p.frame(i++);
+    h.Frame(dt);
+    done += dt;
+  }
+  return done;
+}
+
+TEST_F(BarTest, UnevenFramesCreditEverySecondTheClientRuns) {
+  for (const FramePattern& p : UnevenFrames()) {
+    SCOPED_TRACE(p.name);
+    Load(StateSpec{});
+    if (BarCount() == 0) Open("Main");
+    const double run0 = IdleRun(), exp0 = Exp();
+    const int64_t ticks0 = Bar().Timer().Fired();
+    int i = 0;
+    const double ran = RunFrames(d.Host(), p, 600, i);
+    const double credited = IdleRun() - run0;
+    // One second per tick of the timer, and so per second of running time.
+    EXPECT_EQ(credited, static_cast<double>(Bar().Timer().Fired() - ticks0));
+    EXPECT_GE(credited, std::floor(ran) - 1);
+    EXPECT_LE(credited, std::ceil(ran));
+    EXPECT_EQ(Exp() - exp0, credited * 4);
+    EXPECT_EQ(RewardRun() - run0, credited);
+  }
+}
+
+TEST_F(BarTest, DeviceClockSetBackOrForwardGivesNoExtraCredit) {
+  Open("Main");
+  const FramePattern p = UnevenFrames()[0];
+  int i = 0;
+  RunFrames(d.Host(), p, 5, i);
+  for (int64_t jump : {-3'600'000LL, 86'400'000LL, -86'400'000LL * 30, 7 * 86'400'000LL}) {
+    SCOPED_TRACE(jump);
+    const double before = IdleRun();
+    const int64_t ticks0 = Bar().Timer().Fired();
+    d.Host().clock.SetDeviceMillis(d.Host().clock.DeviceMillis() + jump);
+    RunFrames(d.Host(), p, 30, i);
+    EXPECT_EQ(IdleRun() - before, static_cast<double>(Bar().Timer().Fired() - ticks0))
+        << "one second per tick, whatever the device clock shows";
+  }
+}
+
+TEST_F(BarTest, SuspensionCountsTheTimeAsleepByTheRule) {
+  Open("Main");
+  const FramePattern p = UnevenFrames()[1];
+  int i = 0;
+  RunFrames(d.Host(), p, 10, i);
+  // Sleep right after a tick: the frame clock stands still, the boot and
+  // device clocks move on.
+  const int64_t fired = Bar().Timer().Fired();
+  while (Bar().Timer().Fired() == fired) d.Host().Frame(p.frame(i++));
+  const double before = IdleRun();
+  const double now0 = d.Host().clock.Now();
+  d.Host().clock.Suspend(599);
+  EXPECT_EQ(d.Host().clock.Now(), now0);
+  // The next tick, a second of running later, is 600 s after the last.
+  while (Bar().Timer().Fired() == fired + 1) d.Host().Frame(p.frame(i++));
+  EXPECT_EQ(IdleRun() - before, 599);
+  // Then one second per tick again.
+  const double after = IdleRun();
+  RunFrames(d.Host(), p, 20, i);
+  EXPECT_EQ(IdleRun() - after, static_cast<double>(Bar().Timer().Fired() - (fired + 2)));
 }
 
 TEST_F(BarTest, StageWithoutRatesMovesOnlyTheCounters) {
