@@ -163,21 +163,21 @@ std::optional<std::string> GameDataManager::OutOfRange(const UserGameData& g) {
   using G = UserGameData;
   constexpr double kMax = static_cast<double>(kMaxCount);
   static constexpr std::array<Bound, 15> kBounds = {{
-      {G::Gold, 0, kMaxAmount, false},
-      {G::Diamond, 0, kMaxAmount, false},
-      {G::Experience, 0, kMaxAmount, false},
-      {G::Vit, 0, kMaxAmount, false},
-      {G::SoulNum, 0, kMaxAmount, false},
+      {G::Gold, -kMaxAmount, kMaxAmount, false},
+      {G::Diamond, -kMaxAmount, kMaxAmount, false},
+      {G::Experience, -kMaxAmount, kMaxAmount, false},
+      {G::Vit, -kMaxAmount, kMaxAmount, false},
+      {G::SoulNum, -kMaxAmount, kMaxAmount, false},
       {G::GetEggByGoldNum, 0, kMax},
       {G::LearningPhase, 0, kMax},
-      {G::TotalRefund, 0, kMaxAmount, false},
+      {G::TotalRefund, -kMaxAmount, kMaxAmount, false},
       {G::BackPackLimit, 0, kMax},
       {G::GuaJiLimit, 0, kMax},
       {G::HeroOnCallLimit, 0, kMax},
       {G::HeroLimit, 0, kMax},
       {G::VitLimit, 0, kMax},
-      {G::RiceRoll, 0, kMaxAmount, false},
-      {G::PvpPoint, 0, kMaxAmount, false},
+      {G::RiceRoll, -kMaxAmount, kMaxAmount, false},
+      {G::PvpPoint, -kMaxAmount, kMaxAmount, false},
   }};
   return FirstOutOfRange(g, kBounds);
 }

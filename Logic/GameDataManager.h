@@ -143,8 +143,8 @@ class GameDataManager {
   // ---- Bounds of the records the server sends ----
   // Counts, limits and ids: 32-bit non-negative whole numbers.
   static constexpr int64_t kMaxCount = 2'147'483'647;
-  // Resources (gold, diamonds, the experience pool...): up to 2^53 - 1, the
-  // largest whole number every reader, text or double, holds exactly.
+  // Resources (gold, diamonds, the experience pool...): at most 2^53 - 1 either
+  // way, the largest whole number every reader, text or double, holds exactly.
   static constexpr double kMaxAmount = 9'007'199'254'740'991.0;
   // Units GetIdlePackage lists at most (bags hold hundreds).
   static constexpr size_t kMaxIdlePackageUnits = 100'000;

@@ -21,6 +21,24 @@ TEST(KoJsonManager, BrokenOrAbsentTextGivesNothing) {
   EXPECT_FALSE(json.ToObject(deep + std::string(100000, ']')));
 }
 
+TEST(KoJsonManager, EscapesDecodeToTheirUtf8Bytes) {
+  KoJsonManager json;
+  struct Case {
+    const char* text;
+    const char* bytes;
+  } cases[] = {
+      {R"({"a":"\ud83d\ude00"})", "\xF0\x9F\x98\x80"},  // a surrogate pair is one 4-byte character
+      {R"({"a":"\uD83D\uDE00"})", "\xF0\x9F\x98\x80"},
+      {R"({"a":"\u00e9\u9b54"})", "\xC3\xA9\xE9\xAD\x94"},
+      {R"({"a":"x\u0041\n"})", "xA\n"},
+  };
+  for (const Case& c : cases) {
+    auto root = json.ToObject(c.text);
+    ASSERT_TRUE(root) << c.text;
+    EXPECT_EQ(json.GetJsonRootString(*root, "a"), std::string(c.bytes)) << c.text;
+  }
+}
+
 TEST(KoJsonManager, ValuesAsTextKeepLexemes) {
   KoJsonManager json;
   auto root = json.ToObject(

@@ -2,8 +2,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "host/Log.h"
 #include "host/native/CredentialStore.h"
@@ -56,12 +58,62 @@ TEST_F(LocalStoreTest, UnusableDatabaseLogsAndReadsNothing) {
   EXPECT_FALSE(store.IsOpen());
   EXPECT_FALSE(store.GetSaveString("UserInfo"));
   EXPECT_FALSE(store.SetSaveString("UserInfo", "x"));
-  EXPECT_TRUE(log_.Contains("broken.db"));
+  EXPECT_TRUE(log_.Contains("broken.db is not a usable store: the file is not a database; local storage is off for this run"));
 
   // A folder in place of the file cannot be opened either.
   fs::create_directories(dir_ / "adir.db");
   LocalStore dirStore(log_, (dir_ / "adir.db").string());
   EXPECT_FALSE(dirStore.IsOpen());
+}
+
+TEST_F(LocalStoreTest, EmptyKeysAndValuesAreStoredAsEmptyText) {
+  LocalStore store(log_, (dir_ / "local.db").string());
+  ASSERT_TRUE(store.IsOpen());
+  // Views without a data pointer as well as empty strings.
+  EXPECT_TRUE(store.SetSaveString("UserInfo", std::string_view{}));
+  EXPECT_EQ(store.GetSaveString("UserInfo"), "");
+  EXPECT_TRUE(store.SetSaveString(std::string_view{}, "v"));
+  EXPECT_EQ(store.GetSaveString(std::string_view{}), "v");
+  EXPECT_EQ(store.GetSaveString(std::string()), "v");
+  EXPECT_TRUE(store.SetSaveString(std::string(), std::string()));
+  EXPECT_EQ(store.GetSaveString(""), "");
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(LocalStoreTest, ALockedDatabaseIsWaitedForAndStorageStaysOn) {
+  fs::create_directories(dir_);
+  const std::string path = (dir_ / "local.db").string();
+  { LocalStore first(log_, path); ASSERT_TRUE(first.SetSaveString("Audio", "true_true")); }
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  // Locked through the whole start and the first uses: they fail alone.
+  LocalStore store(log_, path, /*busyMillis=*/20);
+  EXPECT_TRUE(store.IsOpen());
+  EXPECT_TRUE(log_.Contains("another program holds the database locked; storage stays on"));
+  EXPECT_FALSE(store.GetSaveString("Audio"));
+  EXPECT_FALSE(store.SetSaveString("UserInfo", "alice"));
+  EXPECT_TRUE(store.IsOpen());
+
+  // Once the other program lets go, storage works.
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  EXPECT_EQ(store.GetSaveString("Audio"), "true_true");
+  EXPECT_TRUE(store.SetSaveString("UserInfo", "alice"));
+  EXPECT_TRUE(log_.Contains("is usable again"));
+
+  // A lock held for a moment is waited for: the write succeeds.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  LocalStore patient(log_, path);  // the default wait
+  EXPECT_TRUE(patient.SetSaveString("UserInfo", "bob"));
+  release.join();
+  EXPECT_EQ(patient.GetSaveString("UserInfo"), "bob");
+  sqlite3_close(other);
 }
 
 TEST(LocalStore, InMemoryStoreWorks) {

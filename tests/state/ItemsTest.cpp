@@ -101,6 +101,29 @@ TEST_F(ItemsTest, HeldStacksChangeInPlaceAndEmptyStacksGo) {
   EXPECT_TRUE(store_.Items(ItemListKind::Stone)->empty());
 }
 
+TEST_F(ItemsTest, FractionsStayFractionsAndZeroGrantsCreateNothing) {
+  // A fractional amount is never read as a whole one, in the setters nor in
+  // the sum under them.
+  (*store_.UserData())[UserGameData::Gold] = Value("100");
+  store_.SetGameItem(Value(200), Value(2.5));
+  EXPECT_EQ(Field(UserGameData::Gold), "102.5");
+  EXPECT_EQ(game::AddNumbers(Value("100"), Value(2.5)).num(), 102.5);
+  EXPECT_EQ(game::AddNumbers(Value("100"), Value("2.5")).text(), "102.5");
+  store_.SetGameItem(Value(1001), Value(0.5));
+  EXPECT_EQ(store_.GetGameItem(Value(1001)), 2.5);
+
+  // A zero grant of an item the player does not hold makes no stack, in any list.
+  size_t before = 0;
+  for (size_t k = 0; k < game::kItemListKeys.size(); ++k) before += store_.Items(ItemListKind(k))->size();
+  for (int64_t id : {4003, 1002, 600, 4905, 5050}) store_.SetGameItem(Value(id), Value(0));
+  store_.SetGameItem(Value("3001"), Value("0"));
+  size_t after = 0;
+  for (size_t k = 0; k < game::kItemListKeys.size(); ++k) after += store_.Items(ItemListKind(k))->size();
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(store_.GetGameItem(Value(4003)), 0);
+  EXPECT_FALSE(log_.Contains("道具数量变成负数了"));
+}
+
 TEST_F(ItemsTest, AnIdInTwoListsChangesOnlyTheEarlierStack) {
   store_.Items(ItemListKind::Prop)->push_back(std::make_shared<game::ItemEntry>(game::ItemEntry{Value("1001"), Value(9)}));
   store_.SetGameItem(Value(1001), Value(1));

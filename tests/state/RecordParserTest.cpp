@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/functions.h"
 #include "Logic/GameDataManager.h"
 #include "tests/state/StateFixture.h"
 
@@ -173,6 +174,137 @@ TEST_F(LoadTest, SkillZeroAloneGivesNoRelicsAndEmptyRoleGivesEmptyRoster) {
   EXPECT_TRUE(store_.Items(game::ItemListKind::LeaderSkill)->empty());
   EXPECT_TRUE(store_.Monsters()->empty());
   EXPECT_TRUE(store_.MonsterDic()->empty());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- fields out of range are refused ----
+
+class BoundsTest : public state_test::StateTest {
+ protected:
+  static constexpr const char* kGame = "魔王;1;1200;100;5000;30;10;0;1;0;0;50;20;0;100;60;0;3;7;,1";
+  // A good monster with field k (0-based) replaced.
+  static std::string Monster(size_t k, const std::string& v) {
+    std::vector<std::string> f = {"7", "10067", "12", "3", "1", "2", "5", "0", "0", "10", "5", "2", "1"};
+    f[k] = v;
+    std::string out;
+    for (const auto& x : f) out += (out.empty() ? "" : ";") + x;
+    return out;
+  }
+  static std::string Game(size_t k, const std::string& v) {
+    std::vector<std::string> f = game::FormatTab(kGame, ';');
+    f[k] = v;
+    std::string out;
+    for (const auto& x : f) out += (out.empty() ? "" : ";") + x;
+    return out;
+  }
+  game::PlayerStateLoad Base() {
+    game::PlayerStateLoad load;
+    load.game = kGame;
+    load.chapter = {{"1", "111;0"}};
+    load.role = {Monster(0, "1")};
+    return load;
+  }
+};
+
+TEST_F(BoundsTest, MonsterFieldsOutOfRangeSkipTheRecord) {
+  using M = game::UserMonster;
+  struct Case {
+    size_t field;
+    const char* value;
+    bool kept;
+  } cases[] = {
+      {M::MonsterClass, "1000000000000000000", false}, {M::MonsterClass, "11", false},
+      {M::MonsterClass, "0", false},                   {M::MonsterClass, "2.5", false},
+      {M::MonsterClass, "10", true},                   {M::MonsterLevel, "31", false},
+      {M::MonsterLevel, "0", false},                   {M::MonsterLevel, "30", true},
+      {M::WakeUpLevel, "2", false},                    {M::BreakUp, "10", false},
+      {M::BreakUp, "9", true},                         {M::StrongLevel, "31", false},
+      {M::StrongLevel, "-1", false},                   {M::IsLeader, "7", false},
+      {M::MonsterID, "4000000000", false},             {M::LeaderSkillID, "1e300", false},
+      {M::Attack, "-5", false},                        {M::Critcal, "5e9", false},
+      {M::Attack, "12.5", true},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Monster(c.field, c.value);
+    SCOPED_TRACE(text);
+    log_.Clear();
+    game::PlayerStateLoad load = Base();
+    load.role.push_back(text);
+    EXPECT_TRUE(store_.LoadPlayerState(load));
+    EXPECT_EQ(store_.Monsters()->size(), c.kept ? 2u : 1u);
+    EXPECT_EQ(store_.MonsterDic()->count(7), c.kept ? 1u : 0u);
+    if (!c.kept) {
+      EXPECT_TRUE(log_.Contains("monster record with " + std::string(M::KeyOf(c.field)) + " " + c.value +
+                                " outside"));
+      // A grant of the same record is refused the same way.
+      EXPECT_EQ(store_.AddUserMonster(text), nullptr);
+      EXPECT_EQ(store_.MonsterDic()->count(7), 0u);
+    }
+  }
+  // The leader's strengthening stops lower than a monster's.
+  game::PlayerStateLoad load = Base();
+  load.role = {"1;12001;5;2;0;1;12;1;4901;0;0;0;0", "2;12001;5;2;0;1;11;1;4901;0;0;0;0"};
+  store_.LoadPlayerState(load);
+  EXPECT_EQ(store_.MonsterDic()->count(1), 0u);
+  EXPECT_EQ(store_.MonsterDic()->count(2), 1u);
+}
+
+TEST_F(BoundsTest, PlayerRecordOutOfRangeLeavesNoPlayerRecord) {
+  using G = game::UserGameData;
+  struct Case {
+    size_t field;
+    const char* value;
+  } cases[] = {
+      {G::Gold, "1e300"},          {G::Experience, "9007199254740993"}, {G::Diamond, "-1e17"},
+      {G::BackPackLimit, "-1"},    {G::HeroLimit, "4000000000"},        {G::GetEggByGoldNum, "1.5"},
+      {G::LearningPhase, "99999999999"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Game(c.field, c.value);
+    SCOPED_TRACE(text);
+    game::PlayerStateLoad good = Base();
+    ASSERT_TRUE(store_.LoadPlayerState(good));
+    ASSERT_NE(store_.UserData(), nullptr);
+    game::PlayerStateLoad bad = Base();
+    bad.game = text;
+    EXPECT_FALSE(store_.LoadPlayerState(bad));
+    EXPECT_EQ(store_.UserData(), nullptr) << "neither the bad record nor the previous one";
+    EXPECT_TRUE(log_.Contains("player record with " + std::string(G::KeyOf(c.field)) + " " + c.value));
+  }
+  // Negative and fractional resources are the client's own forms too: kept.
+  game::PlayerStateLoad load = Base();
+  load.game = Game(G::SoulNum, "-10");
+  EXPECT_TRUE(store_.LoadPlayerState(load));
+  load.game = Game(G::Diamond, "2.5");
+  EXPECT_TRUE(store_.LoadPlayerState(load));
+  EXPECT_EQ((*store_.UserData())[G::Diamond].text(), "2.5");
+}
+
+TEST_F(BoundsTest, ItemStacksOutOfRangeAreSkipped) {
+  game::PlayerStateLoad load = Base();
+  load.expbook = {{"1001", Value("4000000000")}, {"1002", Value("3")}};
+  load.goldbook = {{"2001", Value("-1")}, {"2002", Value("1.5")}};
+  load.stone = {{"99999999999", Value("1")}, {"4001", Value("2147483647")}};
+  load.skill = "4901;1e20";
+  EXPECT_TRUE(store_.LoadPlayerState(load));
+  EXPECT_EQ(store_.Items(game::ItemListKind::ExpBook)->size(), 1u);
+  EXPECT_EQ(store_.GetGameItem(Value(1002)), 3);
+  EXPECT_TRUE(store_.Items(game::ItemListKind::GoldBook)->empty());
+  EXPECT_EQ(store_.GetGameItem(Value(4001)), 2147483647);
+  EXPECT_EQ(store_.Items(game::ItemListKind::Stone)->size(), 1u);
+  EXPECT_EQ(store_.Items(game::ItemListKind::LeaderSkill)->size(), 1u);
+  EXPECT_TRUE(log_.Contains("item stack of \"expbook\" with count 4000000000 of item 1001 outside 0..2147483647"));
+  EXPECT_TRUE(log_.Contains("item stack of \"stone\" with item id 99999999999"));
+  EXPECT_TRUE(log_.Contains("relic of \"skill\" with item id 1e20"));
+
+  // A grant that would pass the most a stack holds leaves the stack as it was.
+  store_.SetGameItem(Value(4001), Value(1));
+  EXPECT_EQ(store_.GetGameItem(Value(4001)), 2147483647);
+  store_.SetGameItem(Value(4003), Value(4e9));
+  EXPECT_EQ(store_.GetGameItem(Value(4003)), 0);
 }
 
 }  // namespace
