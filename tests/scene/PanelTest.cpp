@@ -131,6 +131,17 @@ TEST(PanelTemplate, NestingIsLimitedAndADeepFileGivesOneLine) {
     EXPECT_NE(line.find("nested deeper than 64 levels"), std::string::npos);
   }
 
+  // Deep brackets inside a field are only a wrong value.
+  {
+    Log log;
+    log.SetSink(nullptr);
+    TemplateLibrary lib(log, "/nonexistent");
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(lib.AddFromText("Deep", R"({"root": {"position": )" + deep + "}}", "data/panels/Deep.json"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("'position' must be 2 or 3 numbers"), std::string::npos);
+  }
+
   // The same from a file on disk, through the loader's own read.
   const std::string dir = ::testing::TempDir() + "ko_deep_panels";
   std::filesystem::create_directories(dir);
