@@ -185,7 +185,8 @@ std::optional<std::string> GameDataManager::OutOfRange(const UserGameData& g) {
 std::optional<std::string> GameDataManager::ItemOutOfRange(const Value& id, const Value& count) {
   const double i = id.num(), n = count.num();
   const double kMax = static_cast<double>(kMaxCount);
-  if (!(i >= 0 && i <= kMax && i == std::floor(i))) return "item id " + id.text() + " outside 0.." + host::NumberText(kMaxCount);
+  if (!(i >= 0 && i <= kMax && i == std::floor(i)))
+    return "item id " + id.text() + " outside 0.." + host::NumberText(kMaxCount);
   if (!(n >= 0 && n <= kMax && n == std::floor(n)))
     return "count " + count.text() + " of item " + id.text() + " outside 0.." + host::NumberText(kMaxCount);
   return std::nullopt;

@@ -43,7 +43,7 @@ game::PlayerStateLoad FullState(const std::vector<std::string>& species) {
   load.runj = game::Value(1800);
   for (int i = 0; i < 500; ++i) {
     const std::string& sp = species.empty() ? std::string("10001") : species[i % species.size()];
-    load.role.push_back(std::to_string(1001 + i) + ";" + sp + ";" + std::to_string(1 + i % 90) + ";" +
+    load.role.push_back(std::to_string(1001 + i) + ";" + sp + ";" + std::to_string(1 + i % 30) + ";" +
                         std::to_string(1 + i % 10) + ";" + std::to_string(i % 2) + ";" + std::to_string(1 + i % 9) +
                         ";" + std::to_string(i % 31) + ";" + (i == 0 ? "1" : "0") + ";" + (i == 0 ? "4901" : "0") +
                         ";" + std::to_string(i % 7) + ";" + std::to_string(i % 5) + ";0;" + std::to_string(i % 3));

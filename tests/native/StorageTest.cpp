@@ -58,7 +58,8 @@ TEST_F(LocalStoreTest, UnusableDatabaseLogsAndReadsNothing) {
   EXPECT_FALSE(store.IsOpen());
   EXPECT_FALSE(store.GetSaveString("UserInfo"));
   EXPECT_FALSE(store.SetSaveString("UserInfo", "x"));
-  EXPECT_TRUE(log_.Contains("broken.db is not a usable store: the file is not a database; local storage is off for this run"));
+  EXPECT_TRUE(log_.Contains("broken.db is not a usable store: the file is not a database; "
+                            "local storage is off for this run"));
 
   // A folder in place of the file cannot be opened either.
   fs::create_directories(dir_ / "adir.db");
