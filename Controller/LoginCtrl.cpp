@@ -91,7 +91,7 @@ void LoginCtrl::OnClick(host::ObjRef widget) {
 }
 
 void LoginCtrl::BtnLoginClick(std::string_view name, std::string_view password) {
-  BtnLoginClick(name, password, RequestOrigin{obj_, std::string(kLoginGuard)});
+  BtnLoginClick(name, password, RequestOrigin{obj_, ButtonGuard(kLoginGuard, obj_)});
 }
 
 bool LoginCtrl::BtnLoginClick(std::string_view name, std::string_view password, RequestOrigin origin) {

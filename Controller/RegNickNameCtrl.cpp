@@ -203,11 +203,12 @@ void RegNickNameCtrl::SendSectionRegister() {
   // The button stays busy through the role's creation and the entry that
   // follows it: a second press sends neither again.
   auto& net = rt_.Get<GameNetManager>();
-  if (net.InFlight(kStartGuard)) return;
+  const std::string guard = ButtonGuard(kStartGuard, obj_);
+  if (net.InFlight(guard)) return;
   QueryBuilder q;
   q.Add("name", typed).Add("userID", uid).Add("sectionID", (*section)[SectionInfo::SectionID].text()).Add("roleID", roleId_);
   log(h.log, "NetStr-->>" + q.Text());
-  net.Request(NetConst::Server_FunName_SectionRegister, q, {obj_, std::string(kStartGuard)},
+  net.Request(NetConst::Server_FunName_SectionRegister, q, {obj_, guard},
               [this](const BoundReply& r) { SendSectionRegisterOK(r); });
 }
 
@@ -225,7 +226,7 @@ void RegNickNameCtrl::SendSectionRegisterOK(const BoundReply& r) {
       log(h.log, "RegNickName: role created after the player left role creation; not entering");
       return;
     }
-    rt_.Get<SelServerCtrl>().SendEnterSection({r.Screen(), std::string(kStartGuard)});
+    rt_.Get<SelServerCtrl>().SendEnterSection({r.Screen(), ButtonGuard(kStartGuard, r.Screen())});
     rt_.Get<ChannelManager>().StartSectionLevel("1-1");
     return;
   }

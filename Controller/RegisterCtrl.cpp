@@ -61,11 +61,12 @@ void RegisterCtrl::BtnRegisterClick() {
   }
   // The button stays busy through the account's creation and the login
   // that follows it, so a second press sends neither again.
-  if (rt_.Get<GameNetManager>().InFlight(kGuard)) return;
+  const std::string guard = ButtonGuard(kGuard, obj_);
+  if (rt_.Get<GameNetManager>().InFlight(guard)) return;
   name_ = name;
   password_ = password;
   rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_AddUser, {{"username", name}, {"password", password}},
-                                    {obj_, std::string(kGuard)},
+                                    {obj_, guard},
                                     [this, name, password](const BoundReply& r) { SendRegisterOk(r, name, password); });
 }
 
@@ -93,7 +94,7 @@ void RegisterCtrl::SendRegisterOk(const BoundReply& r, const std::string& name, 
     log(h.log, "RegisterCtrl: account created after the registration screen closed; not logging in");
     return;
   }
-  rt_.Get<LoginCtrl>().BtnLoginClick(name, password, {r.Screen(), std::string(kGuard)});
+  rt_.Get<LoginCtrl>().BtnLoginClick(name, password, {r.Screen(), ButtonGuard(kGuard, r.Screen())});
 }
 
 void RegisterCtrl::Close() {

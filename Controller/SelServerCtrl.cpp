@@ -212,7 +212,7 @@ void SelServerCtrl::Close() {
   chosen_.reset();
 }
 
-bool SelServerCtrl::SendEnterSection() { return SendEnterSection({obj_, std::string(kEnterGuard)}); }
+bool SelServerCtrl::SendEnterSection() { return SendEnterSection({obj_, ButtonGuard(kEnterGuard, obj_)}); }
 
 bool SelServerCtrl::SendEnterSection(RequestOrigin origin) {
   auto& data = rt_.Data();

@@ -111,6 +111,24 @@ TEST_F(LateReplies, EnterThenBackStaysOnTheFormAndKeepsTheLoadedState) {
   EXPECT_EQ((*player)[game::UserGameData::NickName].text(), "魔王小明");
 }
 
+// The guard belongs to the button of one screen instance: a section screen
+// built anew can enter while the old one's request is still on its way.
+TEST_F(LateReplies, ANewSectionScreenIsNotHeldByTheOldOnesRequest) {
+  ReturningPlayerOnTheSectionScreen();
+  d.Server().QueueReply("EnterSection", QueuedReply::Slow(800));
+  ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
+  ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_Back"));
+  ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Login"));
+  ASSERT_TRUE(Reach("SelServerPanel"));
+  ASSERT_TRUE(d.RunUntil([&] { return d.Exists("NoticePanel"); }));
+  ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
+  ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
+  ASSERT_TRUE(Reach("MainPanel"));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_EQ(Sent("EnterSection"), 2u);
+  EXPECT_EQ(d.Stack(), (std::vector<std::string>{"MainPanel"}));
+}
+
 TEST_F(LateReplies, LateLoginDoesNotReplaceTheRegistrationForm) {
   AddAccount("player02", "secret02");
   d.Server().QueueReply("Login", QueuedReply::Slow(300));
