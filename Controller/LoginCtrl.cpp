@@ -117,7 +117,10 @@ bool LoginCtrl::BtnLoginClick(std::string_view name, std::string_view password, 
   // The pair saved on success is the one this request sent.
   FormAccount sent{std::string(name), std::string(password)};
   return net.Request(NetConst::Server_FunName_Login,
-                     {{"username", user}, {"password", pass}, {"clientV", GameNetManager::kVersion}, {"test", h.config.serverTest}},
+                     {{"username", user},
+                      {"password", pass},
+                      {"clientV", GameNetManager::kVersion},
+                      {"test", h.config.serverTest}},
                      std::move(origin), [this, sent](const BoundReply& r) { SendLoginOk(r, &sent); });
 }
 
