@@ -173,8 +173,8 @@ TEST_P(DoublePress, SendsOnceAndLoadsOnce) {
   RunSetUp();
   const size_t reports = RoleReports();
   const size_t loads = LogCount("SelServer: EnterSection reply 7|");
-  d.Server().QueueReply(c.slowFunction, QueuedReply::Slow(200));
-  if (std::string(c.slowFunction) != "EnterSection") d.Server().QueueReply("EnterSection", QueuedReply::Slow(200));
+  d.Server().QueueReply(c.slowFunction, QueuedReply::Slow(400));
+  if (std::string(c.slowFunction) != "EnterSection") d.Server().QueueReply("EnterSection", QueuedReply::Slow(400));
   ASSERT_TRUE(d.ClickIn(c.panel, c.button));
   ASSERT_TRUE(d.ClickIn(c.panel, c.button));
   // Pressed again while the request its reply chains to is on its way.
@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LateReplies, RegistrationDoublePressCreatesOneAccountAndLogsInOnce) {
-  d.Server().QueueReply("addUser", QueuedReply::Slow(200));
-  d.Server().QueueReply("Login", QueuedReply::Slow(200));
+  d.Server().QueueReply("addUser", QueuedReply::Slow(400));
+  d.Server().QueueReply("Login", QueuedReply::Slow(400));
   ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Register"));
   d.TypeIn("RegisterPanel", "Input_UserName", "player03");
   d.TypeIn("RegisterPanel", "Input_Password", "secret03");
@@ -221,7 +221,7 @@ TEST_F(LateReplies, RebuiltHubRunsOneChain) {
   ASSERT_TRUE(Reach("MainPanel"));
   ASSERT_TRUE(d.Settle());
   d.Server().ClearRequests();
-  d.Server().QueueReply("ActivityIn", QueuedReply::Slow(250));
+  d.Server().QueueReply("ActivityIn", QueuedReply::Slow(500));
   d.Rt().Get<game::CtrlManager>().Open("Main");
   ASSERT_TRUE(d.RunUntil([&] { return Sent("ActivityIn") == 1; }));
   d.Rt().Get<game::CtrlManager>().Open("Main");
