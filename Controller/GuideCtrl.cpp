@@ -5,6 +5,7 @@
 #include "Common/define.h"
 #include "Common/functions.h"
 #include "Logic/GameDataManager.h"
+#include "Logic/GameNetManager.h"
 #include "Logic/NoviceGuidance.h"
 #include "Logic/Runtime.h"
 #include "View/GuidePanel.h"
@@ -30,14 +31,11 @@ std::optional<std::pair<double, double>> TwoNumbers(std::string_view cell) {
 }
 }  // namespace
 
-GuideCtrl::GuideCtrl(Runtime& rt) : ScreenController(rt, kScreen), view_(rt.Get<GuidePanel>()) {
-  rt.Host().methods.Register("GuideCtrl.SendSetLPOk", [this](const host::HostArgs& a) { SendSetLPOk(a); });
-}
+GuideCtrl::GuideCtrl(Runtime& rt) : ScreenController(rt, kScreen), view_(rt.Get<GuidePanel>()) {}
 
 GuideCtrl::~GuideCtrl() {
   auto& h = rt_.Host();
   h.scheduler.StopOwner(this);
-  h.methods.Unregister("GuideCtrl.SendSetLPOk");
   // The captured button's guide handler points at this object.
   if (!view_.CurButtonObj.IsNull()) h.scene.ClearGuideCapture(view_.CurButtonObj);
 }
@@ -396,7 +394,8 @@ void GuideCtrl::SendSetLP() {
     h.log.Warning("GuideCtrl.SendSetLP: no user id, request not sent");
     return;
   }
-  h.net.Send("SetLP", "userID=" + uid.text(), "GuideCtrl.SendSetLPOk");
+  // The reply carries nothing to apply: the progress is the server's to keep.
+  rt_.Get<GameNetManager>().Request("SetLP", {{"userID", uid.text()}}, {obj_, ""}, {});
 }
 
 void GuideCtrl::ExitNextGuide() {

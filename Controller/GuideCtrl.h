@@ -61,7 +61,6 @@ class GuideCtrl : public ScreenController {
   // Sends "SetLP" when the current group's NetMsg is "SetLP".
   void SendSetLP();
   // The reply is not read.
-  void SendSetLPOk(const host::HostArgs&) {}
   // Goes on with the new group's first step when it can show now, else closes.
   void ExitNextGuide();
 

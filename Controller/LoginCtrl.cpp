@@ -22,8 +22,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kEntries[] = {"LoginCtrl.ALogin", "LoginCtrl.SendLoginOk", "LoginCtrl.VersionOkBack",
-                                    "LoginCtrl.VersionCancelBack"};
+constexpr const char* kEntries[] = {"LoginCtrl.ALogin", "LoginCtrl.VersionOkBack", "LoginCtrl.VersionCancelBack"};
 
 // The analytics channel text and report mode of this client.
 constexpr std::string_view kAnalyticsChannel = "CHANNEL_1";
@@ -44,9 +43,8 @@ LoginCtrl::LoginCtrl(Runtime& rt) : ScreenController(rt, std::string(CtrlName::L
   auto& m = rt_.Host().methods;
   m.Register(kEntries[0],
              [this](const host::HostArgs& a) { ALogin(host::ArgText(a, 0), host::ArgText(a, 1)); });
-  m.Register(kEntries[1], [this](const host::HostArgs& a) { SendLoginOk(host::ArgText(a, 0)); });
-  m.Register(kEntries[2], [this](const host::HostArgs&) { VersionOkBack(); });
-  m.Register(kEntries[3], [this](const host::HostArgs&) { VersionCancelBack(); });
+  m.Register(kEntries[1], [this](const host::HostArgs&) { VersionOkBack(); });
+  m.Register(kEntries[2], [this](const host::HostArgs&) { VersionCancelBack(); });
 }
 
 LoginCtrl::~LoginCtrl() {
@@ -93,52 +91,64 @@ void LoginCtrl::OnClick(host::ObjRef widget) {
 }
 
 void LoginCtrl::BtnLoginClick(std::string_view name, std::string_view password) {
+  BtnLoginClick(name, password, RequestOrigin{obj_, ButtonGuard(kLoginGuard, obj_)});
+}
+
+bool LoginCtrl::BtnLoginClick(std::string_view name, std::string_view password, RequestOrigin origin) {
   const std::string user = Trim(name);
   const std::string pass = Trim(password);
   auto& ui = rt_.Get<SceneUIManager>();
   if (user.empty()) {
     ui.ShowMsgInfo(MsgCode::USERNAME_NO_NULL);
-    return;
+    return false;
   }
   if (pass.empty()) {
     ui.ShowMsgInfo(MsgCode::PWD_NO_NULL);
-    return;
+    return false;
   }
+  auto& net = rt_.Get<GameNetManager>();
+  // A second press while the first is on its way sends nothing and changes nothing.
+  if (net.InFlight(origin.guard)) return false;
   view_.m_UserName = std::string(name);
   view_.m_Password = std::string(password);
   rt_.Data().SetGameAttribute(GameAttributeName::UserName, Value(std::string(name)));
   formPending_ = true;
   auto& h = rt_.Host();
-  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_Login,
-                                 {{"username", user},
-                                  {"password", pass},
-                                  {"clientV", GameNetManager::kVersion},
-                                  {"test", h.config.serverTest}},
-                                 "LoginCtrl.SendLoginOk");
+  // The pair saved on success is the one this request sent.
+  FormAccount sent{std::string(name), std::string(password)};
+  return net.Request(NetConst::Server_FunName_Login,
+                     {{"username", user},
+                      {"password", pass},
+                      {"clientV", GameNetManager::kVersion},
+                      {"test", h.config.serverTest}},
+                     std::move(origin), [this, sent](const BoundReply& r) { SendLoginOk(r, &sent); });
 }
 
 void LoginCtrl::ALogin(std::string_view user, std::string_view session) {
   rt_.Data().SetGameAttribute(GameAttributeName::UserName, Value(std::string(user)));
   auto& h = rt_.Host();
-  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_Login,
-                                 {{"username", user},
-                                  {"password", ""},
-                                  {"partnerID", h.channel.partnerID()},
-                                  {"sess", session},
-                                  {"clientV", GameNetManager::kVersion},
-                                  {"channel", h.channel.channelID()},
-                                  {"test", h.config.serverTest}},
-                                 "LoginCtrl.SendLoginOk");
+  // A channel login completes on its own: its reply may move on from the
+  // screen the player was on when it completed, and from no other.
+  host::ObjRef on = rt_.Get<SceneUIManager>().GetCurOpenPanel();
+  rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_Login,
+                                    {{"username", user},
+                                     {"password", ""},
+                                     {"partnerID", h.channel.partnerID()},
+                                     {"sess", session},
+                                     {"clientV", GameNetManager::kVersion},
+                                     {"channel", h.channel.channelID()},
+                                     {"test", h.config.serverTest}},
+                                    {on, ""}, [this](const BoundReply& r) { SendLoginOk(r, nullptr); });
 }
 
-void LoginCtrl::SendLoginOk(std::string_view reply) {
+void LoginCtrl::SendLoginOk(const BoundReply& r, const FormAccount* sent) {
   // The reply carries the session: it is never written to the log.
   auto& h = rt_.Host();
-  if (GameNetManager::GetNetMsg(reply) != NetConst::LOGIN) {
+  if (r.Id() != NetConst::LOGIN) {
     warn(h.log, "LoginCtrl: a reply with another message id reached the Login callback; ignored");
     return;
   }
-  auto obj = rt_.Get<GameNetManager>().ReplyObject(reply);
+  auto obj = r.Object();
   if (!obj) {
     warn(h.log, "LoginCtrl: unreadable Login reply; ignored");
     return;
@@ -149,11 +159,12 @@ void LoginCtrl::SendLoginOk(std::string_view reply) {
     return;
   }
   if (*result == NetConst::SERVER_SUCC) {
-    if (OnLoginSuccess(*obj)) return;
-    formPending_ = false;
+    if (OnLoginSuccess(*obj, r, sent)) return;
+    if (sent) formPending_ = false;
     return;
   }
   if (*result == NetConst::VERSION_CHANGE) {
+    // This client is outdated whatever screen is up: the only way on is to quit.
     rt_.Get<SceneUIManager>().ShowMessageBox(
         std::string(StrDefin::STR_VERSION_CHANGE_TITLE), std::string(StrDefin::STR_VERSION_CHANGE_DESC),
         [this](const host::HostValue&) { VersionOkBack(); }, {},
@@ -161,11 +172,11 @@ void LoginCtrl::SendLoginOk(std::string_view reply) {
     return;
   }
   // A refusal: whatever the form submitted last is not a pair worth keeping.
-  formPending_ = false;
-  rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(std::string_view(*result)));
+  if (sent) formPending_ = false;
+  if (r.ScreenAlive()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(std::string_view(*result)));
 }
 
-bool LoginCtrl::OnLoginSuccess(const host::JsonNode& obj) {
+bool LoginCtrl::OnLoginSuccess(const host::JsonNode& obj, const BoundReply& r, const FormAccount* sent) {
   auto& h = rt_.Host();
   auto& json = h.json;
   auto uid = json.GetJsonRootString(obj, "uid");
@@ -207,11 +218,21 @@ bool LoginCtrl::OnLoginSuccess(const host::JsonNode& obj) {
   data.SetGameAttribute(GameAttributeName::Section, sections);
   data.SetGameAttribute(GameAttributeName::Session, Value(*session));
 
-  if (formPending_) {
+  // The account server let this pair in: it is kept even when the player
+  // has moved on, as is the session the reply carries.
+  if (sent) {
+    rt_.Get<GameSaveManager>().SaveUserInfo(sent->name, sent->password);
+    formPending_ = false;
+  } else if (formPending_) {
     rt_.Get<GameSaveManager>().SaveUserInfo(view_.m_UserName, view_.m_Password);
     formPending_ = false;
   }
 
+  // Only the screen that asked, while the player is still on it, moves on.
+  if (!r.ScreenCurrent()) {
+    log(h.log, "LoginCtrl: Login succeeded after the player left the screen that sent it; staying");
+    return true;
+  }
   auto& ctrls = rt_.Get<CtrlManager>();
   ctrls.Open(CtrlName::SelServer);
   ctrls.Open(CtrlName::Notice);

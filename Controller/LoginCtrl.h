@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "Logic/GameNetManager.h"
 #include "Logic/ScreenProtocol.h"
 #include "host/native/JsonNode.h"
 
@@ -16,10 +17,13 @@ class LoginPanel;
 // window over it and starts the analytics client.
 //
 // Entry points by name: "LoginCtrl.ALogin" (user, session: the channel SDK
-// side), "LoginCtrl.SendLoginOk" (the Login reply), "LoginCtrl.VersionOkBack"
-// and "LoginCtrl.VersionCancelBack" (the version-change box).
+// side), "LoginCtrl.VersionOkBack" and "LoginCtrl.VersionCancelBack" (the
+// version-change box). Each Login reply goes to the request that sent it.
 class LoginCtrl : public ScreenController {
  public:
+  // The in-flight guard of the form's login button.
+  static constexpr std::string_view kLoginGuard = "Login.Btn_Login";
+
   explicit LoginCtrl(Runtime& rt);
   ~LoginCtrl() override;
 
@@ -35,10 +39,12 @@ class LoginCtrl : public ScreenController {
   // Checks the pair (trimmed) and sends the form's Login. Also used by the
   // registration screen right after a new account was created.
   void BtnLoginClick(std::string_view name, std::string_view password);
+  // The same from another screen (registration): its reply moves on only
+  // while that screen is current, and nothing is sent while the origin's
+  // guard is in flight. False when nothing was sent.
+  bool BtnLoginClick(std::string_view name, std::string_view password, RequestOrigin origin);
   // A completed channel login: sends the channel's Login.
   void ALogin(std::string_view user, std::string_view session);
-  // The reply of either Login.
-  void SendLoginOk(std::string_view reply);
   // Both buttons of the version-change box quit.
   void VersionOkBack();
   void VersionCancelBack();
@@ -47,8 +53,13 @@ class LoginCtrl : public ScreenController {
   bool FormAccountPending() const { return formPending_; }
 
  private:
+  struct FormAccount {
+    std::string name, password;  // as passed to BtnLoginClick
+  };
+  // The reply of either Login; sent is the form pair of a form login.
+  void SendLoginOk(const BoundReply& r, const FormAccount* sent);
   // False (and one log line) when a "200" reply lacks its uid or session.
-  bool OnLoginSuccess(const host::JsonNode& obj);
+  bool OnLoginSuccess(const host::JsonNode& obj, const BoundReply& r, const FormAccount* sent);
   void StartAnalytics();
 
   LoginPanel& view_;

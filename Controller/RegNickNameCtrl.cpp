@@ -37,12 +37,7 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 RegNickNameCtrl::RegNickNameCtrl(Runtime& rt)
-    : ScreenController(rt, "RegNickName"), view_(rt.Get<RegNickNamePanel>()) {
-  rt.Host().methods.Register(std::string(kReplyCallback),
-                             [this](const host::HostArgs& a) { SendSectionRegisterOK(host::ArgText(a, 0)); });
-}
-
-RegNickNameCtrl::~RegNickNameCtrl() { rt_.Host().methods.Unregister(std::string(kReplyCallback)); }
+    : ScreenController(rt, "RegNickName"), view_(rt.Get<RegNickNamePanel>()) {}
 
 void RegNickNameCtrl::OnCreate(host::ObjRef obj) {
   rt_.Get<SceneUIManager>().AddPanel(obj, SceneUIManager::kPush);
@@ -205,25 +200,37 @@ void RegNickNameCtrl::SendSectionRegister() {
     error(h.log, "RegNickName: no chosen section to create the role in");
     return;
   }
+  // The button stays busy through the role's creation and the entry that
+  // follows it: a second press sends neither again.
+  auto& net = rt_.Get<GameNetManager>();
+  const std::string guard = ButtonGuard(kStartGuard, obj_);
+  if (net.InFlight(guard)) return;
   QueryBuilder q;
   q.Add("name", typed).Add("userID", uid).Add("sectionID", (*section)[SectionInfo::SectionID].text()).Add("roleID", roleId_);
   log(h.log, "NetStr-->>" + q.Text());
-  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_SectionRegister, q, kReplyCallback);
+  net.Request(NetConst::Server_FunName_SectionRegister, q, {obj_, guard},
+              [this](const BoundReply& r) { SendSectionRegisterOK(r); });
 }
 
-void RegNickNameCtrl::SendSectionRegisterOK(std::string_view reply) {
+void RegNickNameCtrl::SendSectionRegisterOK(const BoundReply& r) {
   auto& h = HostRef();
-  log(h.log, "RegNickName: SectionRegister reply " + std::string(reply));
-  if (GetNetMsg(reply) != NetConst::RIGESTER) return;
-  auto root = rt_.Get<GameNetManager>().ReplyObject(reply);
+  log(h.log, "RegNickName: SectionRegister reply " + std::string(r.Text()));
+  if (r.Id() != NetConst::RIGESTER) return;
+  auto root = r.Object();
   if (!root) return;
   const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
   if (result == "200") {
-    rt_.Get<SelServerCtrl>().SendEnterSection();
+    // The role exists on the server now; entering it is this screen's to do
+    // only while the player is still on it.
+    if (!r.ScreenCurrent()) {
+      log(h.log, "RegNickName: role created after the player left role creation; not entering");
+      return;
+    }
+    rt_.Get<SelServerCtrl>().SendEnterSection({r.Screen(), ButtonGuard(kStartGuard, r.Screen())});
     rt_.Get<ChannelManager>().StartSectionLevel("1-1");
     return;
   }
-  rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
+  if (r.ScreenAlive()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 namespace game {
 
+class BoundReply;
 class RegNickNamePanel;
 
 // Role creation: a carousel of the leader forms (monster rows with Leader 1)
@@ -16,12 +17,12 @@ class RegNickNamePanel;
 // "SectionRegister", and on success the section is entered again.
 class RegNickNameCtrl : public ScreenController {
  public:
-  static constexpr std::string_view kReplyCallback = "RegNickNameCtrl.SendSectionRegisterOK";
+  // The in-flight guard of the start button (SectionRegister, then EnterSection).
+  static constexpr std::string_view kStartGuard = "RegNickName.Btn_StartGame";
   static constexpr int kFirstIndex = 3;
   static constexpr double kSlideSeconds = 0.3;
 
   explicit RegNickNameCtrl(Runtime& rt);
-  ~RegNickNameCtrl() override;
 
   void OnCreate(host::ObjRef obj) override;
   void InitAssetBundle() override;
@@ -39,7 +40,7 @@ class RegNickNameCtrl : public ScreenController {
   // The outgoing holder's slide ended.
   void TweenOver();
   void SendSectionRegister();
-  void SendSectionRegisterOK(std::string_view reply);
+  void SendSectionRegisterOK(const BoundReply& r);
 
   // Why a nickname is refused: the message code (10026 empty, 10025 not
   // allowed), or nothing when it may be sent.

@@ -14,8 +14,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kReplyName = "RegisterCtrl.SendRegisterOk";
-
 std::string InputValue(host::SceneGraph& scene, host::ObjRef input) {
   if (auto* t = scene.Get<host::TextInput>(input)) return t->value;
   return {};
@@ -23,11 +21,7 @@ std::string InputValue(host::SceneGraph& scene, host::ObjRef input) {
 }  // namespace
 
 RegisterCtrl::RegisterCtrl(Runtime& rt)
-    : ScreenController(rt, std::string(CtrlName::Register)), view_(rt.Get<RegisterPanel>()) {
-  rt_.Host().methods.Register(kReplyName, [this](const host::HostArgs& a) { SendRegisterOk(host::ArgText(a, 0)); });
-}
-
-RegisterCtrl::~RegisterCtrl() { rt_.Host().methods.Unregister(kReplyName); }
+    : ScreenController(rt, std::string(CtrlName::Register)), view_(rt.Get<RegisterPanel>()) {}
 
 void RegisterCtrl::OnCreate(host::ObjRef obj) {
   rt_.Get<SceneUIManager>().AddPanel(obj, SceneUIManager::kPush);
@@ -65,17 +59,22 @@ void RegisterCtrl::BtnRegisterClick() {
     rt_.Get<SceneUIManager>().ShowMsgInfo(code);
     return;
   }
+  // The button stays busy through the account's creation and the login
+  // that follows it, so a second press sends neither again.
+  const std::string guard = ButtonGuard(kGuard, obj_);
+  if (rt_.Get<GameNetManager>().InFlight(guard)) return;
   name_ = name;
   password_ = password;
-  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_AddUser, {{"username", name}, {"password", password}},
-                                 kReplyName);
+  rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_AddUser, {{"username", name}, {"password", password}},
+                                    {obj_, guard},
+                                    [this, name, password](const BoundReply& r) { SendRegisterOk(r, name, password); });
 }
 
-void RegisterCtrl::SendRegisterOk(std::string_view reply) {
+void RegisterCtrl::SendRegisterOk(const BoundReply& r, const std::string& name, const std::string& password) {
   auto& h = rt_.Host();
-  log(h.log, "RegisterCtrl: addUser reply " + std::string(reply));
-  if (GameNetManager::GetNetMsg(reply) != NetConst::ADD_USER) return;
-  auto obj = rt_.Get<GameNetManager>().ReplyObject(reply);
+  log(h.log, "RegisterCtrl: addUser reply " + std::string(r.Text()));
+  if (r.Id() != NetConst::ADD_USER) return;
+  auto obj = r.Object();
   if (!obj) {
     warn(h.log, "RegisterCtrl: unreadable addUser reply; ignored");
     return;
@@ -86,16 +85,16 @@ void RegisterCtrl::SendRegisterOk(std::string_view reply) {
     return;
   }
   if (*result != NetConst::SERVER_SUCC) {
-    rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(std::string_view(*result)));
+    if (r.ScreenAlive()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(std::string_view(*result)));
     return;
   }
-  // The screen was left before the account came back: the pair is gone, and
-  // logging in with nothing would only tell the player the name is empty.
-  if (name_.empty() || password_.empty()) {
+  // The screen was left before the account came back: logging in now would
+  // take the player somewhere they did not ask to go.
+  if (!r.ScreenCurrent()) {
     log(h.log, "RegisterCtrl: account created after the registration screen closed; not logging in");
     return;
   }
-  rt_.Get<LoginCtrl>().BtnLoginClick(name_, password_);
+  rt_.Get<LoginCtrl>().BtnLoginClick(name, password, {r.Screen(), ButtonGuard(kGuard, r.Screen())});
 }
 
 void RegisterCtrl::Close() {

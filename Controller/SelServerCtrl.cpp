@@ -54,12 +54,7 @@ bool TwoDigits(std::string_view s, size_t at) {
 
 }  // namespace
 
-SelServerCtrl::SelServerCtrl(Runtime& rt) : ScreenController(rt, "SelServer"), view_(rt.Get<SelServerPanel>()) {
-  rt.Host().methods.Register(std::string(kReplyCallback),
-                             [this](const host::HostArgs& a) { SendEnterSectionOk(host::ArgText(a, 0)); });
-}
-
-SelServerCtrl::~SelServerCtrl() { rt_.Host().methods.Unregister(std::string(kReplyCallback)); }
+SelServerCtrl::SelServerCtrl(Runtime& rt) : ScreenController(rt, "SelServer"), view_(rt.Get<SelServerPanel>()) {}
 
 void SelServerCtrl::OnCreate(host::ObjRef obj) {
   auto& ui = rt_.Get<SceneUIManager>();
@@ -217,18 +212,22 @@ void SelServerCtrl::Close() {
   chosen_.reset();
 }
 
-void SelServerCtrl::SendEnterSection() {
+bool SelServerCtrl::SendEnterSection() { return SendEnterSection({obj_, ButtonGuard(kEnterGuard, obj_)}); }
+
+bool SelServerCtrl::SendEnterSection(RequestOrigin origin) {
   auto& data = rt_.Data();
   auto section = data.SelectServer();
   if (!section) {
     error(HostRef().log, "SelServer: EnterSection without a chosen section");
-    return;
+    return false;
   }
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
   const std::string sectionId = (*section)[SectionInfo::SectionID].text();
   const std::string session = data.GetValue(GameAttributeName::Session).text();
-  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_EnterSection,
-                                 {{"userID", uid}, {"sectionID", sectionId}, {"session", session}}, kReplyCallback);
+  return rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_EnterSection,
+                                           {{"userID", uid}, {"sectionID", sectionId}, {"session", session}},
+                                           std::move(origin),
+                                           [this, uid](const BoundReply& r) { SendEnterSectionOk(r, uid); });
 }
 
 std::optional<PlayerStateLoad> SelServerCtrl::ReadPlayerState(const host::JsonNode& root, std::string* missing) {
@@ -278,12 +277,17 @@ std::optional<PlayerStateLoad> SelServerCtrl::ReadPlayerState(const host::JsonNo
   return load;
 }
 
-void SelServerCtrl::SendEnterSectionOk(std::string_view reply) {
+void SelServerCtrl::SendEnterSectionOk(const BoundReply& r, const std::string& uid) {
   auto& h = HostRef();
-  log(h.log, "SelServer: EnterSection reply " + std::string(reply));
-  if (GetNetMsg(reply) != NetConst::ENTER_SECTION) return;
-  auto root = rt_.Get<GameNetManager>().ReplyObject(reply);
+  log(h.log, "SelServer: EnterSection reply " + std::string(r.Text()));
+  if (r.Id() != NetConst::ENTER_SECTION) return;
+  auto root = r.Object();
   if (!root) return;
+  // Another account has logged in since: this state is not the player's.
+  if (rt_.Data().GetValue(GameAttributeName::UserID).text() != uid) {
+    warn(h.log, "SelServer: EnterSection reply for user " + uid + " after another login; ignored");
+    return;
+  }
   const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
   auto& ui = rt_.Get<SceneUIManager>();
   if (result == "200") {
@@ -293,13 +297,19 @@ void SelServerCtrl::SendEnterSectionOk(std::string_view reply) {
       // A success without the player's state would open the game on an
       // empty (or the previous) player: refuse it and keep the screen.
       error(h.log, "SelServer: EnterSection reply without \"" + missing + "\"; the player state was not loaded");
-      ui.ShowMsgInfo(MsgCode::SECTION_LOGIN_FAIL);
+      if (r.ScreenAlive()) ui.ShowMsgInfo(MsgCode::SECTION_LOGIN_FAIL);
       return;
     }
-    auto& channel = rt_.Get<ChannelManager>();
-    channel.SetGameSever();
+    // The server's state of the player becomes the client's copy in any case;
+    // entering the game happens only from the screen that asked, while the
+    // player is still on it.
     auto& data = rt_.Data();
     data.LoadPlayerState(*load);
+    if (!r.ScreenCurrent()) {
+      log(h.log, "SelServer: the player left before the section was entered; staying");
+      return;
+    }
+    rt_.Get<ChannelManager>().SetGameSever();
     rt_.Get<NoviceGuidance>().InitGuide();
     if (!h.scene.Find("RegNickNamePanel").IsNull()) data.outInGame(ASceneValueType::CreateRole);
     rt_.Get<CtrlManager>().Open(CtrlName::Main);
@@ -307,11 +317,12 @@ void SelServerCtrl::SendEnterSectionOk(std::string_view reply) {
     return;
   }
   if (host::ToNumber(result) == MsgCode::NO_SECTION_DATA) {
+    if (!r.ScreenCurrent()) return;
     Close();
     rt_.Get<CtrlManager>().Open(CtrlName::RegNickName);
     return;
   }
-  ui.ShowMsgInfo(ExcelId(result));
+  if (r.ScreenAlive()) ui.ShowMsgInfo(ExcelId(result));
 }
 
 std::shared_ptr<SectionInfo> SelServerCtrl::ParseSection(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Logic/GameNetManager.h"
 #include "Logic/ScreenProtocol.h"
 
 namespace host {
@@ -24,13 +25,13 @@ struct PlayerStateLoad;
 // screen opens. A player without a role there (865) goes to role creation.
 class SelServerCtrl : public ScreenController {
  public:
-  static constexpr std::string_view kReplyCallback = "SelServerCtrl.SendEnterSectionOk";
+  // The in-flight guard of the enter button.
+  static constexpr std::string_view kEnterGuard = "SelServer.Btn_ServerLogin";
   static constexpr std::string_view kRowPrefix = "Sp_ChildServer";
   // Shown on the section button when the login listed no section at all.
   static constexpr std::string_view kNoSectionText = "暂无可进入的服务区";
 
   explicit SelServerCtrl(Runtime& rt);
-  ~SelServerCtrl() override;
 
   void OnCreate(host::ObjRef obj) override;
   void InitAssetBundle() override;
@@ -48,9 +49,15 @@ class SelServerCtrl : public ScreenController {
   void BtnSelServerClick();
   // Fills one popup row.
   void SetSectionInfo(host::ObjRef row, const SectionInfo& info);
-  // "EnterSection" for the "SelectServer" record; also sent by role creation.
-  void SendEnterSection();
-  void SendEnterSectionOk(std::string_view reply);
+  // "EnterSection" for the "SelectServer" record, from this screen's enter
+  // button, or from another screen (role creation) with its own origin: the
+  // reply loads the state in any case and enters the game only while the
+  // origin is the screen the player is on. False when nothing was sent
+  // (no section, or the origin's guard in flight).
+  bool SendEnterSection();
+  bool SendEnterSection(RequestOrigin origin);
+  // The reply of a request that user uid sent.
+  void SendEnterSectionOk(const BoundReply& r, const std::string& uid);
 
   std::shared_ptr<SectionInfo> Chosen() const { return chosen_; }
   host::ObjRef Popup() const { return popup_; }

@@ -9,6 +9,7 @@
 #include "Logic/GameSaveManager.h"
 #include "Logic/Runtime.h"
 #include "Logic/SceneUIManager.h"
+#include "View/WindowData.h"
 #include "View/WndSettingPanel.h"
 #include "host/Host.h"
 
@@ -60,22 +61,26 @@ void WndSettingCtrl::ReadSwitches() {
 
 std::string WndSettingCtrl::AudioText() const { return music_.value_or("true") + "_" + audio_.value_or("true"); }
 
-void WndSettingCtrl::InitInfo() {
+void WndSettingCtrl::InitInfo() { InitInfo(view_.Object()); }
+
+void WndSettingCtrl::InitInfo(host::ObjRef window) {
   auto& h = rt_.Host();
   auto& scene = h.scene;
+  if (window.IsNull() || !scene.IsAlive(window)) return;
+  auto at = [&](std::string_view rest) { return view_.WidgetOf(window, rest); };
   GameDataManager& data = rt_.Data();
   if (MonsterPtr leader = data.GetLeaderInfo()) {
     if (auto icon = rt_.Excel().GetExcel_role((*leader)[UserMonster::MonsterID].text(), "MonsterIcon"))
-      if (auto* s = scene.Get<host::Sprite>(view_.Sp_Head)) s->spriteName = std::string(*icon);
-    if (auto* l = scene.Get<host::Label>(view_.Lbl_PlayerLv)) l->text.clear();
-    if (auto* l = scene.Get<host::Label>(view_.Lbl_Day)) l->text = Bold(0);
+      if (auto* s = scene.Get<host::Sprite>(at("Sp_HeadBg/Sp_Head"))) s->spriteName = std::string(*icon);
+    if (auto* l = scene.Get<host::Label>(at("Sp_HeadBg/Lbl_PlayerLv"))) l->text.clear();
+    if (auto* l = scene.Get<host::Label>(at("Sp_Level/day"))) l->text = Bold(0);
   }
   if (view_.m_UserGameData)
-    if (auto* l = scene.Get<host::Label>(view_.Lbl_NickName))
+    if (auto* l = scene.Get<host::Label>(at("Sp_NickNameBg/Lbl_NickName")))
       l->text = Bold((*view_.m_UserGameData)[UserGameData::NickName].text());
   ReadSwitches();
-  DrawSwitch(view_.Btn_Music, IsOn(music_));
-  DrawSwitch(view_.Btn_Audio, IsOn(audio_));
+  DrawSwitch(at("Btn_Music"), IsOn(music_));
+  DrawSwitch(at("Btn_Audio"), IsOn(audio_));
 }
 
 void WndSettingCtrl::DrawSwitch(host::ObjRef btn, bool on) {
@@ -88,13 +93,13 @@ void WndSettingCtrl::DrawSwitch(host::ObjRef btn, bool on) {
   scene.SetLocalPosition(knob, {on ? -20.0 : 20.0, 0, 0});
 }
 
-void WndSettingCtrl::FlipSwitch(bool music) {
+void WndSettingCtrl::FlipSwitch(bool music, host::ObjRef btn) {
   // A click before the first reply has drawn the window reads the stored
   // state first, so an incomplete setting is never stored.
   if (!music_ || !audio_) ReadSwitches();
   std::optional<std::string>& state = music ? music_ : audio_;
   state = IsOn(state) ? "false" : "true";
-  DrawSwitch(music ? view_.Btn_Music : view_.Btn_Audio, IsOn(state));
+  DrawSwitch(btn, IsOn(state));
 
   const std::string text = AudioText();
   rt_.Get<GameSaveManager>().SaveAudio(text);
@@ -112,15 +117,18 @@ void WndSettingCtrl::SignOut() {
 }
 
 void WndSettingCtrl::OnClick(host::ObjRef widget) {
-  const std::string name = rt_.Host().scene.GetName(widget).value_or("");
+  auto& scene = rt_.Host().scene;
+  const std::string name = scene.GetName(widget).value_or("");
+  // Several settings windows may be open: each button acts on its own one.
   if (name == "Btn_Music") {
-    FlipSwitch(true);
+    FlipSwitch(true, widget);
   } else if (name == "Btn_Audio") {
-    FlipSwitch(false);
+    FlipSwitch(false, widget);
   } else if (name == "Btn_Signout") {
     SignOut();
   } else if (name == "Btn_back") {
-    rt_.Get<SceneUIManager>().ExitWndPanel(obj_);
+    host::ObjRef window = PanelRootOf(scene, widget);
+    rt_.Get<SceneUIManager>().ExitWndPanel(window.IsNull() ? obj_ : window);
   }
 }
 

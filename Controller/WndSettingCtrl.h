@@ -25,8 +25,10 @@ class WndSettingCtrl : public ScreenController {
   void OnClick(host::ObjRef widget) override;
   void Close() override {}
 
-  // Draws the head, the nickname and the two switches from storage.
+  // Draws the head, the nickname and the two switches from storage, in the
+  // given window (the newest one without an argument); nothing once it is gone.
   void InitInfo();
+  void InitInfo(host::ObjRef window);
   // The switch states, "true" or "false"; nothing before the first drawing.
   const std::optional<std::string>& Music() const { return music_; }
   const std::optional<std::string>& Sound() const { return audio_; }
@@ -36,7 +38,8 @@ class WndSettingCtrl : public ScreenController {
  private:
   void ReadSwitches();
   void DrawSwitch(host::ObjRef btn, bool on);
-  void FlipSwitch(bool music);
+  // Flips a switch and redraws the clicked one.
+  void FlipSwitch(bool music, host::ObjRef btn);
   void SignOut();
   void SetTestLabel();
 

@@ -145,6 +145,10 @@ void GameNetManager::ShowServerError() {
   rt_.Get<SceneUIManager>().ShowMessageTips(StrDefin::STR_SYSTEM_TTRY_AGAIN_LATER);
 }
 
+std::string ButtonGuard(std::string_view button, host::ObjRef screen) {
+  return std::string(button) + "@" + std::to_string(screen.index) + "." + std::to_string(screen.gen);
+}
+
 std::string_view BoundReply::Id() const { return GetNetMsg(text_); }
 
 std::optional<host::JsonNode> BoundReply::Object() const { return rt_.Get<GameNetManager>().ReplyObject(text_); }

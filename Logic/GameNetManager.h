@@ -31,6 +31,11 @@ struct RequestOrigin {
   std::string guard;
 };
 
+// The guard of one button on one screen instance ("SelServer.Btn_ServerLogin@12.3"):
+// a screen built anew has buttons of its own, free even while a request of
+// the screen it replaced is still on its way.
+std::string ButtonGuard(std::string_view button, host::ObjRef screen);
+
 // A reply as its request's own function sees it.
 class BoundReply {
  public:

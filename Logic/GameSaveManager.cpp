@@ -29,6 +29,7 @@ void GameSaveManager::Init() { log(rt_.Host().log, "GameSaveManager-->>Init"); }
 bool GameSaveManager::SaveUserInfo(std::string_view name, std::string_view password) {
   auto& h = rt_.Host();
   bool ok = h.game.SetSaveString(SaveKeys::UserInfo, name);
+  ok = h.game.SetSaveString(SaveKeys::UserInfoName, name) && ok;
   if (!h.credentials) {
     error(h.log, "GameSaveManager: no credential store, the saved password is not kept");
     return false;
@@ -47,10 +48,20 @@ std::optional<SavedAccount> GameSaveManager::ReadUserInfo() {
   const std::string& text = *stored;
   auto* creds = h.credentials.get();
 
+  // Written by this build: without a keyring the credential store is empty
+  // at every start, so only the marker tells such a name from the old form.
+  if (h.game.GetSaveString(SaveKeys::UserInfoName) == text)
+    return SavedAccount{text, creds ? creds->GetSavedPassword(text) : std::nullopt};
+  // Once the form of the value is settled, it is marked so it is never split again.
+  auto settled = [&](const std::string& name) { h.game.SetSaveString(SaveKeys::UserInfoName, name); };
+
   // A name saved by this build: the credential store knows it as a whole,
   // even when the name itself holds a ";".
   if (creds) {
-    if (auto pw = creds->GetSavedPassword(text)) return SavedAccount{text, std::move(pw)};
+    if (auto pw = creds->GetSavedPassword(text)) {
+      settled(text);
+      return SavedAccount{text, std::move(pw)};
+    }
   }
 
   std::vector<std::string> fields = FormatTab(text, ';');
@@ -60,10 +71,14 @@ std::optional<SavedAccount> GameSaveManager::ReadUserInfo() {
     if (auto pw = creds->GetSavedPassword(name)) {
       // A leftover second field next to a password already stored: the store wins.
       if (fields.size() > 1) h.game.SetSaveString(SaveKeys::UserInfo, name);
+      settled(name);
       return SavedAccount{name, std::move(pw)};
     }
   }
-  if (fields.size() < 2) return SavedAccount{name, std::nullopt};
+  if (fields.size() < 2) {
+    if (name == text) settled(name);
+    return SavedAccount{name, std::nullopt};
+  }
 
   // "name;password" from older builds. Only when the credential store holds
   // nothing at all is the second field a password: otherwise the store was
@@ -76,6 +91,7 @@ std::optional<SavedAccount> GameSaveManager::ReadUserInfo() {
     return SavedAccount{name, password};
   }
   h.game.SetSaveString(SaveKeys::UserInfo, name);
+  settled(name);
   log(h.log, "GameSaveManager: moved the saved password into the credential store");
   return SavedAccount{name, password};
 }

@@ -21,6 +21,9 @@ class Runtime;
 namespace SaveKeys {
 // device
 inline constexpr std::string_view UserInfo = "UserInfo";
+// The name exactly as this build wrote it under "UserInfo": a "UserInfo"
+// equal to it is a whole name, never the older "name;password" form.
+inline constexpr std::string_view UserInfoName = "UserInfoName";
 inline constexpr std::string_view Audio = "Audio";
 // user: the user id followed directly by the word
 inline constexpr std::string_view SelectSectionID = "SelectSectionID";
@@ -58,9 +61,11 @@ class GameSaveManager {
   // The name under "UserInfo", the password in the credential store (replacing
   // any earlier entry). False when either could not be written.
   bool SaveUserInfo(std::string_view name, std::string_view password);
-  // Nothing when no account was saved. A value from older builds that still
-  // holds "name;password" has its password moved into the credential store and
-  // is rewritten with the name alone.
+  // Nothing when no account was saved. A value this build wrote (it matches
+  // "UserInfoName") is the whole name, ";" and all, whatever the credential
+  // store holds. A value from older builds that still holds "name;password"
+  // has its password moved into the credential store and is rewritten with
+  // the name alone, once.
   std::optional<SavedAccount> ReadUserInfo();
   void SaveAudio(std::string_view text);
   std::optional<std::string> GetAudio();

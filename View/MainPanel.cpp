@@ -13,18 +13,10 @@
 namespace game {
 
 MainPanel::MainPanel(Runtime& rt) : ScreenPanel(rt, "Main") {
-  auto& m = rt.Host().methods;
-  m.Register(std::string(kActivityBack), [this](const host::HostArgs& a) { GetActivityInfoBack(host::ArgText(a, 0)); });
-  m.Register(std::string(kGiftBack), [this](const host::HostArgs& a) { SendGiftInfoBack(host::ArgText(a, 0)); });
-  m.Register(std::string(kAchieveBack), [this](const host::HostArgs& a) { GetAchievementInfoBack(host::ArgText(a, 0)); });
-  m.Register("MainPanel.SendActivityInfo", [this](const host::HostArgs&) { SendActivityInfo(); });
+  rt.Host().methods.Register("MainPanel.SendActivityInfo", [this](const host::HostArgs&) { SendActivityInfo(); });
 }
 
-MainPanel::~MainPanel() {
-  auto& m = rt_.Host().methods;
-  for (std::string_view n : {kActivityBack, kGiftBack, kAchieveBack, std::string_view("MainPanel.SendActivityInfo")})
-    m.Unregister(std::string(n));
-}
+MainPanel::~MainPanel() { rt_.Host().methods.Unregister("MainPanel.SendActivityInfo"); }
 
 void MainPanel::Awake(host::ObjRef obj) {
   ScreenPanel::Awake(obj);
@@ -64,17 +56,22 @@ host::ObjRef MainPanel::Button(std::string_view name) const {
 
 std::string MainPanel::Uid() const { return rt_.Data().GetValue(GameAttributeName::UserID).text(); }
 
-std::optional<host::JsonNode> MainPanel::ReplyRoot(std::string_view reply, std::string_view id,
+std::optional<host::JsonNode> MainPanel::ReplyRoot(const BoundReply& r, std::string_view id,
                                                    std::string_view callback) const {
   auto& h = rt_.Host();
-  if (GetNetMsg(reply) != id) {
-    h.log.Warning(std::string(callback) + ": unexpected reply id \"" + std::string(GetNetMsg(reply)) + "\"");
+  if (r.Id() != id) {
+    h.log.Warning(std::string(callback) + ": unexpected reply id \"" + std::string(r.Id()) + "\"");
     return std::nullopt;
   }
-  auto data = GetNetData(reply);
-  auto root = data ? h.json.ToObject(*data) : std::nullopt;
+  auto root = r.Object();
   if (!root) h.log.Warning(std::string(callback) + ": reply is not a JSON object");
   return root;
+}
+
+bool MainPanel::ForThisHub(const BoundReply& r, std::string_view callback) const {
+  if (r.ScreenAlive()) return true;
+  rt_.Host().log.Info(std::string(callback) + ": the hub that asked is gone; its chain ends");
+  return false;
 }
 
 void MainPanel::ShowResult(const std::string& result) const {
@@ -83,11 +80,13 @@ void MainPanel::ShowResult(const std::string& result) const {
 
 void MainPanel::SendActivityInfo() {
   const std::string uid = Uid();
-  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_GetActivityInfo, {{"userID", uid}}, kActivityBack);
+  rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_GetActivityInfo, {{"userID", uid}}, {obj_, ""},
+                                    [this](const BoundReply& r) { GetActivityInfoBack(r); });
 }
 
-void MainPanel::GetActivityInfoBack(std::string_view reply) {
-  if (auto root = ReplyRoot(reply, NetConst::GET_ACITVITY_INFO, kActivityBack)) {
+void MainPanel::GetActivityInfoBack(const BoundReply& r) {
+  if (!ForThisHub(r, kActivityBack)) return;
+  if (auto root = ReplyRoot(r, NetConst::GET_ACITVITY_INFO, kActivityBack)) {
     auto& json = rt_.Host().json;
     const std::string result = json.GetJsonRootString(*root, "result").value_or("");
     if (result == "200") {
@@ -104,13 +103,14 @@ void MainPanel::GetActivityInfoBack(std::string_view reply) {
 
 void MainPanel::SendGiftInfo() {
   const std::string uid = Uid();
-  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_Mail, {{"userID", uid}, {"mailID", "0"}, {"a", "1"}},
-                                 kGiftBack);
+  rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_Mail, {{"userID", uid}, {"mailID", "0"}, {"a", "1"}},
+                                    {obj_, ""}, [this](const BoundReply& r) { SendGiftInfoBack(r); });
 }
 
-void MainPanel::SendGiftInfoBack(std::string_view reply) {
+void MainPanel::SendGiftInfoBack(const BoundReply& r) {
+  if (!ForThisHub(r, kGiftBack)) return;
   state_.mails.clear();
-  if (auto root = ReplyRoot(reply, NetConst::GET_GIFT, kGiftBack)) {
+  if (auto root = ReplyRoot(r, NetConst::GET_GIFT, kGiftBack)) {
     auto& json = rt_.Host().json;
     const std::string result = json.GetJsonRootString(*root, "result").value_or("");
     if (result == "200") {
@@ -130,11 +130,13 @@ void MainPanel::SendGiftInfoBack(std::string_view reply) {
 
 void MainPanel::GetAchievementInfo() {
   const std::string uid = Uid();
-  rt_.Get<GameNetManager>().Send(NetConst::Server_FunName_AchieveIn, {{"userID", uid}}, kAchieveBack);
+  rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_AchieveIn, {{"userID", uid}}, {obj_, ""},
+                                    [this](const BoundReply& r) { GetAchievementInfoBack(r); });
 }
 
-void MainPanel::GetAchievementInfoBack(std::string_view reply) {
-  if (auto root = ReplyRoot(reply, NetConst::ACHIEVE_IN, kAchieveBack)) {
+void MainPanel::GetAchievementInfoBack(const BoundReply& r) {
+  if (!ForThisHub(r, kAchieveBack)) return;
+  if (auto root = ReplyRoot(r, NetConst::ACHIEVE_IN, kAchieveBack)) {
     auto& json = rt_.Host().json;
     const std::string result = json.GetJsonRootString(*root, "result").value_or("");
     if (result == "200")

@@ -9,6 +9,8 @@
 
 namespace game {
 
+class BoundReply;
+
 // The hub's copies of the progress records, refreshed by the request chain.
 // A hub build empties them all except the month-card dates and the parts of
 // the last sign-in time, which keep the last successful reply's values.
@@ -26,6 +28,7 @@ struct MainActivityState {
 // previous reply, whose replies feed the red points.
 class MainPanel : public ScreenPanel {
  public:
+  // The reply handlers' names in log lines.
   static constexpr std::string_view kActivityBack = "MainPanel.GetActivityInfoBack";
   static constexpr std::string_view kGiftBack = "MainPanel.SendGiftInfoBack";
   static constexpr std::string_view kAchieveBack = "MainPanel.GetAchievementInfoBack";
@@ -43,13 +46,16 @@ class MainPanel : public ScreenPanel {
   void InitPanel() override;
   void OnDestroy() override {}
 
-  // The chain; SendActivityInfo is also how a claim elsewhere refreshes it.
+  // The chain; SendActivityInfo is also how a claim elsewhere refreshes it
+  // (by name, "MainPanel.SendActivityInfo"). Each request belongs to the hub
+  // panel that sent it: its copies are that build's, so a reply that comes
+  // after that hub is gone writes nothing and ends the chain.
   void SendActivityInfo();
-  void GetActivityInfoBack(std::string_view reply);
+  void GetActivityInfoBack(const BoundReply& r);
   void SendGiftInfo();
-  void SendGiftInfoBack(std::string_view reply);
+  void SendGiftInfoBack(const BoundReply& r);
   void GetAchievementInfo();
-  void GetAchievementInfoBack(std::string_view reply);
+  void GetAchievementInfoBack(const BoundReply& r);
 
   // The month-card dates of the last successful activity reply.
   const std::string& card() const { return state_.activity.card; }
@@ -63,7 +69,9 @@ class MainPanel : public ScreenPanel {
  private:
   // The reply's root object when its message id is the expected one and its
   // JSON parses; otherwise nothing (a warning names the callback).
-  std::optional<host::JsonNode> ReplyRoot(std::string_view reply, std::string_view id, std::string_view callback) const;
+  std::optional<host::JsonNode> ReplyRoot(const BoundReply& r, std::string_view id, std::string_view callback) const;
+  // Whether the reply's hub still stands (one log line when it does not).
+  bool ForThisHub(const BoundReply& r, std::string_view callback) const;
   void ShowResult(const std::string& result) const;
   std::string Uid() const;
 

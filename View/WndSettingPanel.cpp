@@ -6,18 +6,14 @@
 #include "Controller/WndSettingCtrl.h"
 #include "Logic/ExcelManager.h"
 #include "Logic/GameDataManager.h"
+#include "Logic/GameNetManager.h"
 #include "Logic/Runtime.h"
 #include "Logic/SceneUIManager.h"
 #include "host/Host.h"
 
 namespace game {
 
-WndSettingPanel::WndSettingPanel(Runtime& rt) : ScreenPanel(rt, "WndSetting") {
-  rt.Host().methods.Register(std::string(kReplyCallback),
-                             [this](const host::HostArgs& a) { GetActivityInfoBack(host::ArgText(a, 0)); });
-}
-
-WndSettingPanel::~WndSettingPanel() { rt_.Host().methods.Unregister(std::string(kReplyCallback)); }
+WndSettingPanel::WndSettingPanel(Runtime& rt) : ScreenPanel(rt, "WndSetting") {}
 
 void WndSettingPanel::Awake(host::ObjRef obj) {
   obj_ = obj;
@@ -30,7 +26,7 @@ void WndSettingPanel::Awake(host::ObjRef obj) {
 void WndSettingPanel::InitData() { m_UserGameData = rt_.Data().UserData(); }
 
 void WndSettingPanel::InitPanel() {
-  const std::string base = "Anchor_Center/Panel/Sp_ComPreviewBg/";
+  const std::string base(kBase);
   auto at = [&](std::string_view rest) { return Widget(base + std::string(rest)); };
   Sp_HeadBg = at("Sp_HeadBg");
   Sp_Head = at("Sp_HeadBg/Sp_Head");
@@ -49,28 +45,29 @@ void WndSettingPanel::InitPanel() {
 
 void WndSettingPanel::OnDestroy() { rt_.Get<WndSettingCtrl>().Close(); }
 
-void WndSettingPanel::SendActivityInfo() {
-  const std::string uid = rt_.Data().GetValue(GameAttributeName::UserID).text();
-  rt_.Host().net.Send(std::string(NetConst::Server_FunName_GetActivityInfo), BuildQuery({{"userID", uid}}),
-                      std::string(kReplyCallback));
+host::ObjRef WndSettingPanel::WidgetOf(host::ObjRef window, std::string_view rest) const {
+  if (window == obj_) return Widget(std::string(kBase) + std::string(rest));
+  return rt_.Host().scene.FindChild(window, std::string(kBase) + std::string(rest));
 }
 
-void WndSettingPanel::GetActivityInfoBack(const std::string& reply) {
-  if (GetNetMsg(reply) == NetConst::GET_ACITVITY_INFO) {
-    auto data = GetNetData(reply);
-    auto& json = rt_.Host().json;
-    if (auto root = data ? json.ToObject(*data) : std::nullopt) {
-      const std::string result = json.GetJsonRootString(*root, "result").value_or("");
+void WndSettingPanel::SendActivityInfo() {
+  const std::string uid = rt_.Data().GetValue(GameAttributeName::UserID).text();
+  rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_GetActivityInfo, {{"userID", uid}}, {obj_, ""},
+                                    [this](const BoundReply& r) { GetActivityInfoBack(r); });
+}
+
+void WndSettingPanel::GetActivityInfoBack(const BoundReply& r) {
+  if (r.Id() == NetConst::GET_ACITVITY_INFO) {
+    if (auto root = r.Object()) {
+      const std::string result = rt_.Host().json.GetJsonRootString(*root, "result").value_or("");
       if (result != "200") rt_.Get<SceneUIManager>().ShowMsgInfo(result);
     } else {
       rt_.Host().log.Warning("WndSettingPanel.GetActivityInfoBack: reply is not a JSON object");
     }
   } else {
-    rt_.Host().log.Warning("WndSettingPanel.GetActivityInfoBack: unexpected reply " +
-                           std::string(GetNetMsg(reply)));
+    rt_.Host().log.Warning("WndSettingPanel.GetActivityInfoBack: unexpected reply " + std::string(r.Id()));
   }
-  if (obj_.IsNull() || !rt_.Host().scene.IsAlive(obj_)) return;
-  rt_.Get<WndSettingCtrl>().InitInfo();
+  if (r.ScreenAlive()) rt_.Get<WndSettingCtrl>().InitInfo(r.Screen());
 }
 
 }  // namespace game

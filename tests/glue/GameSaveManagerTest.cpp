@@ -144,6 +144,39 @@ TEST_F(SaveTest, NameWithSeparatorNeverOverwritesTheSavedPassword) {
   EXPECT_EQ(d.Host().credentials->GetSavedPassword("erin"), "keep");
 }
 
+// Without a keyring the credential store starts empty at every run: a name
+// this build saved, ";" and all, must still come back whole and untouched,
+// while a value the old form wrote is split once and then never again.
+TEST_F(SaveTest, SeparatorInANameSurvivesRestartsWithAnEmptyCredentialStore) {
+  auto restart = [&] { d.Host().credentials->Clear(); };
+  ASSERT_TRUE(save.SaveUserInfo("dan;x", "realpw"));
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    restart();
+    auto acc = save.ReadUserInfo();
+    ASSERT_TRUE(acc);
+    EXPECT_EQ(acc->name, "dan;x");
+    EXPECT_EQ(acc->password, std::nullopt);
+    EXPECT_EQ(Raw("UserInfo"), "dan;x");
+    EXPECT_FALSE(d.Host().credentials->HasEntry());
+  }
+
+  // The old form, left by an older build (also over a name this build saved):
+  // migrated at the first read, and what it became is never split again.
+  d.Host().game.SetSaveString("UserInfo", "carol;oldpw");
+  restart();
+  auto acc = save.ReadUserInfo();
+  ASSERT_TRUE(acc);
+  EXPECT_EQ(acc->name, "carol");
+  EXPECT_EQ(acc->password, "oldpw");
+  EXPECT_EQ(Raw("UserInfo"), "carol");
+  restart();
+  acc = save.ReadUserInfo();
+  EXPECT_EQ(acc->name, "carol");
+  EXPECT_EQ(acc->password, std::nullopt);
+  EXPECT_EQ(Raw("UserInfo"), "carol");
+}
+
 TEST_F(SaveTest, NoSavedAccount) {
   EXPECT_EQ(save.ReadUserInfo(), std::nullopt);
   d.Host().game.SetSaveString("UserInfo", "  ");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Common/define.h"
+#include "Controller/LoginCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
 #include "Controller/SelServerCtrl.h"
 #include "Logic/CtrlManager.h"
@@ -61,8 +62,7 @@ class SectionsTest : public ::testing::Test {
   // Logs in through the login screen's reply handler, which opens the
   // section screen and the notice window.
   void Login(const std::string& name = "player01", const std::string& pass = "secret01") {
-    d.Rt().Get<game::GameNetManager>().Send(
-        "Login", {{"username", name}, {"password", pass}, {"clientV", "2100"}, {"test", ""}}, "LoginCtrl.SendLoginOk");
+    d.Rt().Get<game::LoginCtrl>().BtnLoginClick(name, pass);
     ASSERT_TRUE(d.Settle());
   }
   void PutState(int64_t uid, int64_t section, server::Json state) {

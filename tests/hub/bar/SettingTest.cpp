@@ -4,7 +4,9 @@
 
 #include "Common/define.h"
 #include "Controller/WndSettingCtrl.h"
+#include "Logic/GameNetManager.h"
 #include "Logic/GameSaveManager.h"
+#include "Logic/SceneUIManager.h"
 #include "View/WndSettingPanel.h"
 #include "tests/hub/bar/BarFixture.h"
 
@@ -61,8 +63,54 @@ TEST_F(SettingTest, EveryOpeningAsksTwiceAndDrawsEachReply) {
   // A reply after the window closed draws nothing.
   EXPECT_TRUE(d.Click(W("Btn_back")));
   EXPECT_EQ(d.Stack(), (std::vector<std::string>{"MainPanel"}));
-  d.Host().Dispatch([&] { d.Host().methods.Call("WndSettingPanel.GetActivityInfoBack", {std::string("40|{\"result\":\"200\"}")}); });
+  d.Server().QueueReply("ActivityIn", server::QueuedReply::Raw("40|{\"result\":\"200\"}").After(150));
+  d.Server().QueueReply("ActivityIn", server::QueuedReply::Raw("40|{\"result\":\"200\"}").After(150));
+  Open("WndSetting");
+  ASSERT_TRUE(d.RunUntil([&] { return d.Exists("WndSettingPanel"); }));
+  EXPECT_TRUE(d.Click(W("Btn_back")));
+  ASSERT_TRUE(d.Settle());
   EXPECT_FALSE(d.Exists("WndSettingPanel"));
+  EXPECT_EQ(d.Rt().Get<game::GameNetManager>().PendingBound(), 0u);
+}
+
+// Two settings windows over the hub: each one's back button closes that
+// window, its switches and its replies draw in it, whichever is the newer.
+TEST_F(SettingTest, EachWindowsButtonsAndRepliesActOnThatWindow) {
+  OpenWindow();
+  const host::ObjRef first = d.Find("WndSettingPanel");
+  // The second window's first reply is late: it must not draw in the first one.
+  Reply("200");
+  d.Server().QueueReply("ActivityIn", server::QueuedReply::Raw("40|{\"result\":\"200\"}").After(150));
+  Open("WndSetting");
+  ASSERT_TRUE(d.RunUntil([&] { return d.Stack().back() == "MainPanel[WndSettingPanel,WndSettingPanel]"; }));
+  auto& scene = d.Host().scene;
+  auto& ui = d.Rt().Get<game::SceneUIManager>();
+  std::vector<host::ObjRef> wnds = ui.WindowsOf(ui.GetCurOpenPanel());
+  ASSERT_EQ(wnds.size(), 2u);
+  ASSERT_EQ(wnds[0], first);
+  const host::ObjRef second = wnds[1];
+  auto in = [&](host::ObjRef w, const char* rest) {
+    return scene.FindChild(w, std::string("Anchor_Center/Panel/Sp_ComPreviewBg/") + rest);
+  };
+  auto switchText = [&](host::ObjRef w) {
+    auto* l = scene.Get<host::Label>(scene.FindChild(in(w, "Btn_Music"), "Label"));
+    return l ? l->text : std::string("<none>");
+  };
+  ASSERT_TRUE(d.Settle());
+  // A switch pressed in the first (older) window is redrawn there.
+  const std::string before = switchText(first);
+  ASSERT_TRUE(d.Host().Click(in(first, "Btn_Music")));
+  EXPECT_NE(switchText(first), before);
+  EXPECT_EQ(Saved(), "false_true");
+
+  // The older window's back button closes the older window.
+  ASSERT_TRUE(d.Host().Click(in(first, "Btn_back")));
+  EXPECT_FALSE(scene.IsAlive(first));
+  ASSERT_TRUE(scene.IsAlive(second));
+  EXPECT_EQ(d.Stack(), (std::vector<std::string>{"MainPanel[WndSettingPanel]"}));
+  ASSERT_TRUE(d.Host().Click(in(second, "Btn_back")));
+  EXPECT_FALSE(scene.IsAlive(second));
+  EXPECT_EQ(d.Stack(), (std::vector<std::string>{"MainPanel"}));
 }
 
 struct SwitchCase {
