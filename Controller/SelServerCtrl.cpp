@@ -304,7 +304,13 @@ void SelServerCtrl::SendEnterSectionOk(const BoundReply& r, const std::string& u
     // entering the game happens only from the screen that asked, while the
     // player is still on it.
     auto& data = rt_.Data();
-    data.LoadPlayerState(*load);
+    if (!data.LoadPlayerState(*load)) {
+      // The store refused the player record (a field out of range): there is
+      // no player to enter the game with.
+      error(h.log, "SelServer: EnterSection reply with a refused player record; the game was not entered");
+      if (r.ScreenAlive()) ui.ShowMsgInfo(MsgCode::SECTION_LOGIN_FAIL);
+      return;
+    }
     if (!r.ScreenCurrent()) {
       log(h.log, "SelServer: the player left before the section was entered; staying");
       return;

@@ -234,6 +234,24 @@ TEST_F(SectionsTest, OtherResultsShowTheirTipAndAHollowSuccessLoadsNothing) {
   EXPECT_TRUE(d.Logged("without \"role\""));
   EXPECT_TRUE(d.Exists(kBg));
 
+  // "200" whose player record the store refuses (a limit out of range): no
+  // game is entered on an empty player.
+  d.Advance(2);
+  {
+    server::Json bad = ReturningState();
+    bad["game"] = "Lord;3;12345;678;900;55;7;4;300;1;60;99999999999;9;0;80;120;0;5;11;1,3";
+    std::string body = bad.dump();
+    body.insert(1, R"("result":"200",)");
+    d.Server().QueueReply("EnterSection", server::QueuedReply::Raw("7|" + body));
+  }
+  ASSERT_TRUE(d.Click(kEnter));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_FALSE(data().UserData());
+  EXPECT_EQ(d.Tip(), "登录服务区失败");
+  EXPECT_TRUE(d.Logged("refused player record"));
+  EXPECT_TRUE(d.Exists(kBg));
+  EXPECT_FALSE(d.Exists("UIRoot/MainPanel"));
+
   // Another message id or broken JSON: ignored.
   d.Advance(2);
   d.Server().QueueReply("EnterSection", server::QueuedReply::Raw(R"(07|{"result":"865"})"));
