@@ -489,7 +489,7 @@ TEST_F(SectionsTest, SectionServerKeepsOneRolePerSection) {
   EXPECT_EQ(send("SectionRegister", {{"name", "Lord"}, {"userID", u}, {"sectionID", "1"}, {"roleID", "12001"}}),
             R"(5|{"result":"200"})");
   EXPECT_EQ(send("SectionRegister", {{"name", "Lord2"}, {"userID", u}, {"sectionID", "1"}, {"roleID", "12001"}}),
-            R"(5|{"result":"800"})");
+            R"(5|{"result":"841"})");  // "用户已存在！": one role per section
   EXPECT_EQ(send("SectionRegister", {{"name", "Lord"}, {"userID", u}, {"sectionID", "2"}, {"roleID", "12002"}}),
             R"(5|{"result":"804"})");
   EXPECT_EQ(send("SectionRegister", {{"name", "Lord"}, {"userID", u}, {"sectionID", "2"}, {"roleID", "10001"}}),
