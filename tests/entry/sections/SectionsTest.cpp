@@ -381,7 +381,7 @@ TEST_F(RegNickNameTest, NicknamesRefusedOnTheClient) {
   ASSERT_TRUE(d.Click(Path("Btn_StartGame")));
   d.Settle();
   EXPECT_EQ(Sent("SectionRegister"), 1u);
-  EXPECT_EQ(d.Tip(), "无效输入");
+  EXPECT_EQ(d.Tip(), "用户名不合法");  // 10025, the tip the client gives its own refusals
 
   // Twelve characters pass; the server refuses a taken name with 804.
   d.Server().QueueReply("SectionRegister", server::QueuedReply::Code("804"));
