@@ -41,10 +41,14 @@ std::unique_ptr<Database> Database::Open(const std::string& path, std::string* e
     if (ec) return fail("cannot make its folder: " + ec.message());
   }
 
+  const bool existed = std::filesystem::exists(path, ec);
   d.reset(new Database());
   d->path_ = path;
   if (sqlite3_open_v2(path.c_str(), &d->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     return fail(d->db_ ? sqlite3_errmsg(d->db_) : "cannot open");
+  // Password records and sessions: for the user alone (the log file follows the file's mode).
+  if (!existed)
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
   // A moment's wait for a lock; a file that another server keeps stays refused.
   sqlite3_busy_timeout(d->db_, 2000);
   // One server per file, for as long as it runs: its memory is the truth and
