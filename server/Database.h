@@ -56,10 +56,11 @@ class Database {
   bool PutAccount(const AccountRow& row);
   bool PutNickName(const std::string& nick);
   bool PutData(const DataRow& row);
+  // Runs a statement without values (a pragma, such as a size limit in tests).
+  bool Exec(const char* sql);
 
  private:
   Database() = default;
-  bool Exec(const char* sql);
   bool Prepare(const char* sql, sqlite3_stmt** stmt);
   bool Step(sqlite3_stmt* stmt, const char* what);
   void Fail(const std::string& what);

@@ -61,6 +61,8 @@ class ServerState {
   // Writes what changed since the last save; true without a database.
   bool Save();
   bool Persistent() const { return db_ != nullptr; }
+  // The open database, or null (for tests that set its limits).
+  Database* Db() { return db_.get(); }
 
   enum class AddResult { Added, Exists };
   AddResult AddAccount(const std::string& name, const std::string& password, int64_t* uid);
@@ -90,7 +92,7 @@ class ServerState {
   bool ClaimNickName(const std::string& nick);
 
   // The game's tables, read by the same reader as the client's; empty (every
-  // lookup gives nothing) when they could not be loaded.
+  // lookup gives nothing) before Start and when they could not be loaded.
   const game::ExcelManager& Tables() const { return *tables_; }
   bool TablesLoaded() const;
   // Every random outcome of the server comes from here (seeded by --seed).

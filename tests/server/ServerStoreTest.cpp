@@ -224,6 +224,36 @@ TEST_F(ServerStore, ASecondServerOnTheSameFileIsRefused) {
   EXPECT_TRUE(first.Running());
 }
 
+TEST_F(ServerStore, AChangeThatCannotBeWrittenFailsItsRequestAndIsWrittenWithTheNext) {
+  Player p;
+  {
+    GameServer srv(Options(db));
+    // A change that needs room in the file: a long mail list in the hub progress.
+    srv.RegisterHandler("Grow", [](const server::Request& r, server::ServerState& s) {
+      server::Account* who = s.AccountOf(r);
+      auto& mails = s.Hub().Of(who->uid).mails;
+      for (int i = 0; i < 200; ++i) mails.emplace_back(std::to_string(mails.size() + 1), std::string(500, 'm'));
+      return s.Result(r.function, "200");
+    });
+    ASSERT_TRUE(srv.Start());
+    Caller c(srv.Url());
+    p = Player::Make(c, "keeper01", "守护者");
+    // The file may not grow: as a full disk would.
+    srv.WithState([](server::ServerState& s) { ASSERT_TRUE(s.Db()->Exec("PRAGMA max_page_count=1")); });
+    EXPECT_EQ(c.Call("Grow", "userID=" + p.uid), "0|{\"result\":\"851\"}");
+    bool logged = false;
+    for (const auto& l : srv.LogLines()) logged = logged || l.find("kept in memory and written with the next") != std::string::npos;
+    EXPECT_TRUE(logged);
+    srv.WithState([](server::ServerState& s) { ASSERT_TRUE(s.Db()->Exec("PRAGMA max_page_count=1073741823")); });
+    EXPECT_EQ(Body(c.Call("ActivityIn", "userID=" + p.uid)).value("result", ""), "200");
+  }
+  GameServer srv(Options(db));
+  ASSERT_TRUE(srv.Start());
+  Caller c(srv.Url());
+  c.SetSession(p.session);
+  EXPECT_EQ(Body(c.Call("Mail", "userID=" + p.uid + "&mailID=0&a=1")).size(), 1u + 1u + 200u);
+}
+
 TEST(PasswordHash, IsPbkdf2WithItsRoundsAndSaltInAVersionedRecord) {
   // PBKDF2-HMAC-SHA256("password", "salt", 1 round), the published vector.
   server::PasswordHash known{1, "salt", "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"};
