@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "Logic/GameManager.h"
 #include "Logic/SceneUIManager.h"
 #include "host/Host.h"
+#include "host/native/LocalStore.h"
 #include "server/AccountHandlers.h"
 #include "server/GameServer.h"
 
@@ -145,6 +148,26 @@ class Console {
   client::ConsoleView view_;
 };
 
+// The prepared player of the embedded server ("serverPlayer" in the settings
+// file or --set serverPlayer=NAME); the setting is the server's, so it is
+// taken out of the host's overrides.
+std::string ServerPlayerSetting(host::HostOptions& ho) {
+  std::string player;
+  std::ifstream in(ho.settingsPath.empty() ? host::DefaultSettingsPath(ho.dataRoot) : ho.settingsPath);
+  auto doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_object() && doc.contains("serverPlayer") && doc["serverPlayer"].is_string())
+    player = doc["serverPlayer"].get<std::string>();
+  for (auto it = ho.overrides.begin(); it != ho.overrides.end();) {
+    if (it->first != "serverPlayer") {
+      ++it;
+      continue;
+    }
+    player = it->second;
+    it = ho.overrides.erase(it);
+  }
+  return player;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,20 +189,28 @@ int main(int argc, char** argv) {
   for (const auto& [k, v] : ho.overrides)
     if (k == "sandboxUser") sandboxUser = v;
   if (opts.serverUrl.empty()) {
+    host::Log cfgLog;
+    host::BuildConfig cfg = host::LoadBuildConfig(
+        ho.settingsPath.empty() ? host::DefaultSettingsPath(ho.dataRoot) : ho.settingsPath, ho.overrides, cfgLog);
     server::ServerOptions so;
     so.dataRoot = ho.dataRoot;
     so.logSink = [](const std::string&) {};
+    // The embedded server keeps its accounts and games beside the client's
+    // own storage; --memory keeps nothing.
+    const std::string folder = opts.memoryStore ? "" : host::ResolveDataFolder(cfg.dataFolder, cfg.appName);
+    if (!folder.empty()) so.databasePath = folder + "/server.db";
+    else if (!opts.memoryStore) std::fprintf(stderr, "koclient: no data folder known; the local server keeps nothing\n");
+    so.preparedPlayer = ServerPlayerSetting(ho);
     local = std::make_unique<server::GameServer>(so);
     if (!sandboxUser.empty()) {
       // The embedded server is paired with this client's sandbox channel.
-      host::Log cfgLog;
-      host::BuildConfig cfg = host::LoadBuildConfig(
-          ho.settingsPath.empty() ? host::DefaultSettingsPath(ho.dataRoot) : ho.settingsPath, ho.overrides, cfgLog);
       local->RegisterHandler("Login", server::MakeLoginHandler(so.clientVersion,
                                                                server::SandboxChannelVerifier(cfg.partnerId)));
     }
     if (!local->Start()) {
-      std::fprintf(stderr, "koclient: the local server did not start\n");
+      auto lines = local->LogLines();
+      std::fprintf(stderr, "koclient: the local server did not start%s%s\n", lines.empty() ? "" : ": ",
+                   lines.empty() ? "" : lines.back().c_str());
       return 1;
     }
     opts.serverUrl = local->Url();

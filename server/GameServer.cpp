@@ -58,6 +58,9 @@ bool GameServer::Start() {
   std::lock_guard<std::mutex> startLock(mutex_);
   if (started_) return http_ && !stopping_;  // once per object
   started_ = true;
+  if (!state_->Open({options_.dataRoot, options_.databasePath, options_.seed, options_.passwordIterations,
+                     options_.preparedPlayer}))
+    return false;
   http_ = std::make_unique<Http>();
   auto& svr = http_->svr;
   svr.set_payload_max_length(kMaxBodyBytes);
@@ -195,6 +198,8 @@ GameServer::Outcome GameServer::Process(const std::string& function, const std::
   switch (q.kind) {
     case QueuedReply::Kind::Normal:
       o.reply = Dispatch(request);
+      // The request's changes are written before its reply leaves.
+      if (!state_->FinishRequest(request)) o.reply = state_->Result(function, kResultSystemError);
       break;
     case QueuedReply::Kind::Code:
       o.reply = state_->Result(function, q.text);

@@ -28,6 +28,14 @@ struct ServerOptions {
   std::function<void(const std::string&)> logSink;
   // Built-in account handlers (addUser, Login, SectionRegister, EnterSection).
   bool accountHandlers = true;
+  std::string databasePath;  // "" keeps everything in memory
+  // Seeds every random outcome of the server; 0 picks one from the system (logged).
+  uint64_t seed = 0;
+  // PBKDF2 rounds of new password records; tests and benchmarks may lower it.
+  int passwordIterations = PasswordHash::kDefaultIterations;
+  // A prepared player (data/players/<name>.json, name of a-z, 0-9, _) that
+  // new roles start as; "" starts them from the EnterSection reply file.
+  std::string preparedPlayer;
 };
 
 // A test control: what to answer the next request of a function with.
@@ -98,10 +106,15 @@ class GameServer {
   void ClearRequests();
   std::vector<std::string> LogLines() const;
 
-  // Runs fn(ServerState&) under the server's lock (tests seed and read state).
+  // Runs fn(ServerState&) under the server's lock (tests seed and read
+  // state); what it changes is saved like a request's changes.
   template <class F>
   auto WithState(F&& fn) {
     std::lock_guard<std::mutex> lock(mutex_);
+    struct SaveAtEnd {
+      ServerState& s;
+      ~SaveAtEnd() { s.Save(); }
+    } save{*state_};
     return fn(*state_);
   }
 

@@ -50,7 +50,9 @@ Reply AchieveIn(const Request& r, ServerState& s, HubStates& hub) {
 }  // namespace
 
 std::shared_ptr<HubStates> RegisterHubHandlers(GameServer& server) {
-  auto hub = std::make_shared<HubStates>();
+  // The server owns the progress (it saves it); the pointer only views it.
+  HubStates* owned = server.WithState([](ServerState& s) { return &s.Hub(); });
+  std::shared_ptr<HubStates> hub(std::shared_ptr<HubStates>(), owned);
   server.RegisterHandler("ActivityIn", [hub](const Request& r, ServerState& s) { return ActivityIn(r, s, *hub); });
   server.RegisterHandler("Mail", [hub](const Request& r, ServerState& s) { return Mail(r, s, *hub); });
   server.RegisterHandler("AchieveIn", [hub](const Request& r, ServerState& s) { return AchieveIn(r, s, *hub); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,13 +12,25 @@ std::string Sha256Hex(std::string_view bytes);
 // (2 * byteCount characters); used for salts and session tokens.
 std::string RandomHex(size_t byteCount);
 
-// A stored password: per-account salt and SHA-256(salt + password).
+// A stored password: PBKDF2-HMAC-SHA256 over a per-account random salt.
+// Stored as one text naming its scheme, so that a later scheme can sit beside
+// it: "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
 struct PasswordHash {
-  std::string salt;
-  std::string hash;
+  // A login costs a few tens of milliseconds at this count; tests and
+  // benchmarks may ask for fewer (ServerOptions::passwordIterations).
+  static constexpr int kDefaultIterations = 100000;
+  static constexpr int kMaxIterations = 10000000;
 
-  static PasswordHash Make(std::string_view password);
+  int iterations = 0;
+  std::string salt;  // hex
+  std::string hash;  // hex
+
+  static PasswordHash Make(std::string_view password, int iterations = kDefaultIterations);
   bool Matches(std::string_view password) const;
+
+  std::string Encode() const;
+  // Nothing for a text of an unknown scheme or a malformed one.
+  static std::optional<PasswordHash> Decode(std::string_view text);
 };
 
 }  // namespace server

@@ -37,24 +37,30 @@ Reply SectionRegister(const Request& r, ServerState& s, SectionStates& states) {
   auto section = ParseSectionId(r.Param("sectionID"));
   if (!who || !section) return s.Result(r.function, kResultInvalidInput);
   const std::string& nick = r.Param("name");
-  if (!ValidRoleName(nick) || !ValidLeaderId(r.Param("roleID"))) return s.Result(r.function, kResultInvalidInput);
-  if (states.Has(who->uid, *section)) return s.Result(r.function, kResultFailure);
+  if (!ValidLeaderId(r.Param("roleID"))) return s.Result(r.function, kResultInvalidInput);
+  // The client's own tip for a name it refuses.
+  if (!ValidRoleName(nick)) return s.Result(r.function, kResultBadNickName);
+  if (states.Has(who->uid, *section)) return s.Result(r.function, kResultRoleExists);
 
   Json state;
   ReplyTemplate t;
   std::string error;
-  switch (s.Files().Get("EnterSection", &t, &error)) {
-    case ReplyFiles::Status::Found:
-      state = Render(t.reply, s.LookupFor(r, who));
-      break;
-    case ReplyFiles::Status::Missing: {
-      auto now = s.LookupFor(r, who)("server.now");
-      state = BuiltInStartingState(r, now && now->is_string() ? now->get<std::string>() : std::string());
-      break;
+  if (s.PreparedPlayer()) {
+    state = Render(*s.PreparedPlayer(), s.LookupFor(r, who));
+  } else {
+    switch (s.Files().Get("EnterSection", &t, &error)) {
+      case ReplyFiles::Status::Found:
+        state = Render(t.reply, s.LookupFor(r, who));
+        break;
+      case ReplyFiles::Status::Missing: {
+        auto now = s.LookupFor(r, who)("server.now");
+        state = BuiltInStartingState(r, now && now->is_string() ? now->get<std::string>() : std::string());
+        break;
+      }
+      case ReplyFiles::Status::Broken:
+        s.Log("SectionRegister: broken EnterSection reply file " + error);
+        return s.Result(r.function, kResultSystemError);
     }
-    case ReplyFiles::Status::Broken:
-      s.Log("SectionRegister: broken EnterSection reply file " + error);
-      return s.Result(r.function, kResultSystemError);
   }
   if (!state.is_object()) {
     s.Log("SectionRegister: the EnterSection reply file holds no object");
@@ -63,6 +69,7 @@ Reply SectionRegister(const Request& r, ServerState& s, SectionStates& states) {
   if (!s.ClaimNickName(nick)) return s.Result(r.function, kResultNickNameExists);
   state.erase("result");
   states.Put(who->uid, *section, std::move(state));
+  who->section = *section;
   return s.Result(r.function, kResultOk);
 }
 
@@ -73,6 +80,8 @@ Reply EnterSection(const Request& r, ServerState& s, SectionStates& states) {
   if (!s.SessionMatches(who->uid, r.Param("session"))) return s.Result(r.function, kResultSessionTimeout);
   Json* state = states.Find(who->uid, *section);
   if (!state) return s.Result(r.function, kResultNoSectionData);
+  // Later requests name no section: they act on this one.
+  who->section = *section;
   Json body = Json::object();
   body["result"] = kResultOk;
   if (state->is_object())
@@ -81,14 +90,16 @@ Reply EnterSection(const Request& r, ServerState& s, SectionStates& states) {
   return Reply{s.IdFor(r.function), body.dump()};
 }
 
-}  // namespace
-
-Json* SectionStates::Find(int64_t uid, int64_t section) {
-  auto it = states_.find({uid, section});
-  return it == states_.end() ? nullptr : &it->second;
+// The guide's progress report. Its marker, which any request may carry, is
+// written into the player record by ServerState::FinishRequest.
+Reply SetLP(const Request& r, ServerState& s) {
+  Account* who = s.AccountOf(r);
+  if (!who) return s.Result(r.function, kResultInvalidInput);
+  if (!s.CurrentState(who->uid)) return s.Result(r.function, kResultNoSectionData);
+  return s.Result(r.function, kResultOk);
 }
 
-void SectionStates::Put(int64_t uid, int64_t section, Json state) { states_[{uid, section}] = std::move(state); }
+}  // namespace
 
 std::optional<int64_t> ParseSectionId(const std::string& text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
@@ -125,11 +136,14 @@ bool ValidLeaderId(const std::string& roleId) {
 }
 
 std::shared_ptr<SectionStates> RegisterSectionHandlers(GameServer& server) {
-  auto states = std::make_shared<SectionStates>();
+  // The server owns the states (it saves them); the pointer only views them.
+  SectionStates* owned = server.WithState([](ServerState& s) { return &s.Sections(); });
+  std::shared_ptr<SectionStates> states(std::shared_ptr<SectionStates>(), owned);
   server.RegisterHandler("SectionRegister",
                          [states](const Request& r, ServerState& s) { return SectionRegister(r, s, *states); });
   server.RegisterHandler("EnterSection",
                          [states](const Request& r, ServerState& s) { return EnterSection(r, s, *states); });
+  server.RegisterHandler("SetLP", SetLP);
   return states;
 }
 

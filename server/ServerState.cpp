@@ -1,14 +1,230 @@
 #include "server/ServerState.h"
 
+#include <algorithm>
 #include <ctime>
+#include <fstream>
+#include <random>
+#include <sstream>
 
+#include "Logic/ExcelManager.h"
+#include "Logic/GameDataManager.h"
 #include "server/Vocabulary.h"
 
 namespace server {
 
+namespace {
+
+// The guide's progress marker of a request: the group it reports reached.
+std::optional<int64_t> GuideMarker(const Request& r) {
+  if (!r.Has("guide")) return std::nullopt;
+  const std::string& t = r.Param("guide");
+  if (t.empty() || t.size() > 6) return std::nullopt;
+  int64_t v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v > 0 ? std::optional<int64_t>(v) : std::nullopt;
+}
+
+}  // namespace
+
+bool ValidPreparedPlayerName(const std::string& name) {
+  if (name.empty() || name.size() > 32) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
 ServerState::ServerState(std::string url, std::string replyDir, std::function<void(const std::string&)> log)
     : url_(std::move(url)), files_(std::move(replyDir)), log_(std::move(log)) {
   if (!log_) log_ = [](const std::string&) {};
+  tablesLog_.SetSink([this](const host::Log::Line& l) {
+    if (l.level != host::LogLevel::Log) log_("tables: " + l.text);
+  });
+  tables_ = std::make_unique<game::ExcelManager>(std::string("."), tablesLog_);
+}
+
+ServerState::~ServerState() = default;
+
+bool ServerState::TablesLoaded() const { return tables_->Loaded(); }
+
+bool ServerState::Open(const StateSetup& setup) {
+  passwordIterations_ = setup.passwordIterations;
+  tables_ = std::make_unique<game::ExcelManager>(setup.dataRoot, tablesLog_);
+  // Servers that answer from reply files alone run without tables.
+  if (!tables_->Load()) Log("tables under " + setup.dataRoot + "/Excel not loaded; rules that read them answer 851");
+
+  uint64_t seed = setup.seed;
+  if (seed == 0) {
+    std::random_device rd;
+    seed = (static_cast<uint64_t>(rd()) << 32) ^ rd();
+    if (seed == 0) seed = 1;
+  }
+  random_.Seed(seed);
+  Log("random seed " + std::to_string(seed));
+
+  if (!setup.preparedPlayer.empty() && !LoadPreparedPlayer(setup.dataRoot, setup.preparedPlayer)) return false;
+  if (!setup.databasePath.empty() && !OpenDatabase(setup.databasePath)) return false;
+  return true;
+}
+
+bool ServerState::LoadPreparedPlayer(const std::string& dataRoot, const std::string& name) {
+  if (!ValidPreparedPlayerName(name)) {
+    Log("prepared player \"" + name + "\" is not a name of a-z, 0-9 and _; the server does not start");
+    return false;
+  }
+  const std::string path = dataRoot + "/data/players/" + name + ".json";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  if (in) ss << in.rdbuf();
+  Json j = in ? Json::parse(ss.str(), nullptr, false) : Json();
+  if (!in || !j.is_object() || !j.contains("state") || !j["state"].is_object()) {
+    Log("prepared player " + path + (in ? " holds no \"state\" object" : " cannot be read") +
+        "; the server does not start");
+    return false;
+  }
+  prepared_ = std::move(j["state"]);
+  Log("new roles start as the prepared player \"" + name + "\"");
+  return true;
+}
+
+bool ServerState::OpenDatabase(const std::string& path) {
+  std::string error;
+  auto db = Database::Open(path, &error);
+  std::vector<Database::AccountRow> accounts;
+  std::vector<std::string> nicks;
+  std::vector<Database::DataRow> data;
+  if (db && (!db->ReadAccounts(&accounts) || !db->ReadNickNames(&nicks) || !db->ReadData(&data)))
+    error = "database " + path + ": " + db->Error();
+  if (!error.empty()) {
+    Log(error + "; the server does not start");
+    return false;
+  }
+  for (auto& row : accounts) {
+    Account a;
+    a.uid = row.uid;
+    a.name = row.name;
+    a.session = row.session;
+    a.section = row.section;
+    auto password = PasswordHash::Decode(row.password);
+    if (row.state) {
+      Json state = Json::parse(*row.state, nullptr, false);
+      if (state.is_discarded()) password.reset();
+      else a.state = std::move(state);
+    }
+    if (!password || uidByName_.count(row.name)) {
+      Log("database " + path + ": the record of user " + std::to_string(row.uid) +
+          " is unusable; the server does not start");
+      return false;
+    }
+    a.password = *password;
+    uidByName_[a.name] = a.uid;
+    nextUid_ = std::max(nextUid_, a.uid + 1);
+    savedAccounts_[a.uid] = std::move(row);
+    accounts_.emplace(a.uid, std::move(a));
+  }
+  nickNames_.insert(nicks.begin(), nicks.end());
+  for (const auto& row : data) {
+    KeptStore* store = row.kind == sections_.Kind() ? static_cast<KeptStore*>(&sections_)
+                       : row.kind == hub_.Kind()    ? static_cast<KeptStore*>(&hub_)
+                                                    : nullptr;
+    if (!store) continue;  // a kind of a later server: kept in the file untouched
+    if (!accounts_.count(row.uid)) {
+      Log("database " + path + ": " + row.kind + " data of an unknown user " + std::to_string(row.uid) + " ignored");
+      continue;
+    }
+    if (!store->Restore(row, &error)) {
+      Log("database " + path + ": " + error + "; the server does not start");
+      return false;
+    }
+  }
+  sections_.StartSaving();
+  hub_.StartSaving();
+  db_ = std::move(db);
+  Log("database " + path + ": " + std::to_string(accounts_.size()) + " accounts, " +
+      std::to_string(sections_.Count()) + " roles");
+  return true;
+}
+
+Database::AccountRow ServerState::RowOf(const Account& a) const {
+  Database::AccountRow r;
+  r.uid = a.uid;
+  r.name = a.name;
+  r.password = a.password.Encode();
+  r.session = a.session;
+  r.section = a.section;
+  if (a.state) r.state = a.state->dump();
+  return r;
+}
+
+bool ServerState::FinishRequest(const Request& request) {
+  ApplyGuideMarker(request);
+  return Save();
+}
+
+void ServerState::ApplyGuideMarker(const Request& request) {
+  auto marker = GuideMarker(request);
+  if (!marker) return;
+  Account* who = AccountOf(request);
+  Json* state = who ? CurrentState(who->uid) : nullptr;
+  if (!state || !state->contains("game") || !(*state)["game"].is_string()) return;
+  auto game = game::GameDataManager::GetGameData((*state)["game"].get<std::string>());
+  auto& phase = (*game)[game::UserGameData::LearningPhase];
+  if (!phase.present()) {
+    Log("guide marker of \"" + request.function + "\" for user " + std::to_string(who->uid) +
+        ": the player record has no guide field");
+    return;
+  }
+  // Progress only moves on: a late or repeated report never winds it back.
+  if (phase.whole().value_or(0) >= *marker) return;
+  phase = game::Value(std::to_string(*marker));
+  std::string text;
+  for (size_t i = 0; i < game::UserGameData::kSize && (*game)[i].present(); ++i) {
+    if (i) text += ';';
+    text += (*game)[i].text();
+  }
+  (*state)["game"] = text;
+}
+
+bool ServerState::Save() {
+  if (!db_) return true;
+  std::vector<Database::AccountRow> accounts;
+  for (int64_t uid : touchedAccounts_) {
+    auto it = accounts_.find(uid);
+    if (it == accounts_.end()) continue;
+    Database::AccountRow row = RowOf(it->second);
+    auto saved = savedAccounts_.find(uid);
+    if (saved == savedAccounts_.end() || !(saved->second == row)) accounts.push_back(std::move(row));
+  }
+  touchedAccounts_.clear();
+  std::vector<Database::DataRow> data;
+  sections_.CollectChanges(&data);
+  hub_.CollectChanges(&data);
+  if (accounts.empty() && data.empty() && newNickNames_.empty()) return true;
+
+  bool ok = db_->Begin();
+  for (size_t i = 0; ok && i < accounts.size(); ++i) ok = db_->PutAccount(accounts[i]);
+  for (size_t i = 0; ok && i < newNickNames_.size(); ++i) ok = db_->PutNickName(newNickNames_[i]);
+  for (size_t i = 0; ok && i < data.size(); ++i) ok = db_->PutData(data[i]);
+  ok = ok && db_->Commit();
+  KeptStore* stores[] = {&sections_, &hub_};
+  if (!ok) {
+    Log("database " + db_->Path() + ": " + db_->Error() +
+        "; this request's changes are kept in memory and written with the next one");
+    db_->Rollback();
+    for (auto& row : accounts) touchedAccounts_.insert(row.uid);
+    for (auto& row : data)
+      for (KeptStore* s : stores)
+        if (s->Kind() == row.kind) s->NotSaved(row);
+    return false;
+  }
+  for (auto& row : accounts) savedAccounts_[row.uid] = std::move(row);
+  for (auto& row : data)
+    for (KeptStore* s : stores)
+      if (s->Kind() == row.kind) s->Saved(row);
+  newNickNames_.clear();
+  return true;
 }
 
 ServerState::AddResult ServerState::AddAccount(const std::string& name, const std::string& password, int64_t* uid) {
@@ -16,9 +232,10 @@ ServerState::AddResult ServerState::AddAccount(const std::string& name, const st
   Account a;
   a.uid = nextUid_++;
   a.name = name;
-  a.password = PasswordHash::Make(password);
+  a.password = PasswordHash::Make(password, passwordIterations_);
   uidByName_[name] = a.uid;
   if (uid) *uid = a.uid;
+  Touch(a.uid);
   accounts_.emplace(a.uid, std::move(a));
   return AddResult::Added;
 }
@@ -35,7 +252,9 @@ ServerState::LoginResult ServerState::CheckLogin(const std::string& name, const 
 
 Account* ServerState::FindAccount(int64_t uid) {
   auto it = accounts_.find(uid);
-  return it == accounts_.end() ? nullptr : &it->second;
+  if (it == accounts_.end()) return nullptr;
+  Touch(uid);
+  return &it->second;
 }
 
 Account* ServerState::FindAccount(const std::string& name) {
@@ -75,7 +294,17 @@ void ServerState::SetState(int64_t uid, Json state) {
   if (Account* a = FindAccount(uid)) a->state = std::move(state);
 }
 
-bool ServerState::ClaimNickName(const std::string& nick) { return nickNames_.insert(nick).second; }
+Json* ServerState::CurrentState(int64_t uid) {
+  auto it = accounts_.find(uid);
+  if (it == accounts_.end() || it->second.section == 0) return nullptr;
+  return sections_.Find(uid, it->second.section);
+}
+
+bool ServerState::ClaimNickName(const std::string& nick) {
+  if (!nickNames_.insert(nick).second) return false;
+  if (db_) newNickNames_.push_back(nick);
+  return true;
+}
 
 PlaceholderLookup ServerState::LookupFor(const Request& request, const Account* who) {
   if (!who) who = AccountOf(request);

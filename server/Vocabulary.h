@@ -18,6 +18,11 @@ inline constexpr const char* kResultUserExists = "841";
 inline constexpr const char* kResultSystemError = "851";
 inline constexpr const char* kResultVersionChange = "860";
 inline constexpr const char* kResultNoSectionData = "865";
+// "用户已存在！": a second role in one section.
+inline constexpr const char* kResultRoleExists = "841";
+// "用户名不合法", the client's own tip for a nickname it refuses: one the
+// server refuses (too long, a forbidden character).
+inline constexpr const char* kResultBadNickName = "10025";
 
 // Message id of the stop-service notice, sent instead of a function's own id.
 inline constexpr const char* kStopServiceId = "70";

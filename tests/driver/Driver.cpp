@@ -14,6 +14,10 @@ Driver::Driver(DriverOptions options) {
     server::ServerOptions so;
     so.dataRoot = ho.dataRoot;
     so.logSink = [](const std::string&) {};
+    so.seed = 1;
+    // Real password rounds cost tens of milliseconds a login.
+    so.passwordIterations = 1000;
+    if (options.serverSetup) options.serverSetup(so);
     server_ = std::make_unique<server::GameServer>(so);
     server_->Start();
     ho.overrides.insert(ho.overrides.begin(), {"accountServerUrl", server_->Url()});

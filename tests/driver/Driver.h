@@ -19,6 +19,8 @@ struct DriverOptions {
   bool loadTables = true;    // load the configuration tables into the runtime
   std::vector<std::pair<std::string, std::string>> settings;  // extra settings overrides
   bool echoLog = false;
+  // Changes to the local server's options before it starts (a prepared player, a database...).
+  std::function<void(server::ServerOptions&)> serverSetup;
 
   // The two common set-ups, without designated initialisers (GCC warns on those).
   static DriverOptions Offline() { DriverOptions o; o.loadTables = false; return o; }

@@ -113,9 +113,9 @@ TEST_F(GameServerTest, AccountsRegisterLogInAndEnterASection) {
   auto reg = [&](const std::string& id, const std::string& nick) {
     return client.Call("SectionRegister", "name=" + Enc(nick) + "&userID=" + id + "&sectionID=1&roleID=12001");
   };
-  EXPECT_EQ(reg(uid, "a;b"), "5|{\"result\":\"801\"}");  // would split the player record
+  EXPECT_EQ(reg(uid, "a;b"), "5|{\"result\":\"10025\"}");  // would split the player record
   EXPECT_EQ(reg(uid, "小魔王"), "5|{\"result\":\"200\"}");
-  EXPECT_EQ(reg(uid, "小魔王"), "5|{\"result\":\"800\"}");  // one role per user
+  EXPECT_EQ(reg(uid, "小魔王"), "5|{\"result\":\"841\"}");  // one role per section
 
   Json state = Body(enter(session));
   ASSERT_TRUE(state.is_object());

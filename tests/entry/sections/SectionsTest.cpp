@@ -399,7 +399,7 @@ TEST_F(RegNickNameTest, NicknamesRefusedOnTheClient) {
   ASSERT_TRUE(d.Click(Path("Btn_StartGame")));
   d.Settle();
   EXPECT_EQ(Sent("SectionRegister"), 1u);
-  EXPECT_EQ(d.Tip(), "无效输入");
+  EXPECT_EQ(d.Tip(), "用户名不合法");  // 10025, the tip the client gives its own refusals
 
   // Twelve characters pass; the server refuses a taken name with 804.
   d.Server().QueueReply("SectionRegister", server::QueuedReply::Code("804"));
@@ -507,7 +507,7 @@ TEST_F(SectionsTest, SectionServerKeepsOneRolePerSection) {
   EXPECT_EQ(send("SectionRegister", {{"name", "Lord"}, {"userID", u}, {"sectionID", "1"}, {"roleID", "12001"}}),
             R"(5|{"result":"200"})");
   EXPECT_EQ(send("SectionRegister", {{"name", "Lord2"}, {"userID", u}, {"sectionID", "1"}, {"roleID", "12001"}}),
-            R"(5|{"result":"800"})");
+            R"(5|{"result":"841"})");  // "用户已存在！": one role per section
   EXPECT_EQ(send("SectionRegister", {{"name", "Lord"}, {"userID", u}, {"sectionID", "2"}, {"roleID", "12002"}}),
             R"(5|{"result":"804"})");
   EXPECT_EQ(send("SectionRegister", {{"name", "Lord"}, {"userID", u}, {"sectionID", "2"}, {"roleID", "10001"}}),

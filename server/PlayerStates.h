@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/Database.h"
+#include "server/ReplyFiles.h"
+
+namespace server {
+
+// Player data of one kind that the server keeps in its database. Entries a
+// request may have changed are noted as it runs (each store does so when it
+// hands an entry out for change); at the request's end the server compares
+// them with what was last saved and writes the changed ones. Without a
+// database nothing is noted.
+class KeptStore {
+ public:
+  explicit KeptStore(std::string kind) : kind_(std::move(kind)) {}
+  virtual ~KeptStore() = default;
+  const std::string& Kind() const { return kind_; }
+
+  // Used by ServerState: from now on changes are noted.
+  void StartSaving() { saving_ = true; }
+  // Takes one saved entry; false and a reason when its text is unusable.
+  bool Restore(const Database::DataRow& row, std::string* error);
+  // The noted entries whose text differs from the saved one.
+  void CollectChanges(std::vector<Database::DataRow>* out);
+  // After the transaction: remember the rows as saved, or note them again.
+  void Saved(const Database::DataRow& row) { saved_[{row.uid, row.section}] = row.data; }
+  void NotSaved(const Database::DataRow& row) { Touch(row.uid, row.section); }
+
+ protected:
+  void Touch(int64_t uid, int64_t section) {
+    if (saving_) touched_.insert({uid, section});
+  }
+  // The entry as text, or nothing when it does not exist.
+  virtual std::optional<std::string> TextOf(int64_t uid, int64_t section) const = 0;
+  virtual bool Take(int64_t uid, int64_t section, const std::string& text, std::string* error) = 0;
+
+ private:
+  using Key = std::pair<int64_t, int64_t>;
+  std::string kind_;
+  bool saving_ = false;
+  std::set<Key> touched_;
+  std::map<Key, std::string> saved_;
+};
+
+// The player states of a section server: one per user and section, the
+// EnterSection-shaped JSON. Used only under the server's lock (by handlers,
+// or by tests through GameServer::WithState). A state reached through Find
+// or Put during a request is saved at that request's end when it changed.
+class SectionStates : public KeptStore {
+ public:
+  SectionStates() : KeptStore("section") {}
+  // The state of the user's role in that section; null when there is none.
+  Json* Find(int64_t uid, int64_t section);
+  void Put(int64_t uid, int64_t section, Json state);
+  bool Has(int64_t uid, int64_t section) const { return states_.count({uid, section}) != 0; }
+  size_t Count() const { return states_.size(); }
+
+ protected:
+  std::optional<std::string> TextOf(int64_t uid, int64_t section) const override;
+  bool Take(int64_t uid, int64_t section, const std::string& text, std::string* error) override;
+
+ private:
+  std::map<std::pair<int64_t, int64_t>, Json> states_;
+};
+
+// What the server keeps of one player's activity, mail and achievement
+// progress. Lists are ";"-separated ids; counters are whole numbers. A new
+// member needs its line in the save list of PlayerStates.cpp too.
+struct HubProgress {
+  std::string sign = "20000101000000";  // last daily sign-in, yyyyMMddHHmmss (never: a date long past)
+  std::string constant, week, day7;     // claimed activity rewards
+  std::string act = "0;1;0;0;0;0;0;1";  // the eight activity counters
+  int64_t pvp = -1;                     // ladder place; -1 none
+  std::string card;                     // month card "start,end,lastClaim" (yyyymmdd); "" none
+  std::string dayCharge, otherCharge;   // claimed charge rewards
+  int64_t dayAmount = 0, otherAmount = 0;
+  // Mails in order: key and MailEntry text ("id^title^-^rewardId^count").
+  std::vector<std::pair<std::string, std::string>> mails = {{"1", "1^欢迎来到魔界^0^300^100"}};
+  std::string p1 = "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0";  // seventeen achievement counters
+  std::string hp;
+  std::string reward;  // claimed achievements
+};
+
+// Progress per user (one per user, whatever the section), used only under the
+// server's lock. Progress handed out by Of during a request is saved at that
+// request's end when it changed.
+class HubStates : public KeptStore {
+ public:
+  HubStates() : KeptStore("hub") {}
+  // The user's progress, made with the starting values on first use.
+  HubProgress& Of(int64_t uid) {
+    Touch(uid, 0);
+    return states_[uid];
+  }
+  const HubProgress* Find(int64_t uid) const {
+    auto it = states_.find(uid);
+    return it == states_.end() ? nullptr : &it->second;
+  }
+
+ protected:
+  std::optional<std::string> TextOf(int64_t uid, int64_t section) const override;
+  bool Take(int64_t uid, int64_t section, const std::string& text, std::string* error) override;
+
+ private:
+  std::map<int64_t, HubProgress> states_;
+};
+
+}  // namespace server
