@@ -8,6 +8,7 @@
 #include "Logic/SceneUIManager.h"
 #include "Controller/GuideCtrl.h"
 #include "Controller/SelServerCtrl.h"
+#include "Logic/CtrlManager.h"
 #include "tests/driver/Driver.h"
 
 namespace {
@@ -86,6 +87,10 @@ TEST(GuideResume, TheNextEntryResumesAfterTheReportedLesson) {
   auto& guide = d.Rt().Get<game::NoviceGuidance>();
   ASSERT_EQ(guide.GetCurGuide(), 100);
   d.Host().Dispatch([&] { d.Rt().Get<game::GuideCtrl>().SendSetLP(); });
+  d.Settle();
+  // Enter again from the section screen, as after signing out: a reply
+  // starts the guide only for the screen that asked while it is in front.
+  d.Host().Dispatch([&] { d.Rt().Get<game::CtrlManager>().Open("SelServer"); });
   d.Settle();
   d.Host().Dispatch([&] { d.Rt().Get<game::SelServerCtrl>().SendEnterSection(); });
   d.Settle();
