@@ -69,10 +69,11 @@ std::string_view ExcelRow::ValueOf(const Cell& c) const {
 
 const ExcelRow::Cell* ExcelRow::FindCell(uint16_t column) const {
   // Rows usually carry every column in table order, so the index is the slot.
-  if (column < cells_.size() && cells_[column].column == column) return &cells_[column];
-  auto it = std::lower_bound(cells_.begin(), cells_.end(), column,
-                             [](const Cell& c, uint16_t col) { return c.column < col; });
-  if (it != cells_.end() && it->column == column) return &*it;
+  if (column < cellCount_ && cells_[column].column == column) return &cells_[column];
+  const Cell* end = cells_ + cellCount_;
+  const Cell* it =
+      std::lower_bound(cells_, end, column, [](const Cell& c, uint16_t col) { return c.column < col; });
+  if (it != end && it->column == column) return it;
   return nullptr;
 }
 
@@ -92,11 +93,11 @@ double ExcelRow::Number(std::string_view column) const {
 std::string_view ExcelRow::Key() const { return std::string_view(table_->text_.data() + keyOffset_, keyLength_); }
 
 std::string_view ExcelRow::CellColumn(size_t i) const {
-  return i < cells_.size() ? std::string_view(table_->columns_[cells_[i].column]) : std::string_view();
+  return i < cellCount_ ? std::string_view(table_->columns_[cells_[i].column]) : std::string_view();
 }
 
 std::string_view ExcelRow::CellValue(size_t i) const {
-  return i < cells_.size() ? ValueOf(cells_[i]) : std::string_view();
+  return i < cellCount_ ? ValueOf(cells_[i]) : std::string_view();
 }
 
 // ---------------------------------------------------------------- ExcelTable
@@ -120,8 +121,7 @@ size_t ExcelTable::MemoryBytes() const {
   // Node-based containers: one allocation per entry plus the bucket array.
   constexpr size_t kNode = 16;
   size_t n = sizeof(ExcelTable) + name_.capacity() + keyColumn_.capacity() + text_.capacity();
-  n += rows_.capacity() * sizeof(ExcelRow);
-  for (const auto& r : rows_) n += r.cells_.capacity() * sizeof(ExcelRow::Cell);
+  n += rows_.capacity() * sizeof(ExcelRow) + cells_.capacity() * sizeof(ExcelRow::Cell);
   n += columns_.capacity() * sizeof(std::string);
   for (const auto& c : columns_) n += c.capacity() > 15 ? c.capacity() + 1 : 0;
   n += columnIndex_.bucket_count() * sizeof(void*);
@@ -281,14 +281,15 @@ bool PlainName(std::string_view name) {
 
 // The text of a string token that holds no escape, or a null view (not a
 // string, or one the reader has to unescape).
-std::string_view RawPlainString(std::string_view token) {
+std::string_view RawPlainString(std::string_view token, bool noEscapes) {
   while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
     token.remove_suffix(1);
   if (token.size() < 2 || token.front() != '"' || token.back() != '"') return {};
   // The reader has already matched the quotes: the last one closes the string.
   std::string_view inner = token.substr(1, token.size() - 2);
-  for (char ch : inner)
-    if (ch == '\\') return {};
+  if (!noEscapes)
+    for (char ch : inner)
+      if (ch == '\\') return {};
   return inner;
 }
 
@@ -308,14 +309,14 @@ class ExcelLoader {
       size -= 3;
       capacity -= 3;
     }
-    // Unescaped values are never longer than the file, so the text never moves.
-    tab.text_.reserve(size);
-    tab.rows_.reserve(static_cast<size_t>(std::count(text, text + size, '\n')) + 1);
+    // Unescaped values are never longer than the file: they are written at
+    // a cursor into text sized for the file, then cut to what was written.
+    tab.text_.resize(size);
+    size_t used = 0;
 
     std::vector<uint8_t> plain;   // per column: PlainName
     std::vector<size_t> seenOn;   // per column: the line that last had it
     int keyIndex = -1;
-    std::vector<ExcelRow::Cell> cells;
     size_t pos = 0;
     size_t lineNo = 0;
     while (pos < size) {
@@ -333,6 +334,8 @@ class ExcelLoader {
         return false;
       };
 
+      // Most lines hold no escape at all: their values are their own bytes.
+      const bool noEscapes = !std::memchr(line.data(), '\\', line.size());
       od::document doc;
       simdjson::error_code e = parser.iterate(text + start, len, capacity - start).get(doc);
       if (e) return fail(Describe(e));
@@ -341,7 +344,7 @@ class ExcelLoader {
 
       ExcelRow row;
       row.table_ = &tab;
-      cells.clear();
+      const size_t firstCell = tab.cells_.size();
       bool haveKey = false;
       bool ordered = true;
       size_t expect = 0;  // rows nearly always list the columns in the table's order
@@ -349,7 +352,9 @@ class ExcelLoader {
         od::field field;
         if ((e = std::move(item).get(field))) return fail(Describe(e));
         uint16_t idx;
-        if (expect < tab.columns_.size() && plain[expect] && field.key().is_equal(tab.columns_[expect])) {
+        // The raw key may be compared without unescaping: the name holds no
+        // quote or backslash, and the padding after the line covers the read.
+        if (expect < tab.columns_.size() && plain[expect] && field.key().unsafe_is_equal(tab.columns_[expect])) {
           idx = static_cast<uint16_t>(expect);
         } else {
           std::string_view name;
@@ -373,16 +378,17 @@ class ExcelLoader {
         // A value without escapes is its own JSON text between the quotes and
         // is taken as it stands; the rest are unescaped by the reader. The
         // bytes were checked as UTF-8 without control characters already.
-        std::string_view value = RawPlainString(field.value().raw_json_token());
+        std::string_view value = RawPlainString(field.value().raw_json_token(), noEscapes);
         if (!value.data()) {
           e = field.value().get_string().get(value);
           if (e == simdjson::INCORRECT_TYPE) return fail("value of \"" + tab.columns_[idx] + "\" is not text");
           if (e) return fail(Describe(e));
         }
-        ExcelRow::Cell c{static_cast<uint32_t>(tab.text_.size()), static_cast<uint32_t>(value.size()), idx};
-        tab.text_.append(value);
-        if (!cells.empty() && cells.back().column > idx) ordered = false;
-        cells.push_back(c);
+        ExcelRow::Cell c{static_cast<uint32_t>(used), static_cast<uint32_t>(value.size()), idx};
+        if (!value.empty()) std::memcpy(tab.text_.data() + used, value.data(), value.size());
+        used += value.size();
+        if (tab.cells_.size() > firstCell && tab.cells_.back().column > idx) ordered = false;
+        tab.cells_.push_back(c);
         if (idx == keyIndex) {
           haveKey = true;
           row.keyOffset_ = c.offset;
@@ -394,14 +400,20 @@ class ExcelLoader {
       if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return fail("not valid JSON");
       if (!haveKey) return fail("no key column \"" + tab.keyColumn_ + "\"");
       if (!ordered)
-        std::sort(cells.begin(), cells.end(),
+        std::sort(tab.cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), tab.cells_.end(),
                   [](const ExcelRow::Cell& a, const ExcelRow::Cell& b) { return a.column < b.column; });
-      row.cells_.assign(cells.begin(), cells.end());
-      if (tab.rows_.size() >= std::numeric_limits<uint32_t>::max()) return fail("too many rows");
+      if (tab.rows_.size() >= std::numeric_limits<uint32_t>::max() ||
+          tab.cells_.size() >= std::numeric_limits<uint32_t>::max())
+        return fail("too many rows");
+      row.firstCell_ = static_cast<uint32_t>(firstCell);
+      row.cellCount_ = static_cast<uint32_t>(tab.cells_.size() - firstCell);
       tab.rows_.push_back(std::move(row));
     }
+    tab.text_.resize(used);
     tab.text_.shrink_to_fit();
     tab.rows_.shrink_to_fit();
+    tab.cells_.shrink_to_fit();
+    for (ExcelRow& r : tab.rows_) r.cells_ = tab.cells_.data() + r.firstCell_;
 
     // Views into text_ are safe from here on: it no longer changes. Keys are
     // unique; a repeated key would silently hide a row, so it is refused.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -175,10 +176,6 @@ bool ReadAndSplitAll(const std::string& root, std::string& buf, std::vector<std:
   return true;
 }
 
-// Mean wall time per iteration of the last run of the baseline, so the load
-// reports its ratio to it when both run in the same program run.
-double g_readSplitSeconds = 0;
-
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -189,15 +186,15 @@ void BM_ReadAndSplitAll(benchmark::State& state) {
   std::vector<std::string_view> fields;
   ReadSplit rs;
   if (!ReadAndSplitAll(root, buf, fields, rs)) return state.SkipWithError("table files not readable");
-  double total = 0;
+  double fastest = 1e9;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(ReadAndSplitAll(root, buf, fields, rs));
     const double s = Seconds(start);
     state.SetIterationTime(s);
-    total += s;
+    fastest = std::min(fastest, s);
   }
-  g_readSplitSeconds = total / static_cast<double>(state.iterations());
+  state.counters["min_ms"] = fastest * 1e3;
   state.counters["lines"] = static_cast<double>(rs.lines);
   state.counters["fields"] = static_cast<double>(rs.fields);
   state.counters["MB"] = static_cast<double>(rs.bytes) / (1024.0 * 1024.0);
@@ -205,23 +202,38 @@ void BM_ReadAndSplitAll(benchmark::State& state) {
 BENCHMARK(BM_ReadAndSplitAll)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // All loaded tables, as start-up loads them (a fresh manager each time; its
-// destruction at exit is not timed).
+// destruction at exit is not timed). Each iteration also reads and splits the
+// same files, untimed, right before the load, so the ratio to the baseline
+// compares runs made under the same conditions: x_read_split compares the
+// fastest of each, x_mean the totals. The fastest is the figure least
+// disturbed by other work on a shared machine.
 void BM_LoadAll(benchmark::State& state) {
   Loaded d;
   if (!Ready(state, d)) return;
   const std::string root = DataRoot();
-  double total = 0;
+  std::string buf;
+  std::vector<std::string_view> fields;
+  ReadSplit rs;
+  double fastest = 1e9, fastestBase = 1e9, total = 0, totalBase = 0;
   for (auto _ : state) {
+    auto base = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(ReadAndSplitAll(root, buf, fields, rs));
+    const double b = Seconds(base);
     host::Log log;
     auto xl = std::make_unique<game::ExcelManager>(root, log);
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(xl->Load());
     const double s = Seconds(start);
     state.SetIterationTime(s);
+    fastest = std::min(fastest, s);
+    fastestBase = std::min(fastestBase, b);
     total += s;
+    totalBase += b;
   }
-  if (g_readSplitSeconds > 0)
-    state.counters["x_read_split"] = total / static_cast<double>(state.iterations()) / g_readSplitSeconds;
+  state.counters["min_ms"] = fastest * 1e3;
+  state.counters["base_min_ms"] = fastestBase * 1e3;
+  state.counters["x_read_split"] = fastest / fastestBase;
+  state.counters["x_mean"] = total / totalBase;
   Report(state, d);
 }
 BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond)->UseManualTime();
