@@ -262,6 +262,37 @@ TEST(ExcelManagerLoad, BadFileStopsLoadWithOneLineNamingIt) {
   }
 }
 
+TEST(ExcelManagerLoad, UnreadableFileOrNoFileStopsLoadWithOneLineNamingIt) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& file);
+    const char* what;
+  };
+  const Case cases[] = {
+      {"folder in its place", [](const fs::path& f) { fs::create_directory(f); }, "missing"},
+      {"link to itself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }, "unreadable"},
+      {"no read permission", [](const fs::path& f) {
+         std::ofstream(f) << "{\"skillid\":\"1\"}\n";
+         fs::permissions(f, fs::perms::none);
+       }, "unreadable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string_view(c.name) == "no read permission" && ::geteuid() == 0) continue;  // root reads anyway
+    ExcelDir dir;
+    dir.Remove("Excel_skill");
+    c.spoil(dir.PathOf("Excel_skill"));
+    host::Log log;
+    ExcelManager xl(dir.Root(), log);
+    EXPECT_FALSE(xl.Load());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, host::LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find(std::string(c.what) + ": " + dir.PathOf("Excel_skill")), std::string::npos)
+        << log.Lines()[0].text;
+    EXPECT_FALSE(xl.Loaded());
+  }
+}
+
 // Each bad line comes third, after a good row and a blank line with a CRLF
 // ending, so the line number counts every line of the file.
 TEST(ExcelManagerLoad, MalformedLineStopsLoadWithOneLineNamingFileAndLine) {
