@@ -219,10 +219,6 @@ bool StrictNumber(std::string_view text, double& out) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 namespace od = simdjson::ondemand;
 
 enum class ReadStatus { kOk, kMissing, kUnreadable, kTooLarge };

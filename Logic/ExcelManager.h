@@ -157,8 +157,9 @@ class ExcelManager {
   ~ExcelManager();
 
   // Reads the 44 loaded tables. A missing, unreadable or malformed file (bad
-  // JSON, a non-text value, no key column, a repeated key) stops loading:
-  // false, one Error line naming the file (and line), and no table is kept.
+  // JSON or UTF-8, a non-text value, a column twice in a row, no key column,
+  // a repeated key) stops loading: false, one Error line naming the file (and
+  // line), and no table is kept.
   bool Load();
   bool Loaded() const { return loaded_; }
 

@@ -61,7 +61,9 @@ inline void ExpectTableMatchesFile(const game::ExcelTable& tab, const std::strin
       auto got = row.Get(col);
       ASSERT_TRUE(got.has_value()) << col;
       EXPECT_EQ(*got, value) << col;
-      if (col == tab.KeyColumn()) EXPECT_EQ(row.Key(), value);
+      if (col == tab.KeyColumn()) {
+        EXPECT_EQ(row.Key(), value);
+      }
     }
     std::stable_sort(want.begin(), want.end(),
                      [&](const auto& a, const auto& b) { return firstSeen[a.first] < firstSeen[b.first]; });
