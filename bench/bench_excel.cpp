@@ -117,8 +117,9 @@ void BM_BattleList(benchmark::State& state) {
 BENCHMARK(BM_BattleList);
 
 // The floor for loading: read each loaded table file with one read and split
-// it into lines and, outside quotes, into its quoted fields, keeping a view of
-// each (no unescaping, no checks, nothing kept).
+// it into lines and each line into its quoted fields (names and values), as
+// views into the bytes: no unescaping, no checks, and the views of a line are
+// dropped at the next.
 struct ReadSplit {
   size_t lines = 0;
   size_t fields = 0;
