@@ -1,15 +1,18 @@
 #include "Logic/ExcelManager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "Common/functions.h"
 #include "host/NumberText.h"
@@ -66,10 +69,11 @@ std::string_view ExcelRow::ValueOf(const Cell& c) const {
 
 const ExcelRow::Cell* ExcelRow::FindCell(uint16_t column) const {
   // Rows usually carry every column in table order, so the index is the slot.
-  if (column < cells_.size() && cells_[column].column == column) return &cells_[column];
-  auto it = std::lower_bound(cells_.begin(), cells_.end(), column,
-                             [](const Cell& c, uint16_t col) { return c.column < col; });
-  if (it != cells_.end() && it->column == column) return &*it;
+  if (column < cellCount_ && cells_[column].column == column) return &cells_[column];
+  const Cell* end = cells_ + cellCount_;
+  const Cell* it =
+      std::lower_bound(cells_, end, column, [](const Cell& c, uint16_t col) { return c.column < col; });
+  if (it != end && it->column == column) return it;
   return nullptr;
 }
 
@@ -89,11 +93,11 @@ double ExcelRow::Number(std::string_view column) const {
 std::string_view ExcelRow::Key() const { return std::string_view(table_->text_.data() + keyOffset_, keyLength_); }
 
 std::string_view ExcelRow::CellColumn(size_t i) const {
-  return i < cells_.size() ? std::string_view(table_->columns_[cells_[i].column]) : std::string_view();
+  return i < cellCount_ ? std::string_view(table_->columns_[cells_[i].column]) : std::string_view();
 }
 
 std::string_view ExcelRow::CellValue(size_t i) const {
-  return i < cells_.size() ? ValueOf(cells_[i]) : std::string_view();
+  return i < cellCount_ ? ValueOf(cells_[i]) : std::string_view();
 }
 
 // ---------------------------------------------------------------- ExcelTable
@@ -117,8 +121,7 @@ size_t ExcelTable::MemoryBytes() const {
   // Node-based containers: one allocation per entry plus the bucket array.
   constexpr size_t kNode = 16;
   size_t n = sizeof(ExcelTable) + name_.capacity() + keyColumn_.capacity() + text_.capacity();
-  n += rows_.capacity() * sizeof(ExcelRow);
-  for (const auto& r : rows_) n += r.cells_.capacity() * sizeof(ExcelRow::Cell);
+  n += rows_.capacity() * sizeof(ExcelRow) + cells_.capacity() * sizeof(ExcelRow::Cell);
   n += columns_.capacity() * sizeof(std::string);
   for (const auto& c : columns_) n += c.capacity() > 15 ? c.capacity() + 1 : 0;
   n += columnIndex_.bucket_count() * sizeof(void*);
@@ -216,89 +219,197 @@ bool StrictNumber(std::string_view text, double& out) {
   return true;
 }
 
+namespace od = simdjson::ondemand;
+
+enum class ReadStatus { kOk, kMissing, kUnreadable, kTooLarge };
+
+// Reads the whole file with one read into buf, which keeps SIMDJSON_PADDING
+// bytes past the end for the JSON reader (their content does not matter). The
+// buffer is reused from file to file.
+ReadStatus ReadWhole(const std::string& path, std::string& buf, size_t& size) {
+  size = 0;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return ReadStatus::kUnreadable;
+  if (!S_ISREG(st.st_mode)) return ReadStatus::kMissing;
+  // Offsets into a table's text are 32-bit.
+  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) >= std::numeric_limits<uint32_t>::max())
+    return ReadStatus::kTooLarge;
+  const size_t want = static_cast<size_t>(st.st_size);
+  if (buf.size() < want + simdjson::SIMDJSON_PADDING) buf.resize(want + simdjson::SIMDJSON_PADDING);
+  while (size < want) {
+    ssize_t n = ::read(fd, buf.data() + size, want - size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ReadStatus::kUnreadable;
+    }
+    if (n == 0) break;  // shrank while being read: keep what is there
+    size += static_cast<size_t>(n);
+  }
+  return ReadStatus::kOk;
+}
+
+std::string Describe(simdjson::error_code e) {
+  switch (e) {
+    case simdjson::UTF8_ERROR:
+      return "not valid UTF-8";
+    case simdjson::UNESCAPED_CHARS:
+      return "control character inside text";
+    case simdjson::INCORRECT_TYPE:
+      return "not a JSON object";
+    default:
+      return "not valid JSON";
+  }
+}
+
+// A column name that is its own JSON text: a key can be compared with it raw,
+// without unescaping.
+bool PlainName(std::string_view name) {
+  for (char ch : name)
+    if (ch == '\\' || ch == '"' || static_cast<unsigned char>(ch) < 0x20) return false;
+  return true;
+}
+
+// The text of a string token that holds no escape, or a null view (not a
+// string, or one the reader has to unescape).
+std::string_view RawPlainString(std::string_view token, bool noEscapes) {
+  while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+    token.remove_suffix(1);
+  if (token.size() < 2 || token.front() != '"' || token.back() != '"') return {};
+  // The reader has already matched the quotes: the last one closes the string.
+  std::string_view inner = token.substr(1, token.size() - 2);
+  if (!noEscapes)
+    for (char ch : inner)
+      if (ch == '\\') return {};
+  return inner;
+}
+
 }  // namespace
 
 // Builds one table from its file text; the first problem is reported in err.
 class ExcelLoader {
  public:
-  static bool Parse(const TableSpec& spec, const std::string& label, const std::string& text, ExcelTable& tab,
-                    std::string& err) {
+  // text[0, size) is the file; capacity bytes are readable from text, at least
+  // SIMDJSON_PADDING past the end.
+  static bool Parse(od::parser& parser, const TableSpec& spec, const std::string& label, const char* text,
+                    size_t size, size_t capacity, ExcelTable& tab, std::string& err) {
     tab.name_ = spec.name;
     tab.keyColumn_ = spec.key;
-    if (text.size() >= std::numeric_limits<uint32_t>::max()) {
-      err = label + ": file too large";
-      return false;
+    if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {  // a byte order mark left by an editor
+      text += 3;
+      size -= 3;
+      capacity -= 3;
     }
-    tab.text_.reserve(text.size());
-    std::vector<ExcelRow::Cell> cells;
+    // Unescaped values are never longer than the file: they are written at
+    // a cursor into text sized for the file, then cut to what was written.
+    tab.text_.resize(size);
+    size_t used = 0;
+
+    std::vector<uint8_t> plain;   // per column: PlainName
+    std::vector<size_t> seenOn;   // per column: the line that last had it
+    int keyIndex = -1;
     size_t pos = 0;
     size_t lineNo = 0;
-    while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      std::string_view line(text.data() + pos, end - pos);
+    while (pos < size) {
+      const char* nl = static_cast<const char*>(std::memchr(text + pos, '\n', size - pos));
+      const size_t start = pos;
+      const size_t end = nl ? static_cast<size_t>(nl - text) : size;
+      size_t len = end - start;
       pos = end + 1;
       ++lineNo;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (len > 0 && text[start + len - 1] == '\r') --len;
+      std::string_view line(text + start, len);
       if (line.find_first_not_of(" \t") == std::string_view::npos) continue;  // blank line
-      auto where = [&] { return label + ":" + std::to_string(lineNo) + ": "; };
+      auto fail = [&](const std::string& what) {
+        err = label + ":" + std::to_string(lineNo) + ": " + what;
+        return false;
+      };
 
-      nlohmann::ordered_json obj = nlohmann::ordered_json::parse(line.begin(), line.end(), nullptr, false);
-      if (obj.is_discarded()) {
-        err = where() + "not valid JSON";
-        return false;
-      }
-      if (!obj.is_object()) {
-        err = where() + "not a JSON object";
-        return false;
-      }
+      // Most lines hold no escape at all: their values are their own bytes.
+      const bool noEscapes = !std::memchr(line.data(), '\\', line.size());
+      od::document doc;
+      simdjson::error_code e = parser.iterate(text + start, len, capacity - start).get(doc);
+      if (e) return fail(Describe(e));
+      od::object obj;
+      if ((e = doc.get_object().get(obj))) return fail(Describe(e));
+
       ExcelRow row;
       row.table_ = &tab;
-      cells.clear();
+      const size_t firstCell = tab.cells_.size();
       bool haveKey = false;
-      for (const auto& [col, value] : obj.items()) {
-        if (!value.is_string()) {
-          err = where() + "value of \"" + col + "\" is not text";
-          return false;
-        }
+      bool ordered = true;
+      size_t expect = 0;  // rows nearly always list the columns in the table's order
+      for (auto item : obj) {
+        od::field field;
+        if ((e = std::move(item).get(field))) return fail(Describe(e));
         uint16_t idx;
-        auto it = tab.columnIndex_.find(std::string_view(col));
-        if (it != tab.columnIndex_.end()) {
-          idx = it->second;
+        // The raw key may be compared without unescaping: the name holds no
+        // quote or backslash, and the padding after the line covers the read.
+        if (expect < tab.columns_.size() && plain[expect] && field.key().unsafe_is_equal(tab.columns_[expect])) {
+          idx = static_cast<uint16_t>(expect);
         } else {
-          if (tab.columns_.size() >= std::numeric_limits<uint16_t>::max()) {
-            err = where() + "too many columns";
-            return false;
+          std::string_view name;
+          if ((e = field.unescaped_key().get(name))) return fail(Describe(e));
+          auto it = tab.columnIndex_.find(name);
+          if (it != tab.columnIndex_.end()) {
+            idx = it->second;
+          } else {
+            if (tab.columns_.size() >= std::numeric_limits<uint16_t>::max()) return fail("too many columns");
+            idx = static_cast<uint16_t>(tab.columns_.size());
+            tab.columns_.emplace_back(name);
+            tab.columnIndex_.emplace(tab.columns_.back(), idx);
+            plain.push_back(PlainName(name));
+            seenOn.push_back(0);
+            if (name == tab.keyColumn_) keyIndex = idx;
           }
-          idx = static_cast<uint16_t>(tab.columns_.size());
-          tab.columns_.push_back(col);
-          tab.columnIndex_.emplace(col, idx);
         }
-        const std::string& v = value.get_ref<const std::string&>();
-        ExcelRow::Cell c{static_cast<uint32_t>(tab.text_.size()), static_cast<uint32_t>(v.size()), idx};
-        tab.text_.append(v);
-        cells.push_back(c);
-        if (col == tab.keyColumn_) {
+        // A repeated column would leave one of its values unreadable.
+        if (seenOn[idx] == lineNo) return fail("column \"" + tab.columns_[idx] + "\" repeated");
+        seenOn[idx] = lineNo;
+        // A value without escapes is its own JSON text between the quotes and
+        // is taken as it stands; the rest are unescaped by the reader. The
+        // bytes were checked as UTF-8 without control characters already.
+        std::string_view value = RawPlainString(field.value().raw_json_token(), noEscapes);
+        if (!value.data()) {
+          e = field.value().get_string().get(value);
+          if (e == simdjson::INCORRECT_TYPE) return fail("value of \"" + tab.columns_[idx] + "\" is not text");
+          if (e) return fail(Describe(e));
+        }
+        ExcelRow::Cell c{static_cast<uint32_t>(used), static_cast<uint32_t>(value.size()), idx};
+        if (!value.empty()) std::memcpy(tab.text_.data() + used, value.data(), value.size());
+        used += value.size();
+        if (tab.cells_.size() > firstCell && tab.cells_.back().column > idx) ordered = false;
+        tab.cells_.push_back(c);
+        if (idx == keyIndex) {
           haveKey = true;
           row.keyOffset_ = c.offset;
           row.keyLength_ = c.length;
         }
+        expect = static_cast<size_t>(idx) + 1;
       }
-      if (!haveKey) {
-        err = where() + "no key column \"" + tab.keyColumn_ + "\"";
-        return false;
-      }
-      std::sort(cells.begin(), cells.end(),
-                [](const ExcelRow::Cell& a, const ExcelRow::Cell& b) { return a.column < b.column; });
-      row.cells_.assign(cells.begin(), cells.end());
-      if (tab.rows_.size() >= std::numeric_limits<uint32_t>::max()) {
-        err = where() + "too many rows";
-        return false;
-      }
+      // Past the object the line must be over: the reader says "out of bounds" there.
+      if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return fail("not valid JSON");
+      if (!haveKey) return fail("no key column \"" + tab.keyColumn_ + "\"");
+      if (!ordered)
+        std::sort(tab.cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), tab.cells_.end(),
+                  [](const ExcelRow::Cell& a, const ExcelRow::Cell& b) { return a.column < b.column; });
+      if (tab.rows_.size() >= std::numeric_limits<uint32_t>::max() ||
+          tab.cells_.size() >= std::numeric_limits<uint32_t>::max())
+        return fail("too many rows");
+      row.firstCell_ = static_cast<uint32_t>(firstCell);
+      row.cellCount_ = static_cast<uint32_t>(tab.cells_.size() - firstCell);
       tab.rows_.push_back(std::move(row));
     }
+    tab.text_.resize(used);
     tab.text_.shrink_to_fit();
     tab.rows_.shrink_to_fit();
+    tab.cells_.shrink_to_fit();
+    for (ExcelRow& r : tab.rows_) r.cells_ = tab.cells_.data() + r.firstCell_;
 
     // Views into text_ are safe from here on: it no longer changes. Keys are
     // unique; a repeated key would silently hide a row, so it is refused.
@@ -312,23 +423,27 @@ class ExcelLoader {
       ++rowNo;
     }
 
-    std::vector<std::string> numeric(spec.numeric.begin(), spec.numeric.end());
+    std::vector<std::string_view> numeric(spec.numeric.begin(), spec.numeric.end());
     numeric.push_back(tab.keyColumn_);
-    for (const std::string& col : numeric) {
+    for (std::string_view col : numeric) {
       ExcelTable::NumberColumn nc;
       nc.value.resize(tab.rows_.size(), 0);
       nc.strict.resize(tab.rows_.size(), 0);
-      for (size_t i = 0; i < tab.rows_.size(); ++i) {
-        auto v = tab.rows_[i].Get(col);
-        if (!v) continue;
-        nc.value[i] = host::ToNumber(*v);
+      const int ci = tab.ColumnIndex(col);
+      for (size_t i = 0; ci >= 0 && i < tab.rows_.size(); ++i) {
+        const ExcelRow& r = tab.rows_[i];
+        const ExcelRow::Cell* c = r.FindCell(static_cast<uint16_t>(ci));
+        if (!c) continue;
+        std::string_view v = r.ValueOf(*c);
         double d;
-        if (StrictNumber(*v, d)) {
+        if (StrictNumber(v, d)) {
           nc.value[i] = d;
           nc.strict[i] = 1;
+        } else {
+          nc.value[i] = host::ToNumber(v);
         }
       }
-      tab.numbers_[col] = std::move(nc);
+      tab.numbers_.insert_or_assign(std::string(col), std::move(nc));
     }
     return true;
   }
@@ -347,25 +462,29 @@ bool ExcelManager::Load() {
   namespace fs = std::filesystem;
   Clear();
   std::vector<std::unique_ptr<ExcelTable>> tables;
+  tables.reserve(Specs().size());
   const fs::path dir = fs::path(root_) / "Excel";
+  od::parser parser;
+  std::string buf;
   for (const TableSpec& spec : Specs()) {
-    const fs::path path = dir / (std::string(spec.name) + ".jsonl");
-    const std::string label = path.string();
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-      log_.Error("configuration table missing: " + label);
-      return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    if (in) ss << in.rdbuf();
-    if (!in || in.bad()) {
-      log_.Error("configuration table unreadable: " + label);
-      return false;
+    const std::string label = (dir / (std::string(spec.name) + ".jsonl")).string();
+    size_t size = 0;
+    switch (ReadWhole(label, buf, size)) {
+      case ReadStatus::kOk:
+        break;
+      case ReadStatus::kMissing:
+        log_.Error("configuration table missing: " + label);
+        return false;
+      case ReadStatus::kUnreadable:
+        log_.Error("configuration table unreadable: " + label);
+        return false;
+      case ReadStatus::kTooLarge:
+        log_.Error("configuration table malformed: " + label + ": file too large");
+        return false;
     }
     auto tab = std::make_unique<ExcelTable>();
     std::string err;
-    if (!ExcelLoader::Parse(spec, label, ss.str(), *tab, err)) {
+    if (!ExcelLoader::Parse(parser, spec, label, buf.data(), size, buf.size(), *tab, err)) {
       log_.Error("configuration table malformed: " + err);
       return false;
     }

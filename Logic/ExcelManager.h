@@ -78,7 +78,7 @@ class ExcelRow {
   const ExcelTable& Table() const { return *table_; }
 
   // Columns present in this row, in file order of first appearance in the table.
-  size_t CellCount() const { return cells_.size(); }
+  size_t CellCount() const { return cellCount_; }
   std::string_view CellColumn(size_t i) const;
   std::string_view CellValue(size_t i) const;
 
@@ -95,7 +95,9 @@ class ExcelRow {
   const Cell* FindCell(uint16_t column) const;
 
   const ExcelTable* table_ = nullptr;
-  std::vector<Cell> cells_;  // ascending column index
+  const Cell* cells_ = nullptr;  // in the table's cell store, ascending column index
+  uint32_t firstCell_ = 0;       // index of cells_[0] in that store
+  uint32_t cellCount_ = 0;
   uint32_t keyOffset_ = 0;
   uint32_t keyLength_ = 0;
 };
@@ -140,6 +142,7 @@ class ExcelTable {
   std::vector<std::string> columns_;
   std::unordered_map<std::string, uint16_t, StrHash, std::equal_to<>> columnIndex_;
   std::string text_;  // every value of the table, back to back
+  std::vector<ExcelRow::Cell> cells_;  // every row's cells, row after row
   std::vector<ExcelRow> rows_;
   std::unordered_map<std::string_view, uint32_t, StrHash, std::equal_to<>> byKey_;
   std::map<std::string, NumberColumn, std::less<>> numbers_;
@@ -154,8 +157,9 @@ class ExcelManager {
   ~ExcelManager();
 
   // Reads the 44 loaded tables. A missing, unreadable or malformed file (bad
-  // JSON, a non-text value, no key column, a repeated key) stops loading:
-  // false, one Error line naming the file (and line), and no table is kept.
+  // JSON or UTF-8, a non-text value, a column twice in a row, no key column,
+  // a repeated key) stops loading: false, one Error line naming the file (and
+  // line), and no table is kept.
   bool Load();
   bool Loaded() const { return loaded_; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Logic/ExcelManager.h"
+#include "tests/excel/ExcelReference.h"
 
 namespace fs = std::filesystem;
 using game::ExcelManager;
@@ -259,6 +260,139 @@ TEST(ExcelManagerLoad, BadFileStopsLoadWithOneLineNamingIt) {
     EXPECT_EQ(xl.GetExcel_role(10001, "MonsterId"), std::nullopt);  // getters give nothing, never crash
     EXPECT_TRUE(xl.GetExcel_roleList().empty());
   }
+}
+
+TEST(ExcelManagerLoad, UnreadableFileOrNoFileStopsLoadWithOneLineNamingIt) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& file);
+    const char* what;
+  };
+  const Case cases[] = {
+      {"folder in its place", [](const fs::path& f) { fs::create_directory(f); }, "missing"},
+      {"link to itself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }, "unreadable"},
+      {"no read permission", [](const fs::path& f) {
+         std::ofstream(f) << "{\"skillid\":\"1\"}\n";
+         fs::permissions(f, fs::perms::none);
+       }, "unreadable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string_view(c.name) == "no read permission" && ::geteuid() == 0) continue;  // root reads anyway
+    ExcelDir dir;
+    dir.Remove("Excel_skill");
+    c.spoil(dir.PathOf("Excel_skill"));
+    host::Log log;
+    ExcelManager xl(dir.Root(), log);
+    EXPECT_FALSE(xl.Load());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, host::LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find(std::string(c.what) + ": " + dir.PathOf("Excel_skill")), std::string::npos)
+        << log.Lines()[0].text;
+    EXPECT_FALSE(xl.Loaded());
+  }
+}
+
+// Each bad line comes third, after a good row and a blank line with a CRLF
+// ending, so the line number counts every line of the file.
+TEST(ExcelManagerLoad, MalformedLineStopsLoadWithOneLineNamingFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string line;
+    const char* what;
+  };
+  const Case cases[] = {
+      // Cut short.
+      {"truncated after a comma", R"({"buffid":"2",)", "not valid JSON"},
+      {"truncated inside a value", R"({"buffid":"2","bufftype":"3)", "not valid JSON"},
+      {"truncated inside a key", R"({"buffid":"2","buff)", "not valid JSON"},
+      {"no closing brace", R"({"buffid":"2")", "not valid JSON"},
+      {"empty value slot", R"({"buffid":"2","bufftype":})", "value of \"bufftype\""},
+      // Cells that are not text.
+      {"number cell", R"({"buffid":"2","bufftype":3})", "value of \"bufftype\" is not text"},
+      {"negative number cell", R"({"buffid":"2","bufftype":-5})", "value of \"bufftype\" is not text"},
+      {"null cell", R"({"buffid":"2","bufftype":null})", "value of \"bufftype\" is not text"},
+      {"true cell", R"({"buffid":"2","bufftype":true})", "value of \"bufftype\" is not text"},
+      {"object cell", R"({"buffid":"2","bufftype":{"a":"1"}})", "value of \"bufftype\" is not text"},
+      {"array cell", R"({"buffid":"2","bufftype":["1"]})", "value of \"bufftype\" is not text"},
+      {"number key cell", R"({"buffid":2})", "value of \"buffid\" is not text"},
+      // Bytes that are not UTF-8 text, raw control characters, bad escapes.
+      {"stray byte", "{\"buffid\":\"2\",\"n\":\"a\xff\"}", "not valid UTF-8"},
+      {"overlong form", "{\"buffid\":\"2\",\"n\":\"\xc0\xaf\"}", "not valid UTF-8"},
+      {"cut multibyte", "{\"buffid\":\"2\",\"n\":\"\xe5\x8f\"}", "not valid UTF-8"},
+      {"encoded surrogate", "{\"buffid\":\"2\",\"n\":\"\xed\xa0\x80\"}", "not valid UTF-8"},
+      {"bad byte in a key", "{\"buffid\":\"2\",\"n\xfe\":\"1\"}", "not valid UTF-8"},
+      {"raw control character", "{\"buffid\":\"2\",\"n\":\"a\x01z\"}", "control character"},
+      {"raw tab", "{\"buffid\":\"2\",\"n\":\"a\tz\"}", "control character"},
+      {"raw unit separator", "{\"buffid\":\"2\",\"n\":\"\x1f\"}", "control character"},
+      {"lone surrogate escape", R"({"buffid":"2","n":"\ud800"})", "not valid JSON"},
+      {"unknown escape", R"({"buffid":"2","n":"\x41"})", "not valid JSON"},
+      {"short unicode escape", R"({"buffid":"2","n":"\u12"})", "not valid JSON"},
+      // Not one object alone on its line.
+      {"array line", R"(["2"])", "not a JSON object"},
+      {"text line", R"("2")", "not a JSON object"},
+      {"text after the object", R"({"buffid":"2"} x)", "not valid JSON"},
+      {"two objects", R"({"buffid":"2"}{"buffid":"3"})", "not valid JSON"},
+      {"trailing comma", R"({"buffid":"2"},)", "not valid JSON"},
+      {"comma before the brace", R"({"buffid":"2",})", "not valid JSON"},
+      // Wrong set of columns.
+      {"repeated column", R"({"buffid":"2","bufftype":"1","bufftype":"3"})", "column \"bufftype\" repeated"},
+      {"repeated key column", R"({"buffid":"2","buffid":"3"})", "column \"buffid\" repeated"},
+      {"repeated column, escaped", R"({"buffid":"2","n":"1","\u006e":"3"})", "column \"n\" repeated"},
+      {"empty object", "{}", "no key column \"buffid\""},
+      {"key column missing", R"({"bufftype":"1","n":"2"})", "no key column \"buffid\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExcelDir dir;
+    dir.Write("Excel_buff", "{\"buffid\":\"1\",\"bufftype\":\"0\",\"n\":\"x\"}\r\n  \r\n" + c.line + "\n{\"buffid\":\"9\"}\n");
+    host::Log log;
+    ExcelManager xl(dir.Root(), log);
+    EXPECT_FALSE(xl.Load());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const auto& line = log.Lines()[0];
+    EXPECT_EQ(line.level, host::LogLevel::Error);
+    EXPECT_NE(line.text.find(dir.PathOf("Excel_buff") + ":3: "), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find(c.what), std::string::npos) << line.text;
+    EXPECT_FALSE(xl.Loaded());
+    EXPECT_EQ(xl.GetExcel_buff(1, "bufftype"), std::nullopt);
+  }
+}
+
+// Rows with escapes, reordered, missing or extra columns, an escaped column
+// name, spacing, CRLF endings, blank lines and a byte order mark read exactly
+// as a plain JSON reading of the same file does. Rows may lack columns or carry
+// more than others: that is not an error.
+TEST(ExcelManagerLoad, IrregularRowsReadLikeAPlainJsonReading) {
+  ExcelDir dir;
+  const std::string skill =
+      "\xEF\xBB\xBF{\"skillid\":\"1\",\"name\":\"火球\",\"desc\":\"a\\\"b\\\\c\\/d\\ne\\tf\",\"pow\":\"10\"}\r\n"
+      "{\"skillid\":\"2\",\"name\":\"\\u00e9\\ud83d\\ude00\",\"desc\":\"\",\"pow\":\"-5\"}\n"
+      "\n"
+      "  \t \n"
+      "{\"pow\":\"7\",\"skillid\":\"3\",\"name\":\"reordered\"}\n"
+      "{\"skillid\":\"4\",\"pow\":\"1\"}\n"
+      "{\"skillid\":\"5\",\"name\":\"extra\",\"desc\":\"d\",\"pow\":\"2\",\"Remark\":\"只给策划看\"}\n"
+      "{\"skillid\":\"6\",\"na\\u006de\":\"escaped name\",\"desc\":\"d\",\"pow\":\"3\"}\n"
+      " { \"skillid\" : \"7\" , \"name\" : \"spaced\" }  \t\n"
+      "{\"skillid\":\"8\",\"\":\"empty name\",\"name\":\"\\\\\"}\n"
+      "{\"skillid\":\"9\",\"name\":\"no newline at the end\"}";
+  dir.Write("Excel_skill", skill);
+  host::Log log;
+  ExcelManager xl(dir.Root(), log);
+  ASSERT_TRUE(xl.Load()) << log.Lines().back().text;
+  excel_test::ExpectTableMatchesFile(*xl.Table("Excel_skill"), dir.PathOf("Excel_skill"));
+
+  EXPECT_EQ(xl.GetExcel_skill(1, "desc"), "a\"b\\c/d\ne\tf");
+  EXPECT_EQ(xl.GetExcel_skill(2, "name"), "\xC3\xA9\xF0\x9F\x98\x80");
+  EXPECT_EQ(xl.GetExcel_skill(2, "desc"), "");
+  EXPECT_EQ(xl.GetExcel_skill(4, "name"), std::nullopt);
+  EXPECT_EQ(xl.GetExcel_skill(5, "Remark"), "只给策划看");
+  EXPECT_EQ(xl.GetExcel_skill(6, "name"), "escaped name");
+  EXPECT_EQ(xl.GetExcel_skill(7, "name"), "spaced");
+  EXPECT_EQ(xl.GetExcel_skill(8, ""), "empty name");
+  EXPECT_EQ(xl.GetExcel_skill(9, "name"), "no newline at the end");
+  EXPECT_EQ(xl.Table("Excel_skill")->Size(), 9u);
 }
 
 TEST(ExcelManagerLoad, TablesThatAreNotReadAreNeverOpened) {

@@ -4,8 +4,16 @@
 #include <string>
 
 #include "Logic/ExcelManager.h"
+#include "tests/excel/ExcelReference.h"
 
 namespace {
+
+bool TablesComplete() {
+  namespace fs = std::filesystem;
+  for (const auto& t : game::ExcelManager::LoadedTables())
+    if (!fs::exists(fs::path(KO_DATA_ROOT) / "Excel" / (std::string(t.name) + ".jsonl"))) return false;
+  return true;
+}
 
 // The committed table files load and read back the documented rule values.
 // Skipped while the set of table files is still incomplete.
@@ -53,6 +61,24 @@ TEST(ExcelRealTables, LoadAndReadFixedValues) {
   ASSERT_EQ(lib.size(), 4u);
   EXPECT_EQ(lib.front()->Key(), "8");
   EXPECT_EQ(lib.back()->Key(), "11");
+}
+
+// The shipped files read through the table reader give every row and cell
+// that a plain line-by-line JSON reading of the same files gives.
+TEST(ExcelRealTables, EveryCellMatchesAPlainReading) {
+  if (!TablesComplete()) GTEST_SKIP() << "table files not complete";
+  host::Log log;
+  game::ExcelManager xl(KO_DATA_ROOT, log);
+  ASSERT_TRUE(xl.Load()) << log.Lines().back().text;
+  size_t rows = 0;
+  for (const auto& t : game::ExcelManager::LoadedTables()) {
+    const game::ExcelTable* tab = xl.Table(t.name);
+    ASSERT_NE(tab, nullptr) << t.name;
+    EXPECT_EQ(tab->KeyColumn(), t.keyColumn);
+    excel_test::ExpectTableMatchesFile(*tab, std::string(KO_DATA_ROOT) + "/Excel/" + std::string(t.name) + ".jsonl");
+    rows += tab->Size();
+  }
+  EXPECT_GT(rows, 5000u);
 }
 
 }  // namespace
