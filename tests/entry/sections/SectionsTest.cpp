@@ -65,6 +65,14 @@ class SectionsTest : public ::testing::Test {
         "Login", {{"username", name}, {"password", pass}, {"clientV", "2100"}, {"test", ""}}, "LoginCtrl.SendLoginOk");
     ASSERT_TRUE(d.Settle());
   }
+  // The notice window opens over the section screen after login; a player
+  // reads it and closes it before the screen's buttons can be reached.
+  void CloseNotice() {
+    if (d.Exists("NoticePanel")) {
+      ASSERT_TRUE(d.Click("NoticePanel/Anchor_Center/Panel/Sp_Bg/Btn_Ok"));
+    }
+    d.Settle();
+  }
   void PutState(int64_t uid, int64_t section, server::Json state) {
     d.Server().WithState([&](server::ServerState&) {
       states->Put(uid, section, std::move(state));
@@ -104,6 +112,7 @@ TEST_F(SectionsTest, EnteringLoadsTheWholeStateInOnePass) {
   EXPECT_EQ(d.Sprite(kSelState), "Login_State");
   EXPECT_EQ(d.Rt().Get<game::GameSaveManager>().ReadSelectSectionID().value_or(""), "1");
 
+  CloseNotice();
   ASSERT_TRUE(d.Click(kEnter));
   ASSERT_TRUE(d.Settle());
   auto req = Last("EnterSection");
@@ -163,6 +172,7 @@ TEST_F(SectionsTest, SparseStatePartsLoadAsEmptyOrSingleEntries) {
   j["chgConfID"] = "";
   PutState(uid, 1, j);
   Login();
+  CloseNotice();
   ASSERT_TRUE(d.Click(kEnter));
   ASSERT_TRUE(d.Settle());
   ASSERT_TRUE(data().UserData());
@@ -181,6 +191,7 @@ TEST_F(SectionsTest, NoRoleLeadsThroughRoleCreationAndEntersAgain) {
   AddAccount();
   Login();
   d.Advance(2);  // earlier tips gone
+  CloseNotice();
   ASSERT_TRUE(d.Click(kEnter));
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(d.Tip(), "");  // 865 shows nothing
@@ -218,6 +229,7 @@ TEST_F(SectionsTest, OtherResultsShowTheirTipAndAHollowSuccessLoadsNothing) {
   AddAccount();
   Login();
   d.Server().QueueReply("EnterSection", server::QueuedReply::Code("809"));
+  CloseNotice();
   ASSERT_TRUE(d.Click(kEnter));
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(d.Tip(), "登录服务区失败");
@@ -263,6 +275,7 @@ TEST_F(SectionsTest, SectionListChoiceSavedIdAndStatus) {
   EXPECT_EQ(d.Sprite(kSelState), "Login_State_WH");
   EXPECT_EQ(d.Rt().Get<game::GameSaveManager>().ReadSelectSectionID().value_or(""), "7");
 
+  CloseNotice();
   ASSERT_TRUE(d.Click(kSelBtn));
   ASSERT_TRUE(d.Click(kSelBtn));  // a second press opens no second popup
   d.Settle();
@@ -302,6 +315,7 @@ TEST_F(SectionsTest, AnEmptySectionListChoosesNothingAndSendsNothing) {
   ASSERT_TRUE(d.Exists(kBg));
   EXPECT_EQ(d.Label(kSelInfo), std::string(game::SelServerCtrl::kNoSectionText));
   EXPECT_FALSE(data().SelectServer());
+  CloseNotice();
   ASSERT_TRUE(d.Click(kEnter));
   ASSERT_TRUE(d.Click(kSelBtn));
   d.Settle();
