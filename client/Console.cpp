@@ -276,6 +276,7 @@ Console::Outcome Console::Command(const std::string& line) {
   if (cmd == "click") in >> what;
   host::ObjRef obj = view_.Resolve(what);
   if (obj.IsNull()) return Fail("nothing called \"" + what + "\"");
+  if (!host_.scene.ActiveInHierarchy(obj)) return Fail("\"" + what + "\" is not shown");
   host::ObjRef top = host_.input.TopAt(obj);
   const bool answered = host_.Click(obj);
   if (!answered) {

@@ -102,6 +102,26 @@ class SectionsTest : public ::testing::Test {
   std::shared_ptr<server::SectionStates> states;
 };
 
+// The notice window's mask lies over the section screen: its buttons take no
+// tap until the window is closed.
+TEST_F(SectionsTest, TheNoticeWindowCoversTheSectionScreen) {
+  AddAccount();
+  Login();
+  const std::vector<std::string> withNotice{"LoginPanel", "SelServerPanel[NoticePanel]"};
+  ASSERT_EQ(d.Stack(), withNotice);
+  for (const char* button : {"Btn_Back", "Btn_ServerLogin", "Btn_SelServer"}) {
+    EXPECT_FALSE(d.Click(std::string(kBg) + "/" + button)) << button;
+    d.Settle();
+    EXPECT_EQ(d.Stack(), withNotice) << button;
+  }
+  EXPECT_EQ(Sent("EnterSection"), 0u);
+  EXPECT_FALSE(d.Exists(kPopup));
+  CloseNotice();
+  ASSERT_TRUE(d.Click(std::string(kBg) + "/Btn_Back"));
+  d.Settle();
+  EXPECT_EQ(d.Stack(), std::vector<std::string>{"LoginPanel"});
+}
+
 TEST_F(SectionsTest, EnteringLoadsTheWholeStateInOnePass) {
   const int64_t uid = AddAccount();
   PutState(uid, 1, ReturningState());
