@@ -190,7 +190,7 @@ void Console::ShowFirstScreen() {
   // Shown as soon as it is built: no frames at all when start-up built it.
   auto& ui = rt_.Get<game::SceneUIManager>();
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleWallSeconds);
-  while ((ui.StackPanels().empty() || host_.net.InFlight() || host_.panels.PendingCount()) &&
+  while ((ui.StackPanels().empty() || host_.panels.PendingCount()) &&
          !host_.app.QuitRequested() && std::chrono::steady_clock::now() < end)
     Frame();
   Show();

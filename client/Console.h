@@ -61,7 +61,7 @@ class Console {
   Outcome Command(const std::string& line);
   const std::string& Failure() const { return failure_; }
 
-  // Frames until the first screen is built and nothing is in flight.
+  // Frames until the first screen is built (none when start-up built it), then draws it.
   void ShowFirstScreen();
   // Draws the screens (and remembers the numbers for the next command).
   void Show();

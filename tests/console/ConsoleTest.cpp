@@ -2,6 +2,8 @@
 // it: what it draws, where names lead, the game clock, and how a run ends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -96,6 +98,30 @@ TEST_F(ConsoleTest, CoveredWidgetsAreMarkedAndTheSectionListIsDrawnWhole) {
   for (const char* shown : {"Lbl_Caption: 选择服务区", "Btn_Close: 关闭", "Sp_ChildServer_1: 1区-本地", "全部服务区"})
     EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
   ASSERT_EQ(Run("Btn_Close\nexpect 进入游戏\n"), 0) << err.str();
+}
+
+}  // namespace
+
+namespace {
+
+// A store that cannot be used is reported while the host is built: the
+// console's log output is attached before that, so a person sees the line.
+TEST(ConsoleStartUp, StorageProblemsWhileTheHostIsBuiltReachTheConsole) {
+  const std::string bad = ::testing::TempDir() + "/console_store_not_a_db";
+  {
+    std::ofstream f(bad);
+    f << "this is no database, only text that sqlite refuses to read as one\n";
+  }
+  std::vector<std::string> seen;
+  host::HostOptions o;
+  o.storePath = bad;
+  o.logSink = [&](const host::Log::Line& l) {
+    if (l.level == host::LogLevel::Error) seen.push_back(l.text);
+  };
+  host::Host h(o);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NE(seen.front().find("LocalStore"), std::string::npos) << seen.front();
+  std::remove(bad.c_str());
 }
 
 }  // namespace
