@@ -73,6 +73,10 @@ TEST_F(ConsoleTest, NamesLeadToTheFrontScreenAndPasswordsAreMasked) {
 
 TEST_F(ConsoleTest, WaitAndTipsRunOnTheGameClock) {
   const double t0 = session.Host().clock.Now();
+  // The login form is built by start-up: it is drawn at once, without frames.
+  console->ShowFirstScreen();
+  EXPECT_EQ(session.Host().clock.Now(), t0);
+  EXPECT_NE(out.str().find("[4] Btn_Login: 登录"), std::string::npos) << out.str();
   ASSERT_EQ(Run("wait 2.5\n"), 0);
   EXPECT_GE(session.Host().clock.Now() - t0, 2.5);
   EXPECT_LT(session.Host().clock.Now() - t0, 2.8);
@@ -122,6 +126,27 @@ TEST(ConsoleStartUp, StorageProblemsWhileTheHostIsBuiltReachTheConsole) {
   ASSERT_FALSE(seen.empty());
   EXPECT_NE(seen.front().find("LocalStore"), std::string::npos) << seen.front();
   std::remove(bad.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Role creation and the hub as a new player sees them: the leader on show,
+// lit red points, locked bar buttons and the bar's bare numbers by name.
+TEST_F(ConsoleTest, RoleCreationAndTheHubShowWhatAPlayerReads) {
+  ASSERT_EQ(Run("Btn_Register\ntype Input_UserName player03\ntype Input_Password secret99\nBtn_Register\n"
+                "expect 公告 5\nBtn_Ok\nBtn_ServerLogin\nexpect 选择你的魔王 5\n"),
+            0)
+      << err.str();
+  std::string screen = Screen();
+  EXPECT_NE(screen.find(": model "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Ipt_Name = \"\""), std::string::npos) << screen;
+  ASSERT_EQ(Run("type Ipt_Name 控制台魔王\nBtn_StartGame\nexpect 控制台魔王 5\n"), 0) << err.str();
+  screen = Screen();
+  for (const char* shown : {"Btn_Active: 活动 (!)", "FC_Tower (locked)", "Sp_BattlePower: ", "Lbl_Gold: ",
+                            "Lbl_NickName: 控制台魔王", "(covered by "})
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
 }
 
 }  // namespace
