@@ -95,12 +95,17 @@ TEST_F(HitTest, ACoveringButtonAnswersTheTapAndChildrenLieOverParents) {
 
 // Real templates: the notice window over the section screen, the guide over the hub.
 TEST_F(HitTest, ShippedMasksAndTheGuideCoverWhatLiesBeneath) {
-  for (const char* screen : {"SelServer", "Notice", "Main", "Guide"}) h.panels.CreatePanel(screen, {});
+  for (const char* screen : {"SelServer", "Notice", "WndMessageBox", "Main", "Guide"}) h.panels.CreatePanel(screen, {});
   h.panels.Drain();
   const host::ObjRef back = h.scene.Find("SelServerPanel/Anchor_Bottom/Panel/Sp_SelServerBg/Btn_Back");
-  EXPECT_EQ(h.input.TopAt(back), h.scene.Find("GuidePanel/Anchor_Center/Panel/Sp_BlackBg"));
-  h.scene.SetActive(h.scene.Find("GuidePanel"), false);
-  EXPECT_EQ(h.input.TopAt(back), h.scene.Find("NoticePanel/Anchor_Center/Panel/Sp_Mask"));
+  // Each cover in turn, the top-most first: taken away, the next one shows.
+  const std::pair<const char*, const char*> covers[] = {{"GuidePanel", "Sp_BlackBg"},
+                                                        {"WndMessageBoxPanel", "Sp_Mask"},
+                                                        {"NoticePanel", "Sp_Mask"}};
+  for (const auto& [panel, cover] : covers) {
+    EXPECT_EQ(h.input.TopAt(back), h.scene.Find(std::string(panel) + "/Anchor_Center/Panel/" + cover)) << panel;
+    if (std::string_view(panel) != "NoticePanel") h.scene.SetActive(h.scene.Find(panel), false);
+  }
   const host::ObjRef ok = h.scene.Find("NoticePanel/Anchor_Center/Panel/Sp_Bg/Btn_Ok");
   EXPECT_EQ(h.input.TopAt(ok), ok);
   // The hub's grid lays its buttons out when built: each one is its own top.
