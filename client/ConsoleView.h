@@ -7,9 +7,10 @@
 
 namespace client {
 
-// Draws the panels as text: each panel with its visible labels (markup
-// removed), and every clickable widget and text input numbered so that a
-// person can name it by number.
+// Draws the panels as text: each panel with every visible widget a player
+// reads (labels by name and text, button captions, inputs with their hint,
+// red points, locks, models on show), and every button and text input a
+// player can use numbered so that a person can name it by number.
 class ConsoleView {
  public:
   explicit ConsoleView(host::Host& host) : host_(host) {}
@@ -22,15 +23,33 @@ class ConsoleView {
 
   // The widget numbered n in the last Render (null when there is none).
   host::ObjRef Target(int n) const;
-  // A number or a path (absolute, or relative to any drawn panel).
+  // A number, or a widget name or path: relative to the drawn panels from
+  // the front-most visible one back (by draw depth), then the hidden ones,
+  // then absolute. A bare name also matches deeper in a panel.
   host::ObjRef Resolve(std::string_view what) const;
 
+  // Whether a visible label, button caption or tip in the last Render shows text.
+  bool Shows(std::string_view text) const;
+
  private:
-  void Walk(host::ObjRef obj, int depth, std::string& out);
-  std::string Caption(host::ObjRef obj) const;
+  struct Caption {
+    std::string text;
+    host::ObjRef label;
+  };
+  void Walk(host::ObjRef obj, int depth, std::string& out, host::ObjRef skip);
+  void Button(host::ObjRef obj, int depth, std::string& out);
+  Caption CaptionOf(host::ObjRef obj) const;
+  std::string LabelText(host::ObjRef obj) const;  // "" when not visible
+  bool LitPoint(host::ObjRef obj) const;
+  bool HasLitPoint(host::ObjRef obj) const;
+  bool Locked(host::ObjRef obj) const;
+  bool Usable(host::ObjRef obj) const;
+  std::vector<host::ObjRef> FrontToBack() const;
+
   host::Host& host_;
   std::vector<host::ObjRef> targets_;
   std::vector<host::ObjRef> drawn_;
+  std::vector<std::string> shown_;
 };
 
 }  // namespace client

@@ -1,45 +1,27 @@
-// The console client: the host and the game logic in real time, against the
-// embedded local server unless a server URL is given, drawn as text.
+// The console client: the host and the game logic against the embedded
+// local server unless a server URL is given, drawn as text.
 //
-//   koclient [--server URL] [--set key=value]... [--settings FILE] [--memory]
+//   koclient [--server URL] [--set key=value]... [--settings FILE] [--memory] [--script FILE]
 //
 // Commands: a number or a path clicks that widget; "type <n|path> <text>";
-// "wait <seconds>"; "back" (the phone's back key); "show"; "help"; "quit".
+// "wait <seconds>"; "expect <text> [seconds]"; "back" (the phone's back key);
+// "show"; "help"; "quit". With --script, or when standard input is not a
+// terminal, the commands run without a person and the first that fails ends
+// the run with exit code 1.
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
-#include "client/ConsoleView.h"
-#include "client/SampleScreen.h"
-#include "Logic/GameManager.h"
-#include "Logic/SceneUIManager.h"
-#include "host/Host.h"
-#include "host/native/LocalStore.h"
-#include "server/AccountHandlers.h"
-#include "server/GameServer.h"
+#include "client/Console.h"
 
 namespace {
 
-const char* kHelp =
-    "commands: <n> or <path> click | type <n|path> <text> | wait <seconds> | back | show | help | quit\n";
-
-struct Options {
-  std::string serverUrl;
-  bool memoryStore = false;
-  host::SettingsArgs settings;
-};
-
-Options ParseArgs(int argc, char** argv, host::Log& log) {
-  Options o;
+client::ConsoleOptions ParseArgs(int argc, char** argv, host::Log& log) {
+  client::ConsoleOptions o;
   o.settings = host::ParseSettingsArgs(argc, argv, log);
   auto& rest = o.settings.rest;
   for (size_t i = 0; i < rest.size(); ++i) {
@@ -47,14 +29,19 @@ Options ParseArgs(int argc, char** argv, host::Log& log) {
       o.serverUrl = rest[++i];
     } else if (rest[i] == "--memory") {
       o.memoryStore = true;
+    } else if (rest[i] == "--script" && i + 1 < rest.size()) {
+      o.scriptPath = rest[++i];
     } else if (rest[i] == "--help" || rest[i] == "-h") {
-      std::printf("usage: koclient [--server URL] [--set key=value]... [--settings FILE] [--memory]\n%s", kHelp);
+      std::printf(
+          "usage: koclient [--server URL] [--set key=value]... [--settings FILE] [--memory] [--script FILE]\n%s",
+          client::kHelp);
       std::exit(0);
     } else {
       std::fprintf(stderr, "koclient: unknown argument \"%s\"\n", rest[i].c_str());
       std::exit(2);
     }
   }
+  o.scripted = !o.scriptPath.empty() || !isatty(STDIN_FILENO);
   return o;
 }
 
@@ -69,189 +56,52 @@ bool ReadLine(int ms, std::string& line, bool& got) {
   return true;
 }
 
-// Base screens bottom first, each followed by its windows, then the bar, then
-// whatever else the host shows (overlays, tips).
-std::vector<host::ObjRef> PanelsInOrder(game::Runtime& rt, const client::ConsoleView& view) {
-  auto& ui = rt.Get<game::SceneUIManager>();
-  std::vector<host::ObjRef> out;
-  for (host::ObjRef p : ui.StackPanels()) {
-    out.push_back(p);
-    for (host::ObjRef w : ui.WindowsOf(p)) out.push_back(w);
-  }
-  if (host::ObjRef bar = ui.GetPublicPanel(); !bar.IsNull()) out.push_back(bar);
-  for (host::ObjRef p : view.DefaultPanels())
-    if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
-  return out;
-}
-
-class Console {
- public:
-  Console(host::Host& host, game::Runtime& rt) : host_(host), rt_(rt), view_(host) {}
-
-  // Runs frames in real time for a while so replies and builds land.
-  void Run(double seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end && !host_.app.QuitRequested()) {
-      host_.net.Wait(host_.net.InFlight() ? 5 : 0);
-      Frame();
-      usleep(5000);
-    }
-  }
-  void Settle() {
-    Run(0.1);
-    for (int i = 0; i < 300 && host_.net.InFlight() && !host_.app.QuitRequested(); ++i) Run(0.01);
-  }
-  void Frame() { host_.Frame(0); }
-  void Show() { std::cout << view_.Render(PanelsInOrder(rt_, view_)) << "> " << std::flush; }
-
-  // Returns false to stop.
-  bool Command(const std::string& line) {
-    std::istringstream in(line);
-    std::string cmd;
-    in >> cmd;
-    if (cmd.empty() || cmd == "show") return true;
-    if (cmd == "quit" || cmd == "exit") return false;
-    if (cmd == "help") {
-      std::cout << kHelp;
-      return true;
-    }
-    if (cmd == "back") {  // the phone's back key: the quit box
-      host_.Dispatch([&] { host_.methods.Call("SceneUIManager.ShowExitBox"); });
-      return true;
-    }
-    if (cmd == "wait") {
-      double s = 1;
-      in >> s;
-      Run(s > 0 ? s : 0);
-      return true;
-    }
-    if (cmd == "type") {
-      std::string what, text;
-      in >> what;
-      std::getline(in, text);
-      if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-      if (!host_.Type(view_.Resolve(what), text)) std::cout << "no input \"" << what << "\"\n";
-      return true;
-    }
-    std::string what = cmd == "click" ? (in >> what, what) : cmd;
-    host::ObjRef obj = view_.Resolve(what);
-    if (obj.IsNull())
-      std::cout << "nothing called \"" << what << "\"\n";
-    else if (!host_.Click(obj))
-      std::cout << "\"" << what << "\" does not respond\n";
-    return true;
-  }
-
- private:
-  host::Host& host_;
-  game::Runtime& rt_;
-  client::ConsoleView view_;
-};
-
-// The prepared player of the embedded server ("serverPlayer" in the settings
-// file or --set serverPlayer=NAME); the setting is the server's, so it is
-// taken out of the host's overrides.
-std::string ServerPlayerSetting(host::HostOptions& ho) {
-  std::string player;
-  std::ifstream in(ho.settingsPath.empty() ? host::DefaultSettingsPath(ho.dataRoot) : ho.settingsPath);
-  auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_object() && doc.contains("serverPlayer") && doc["serverPlayer"].is_string())
-    player = doc["serverPlayer"].get<std::string>();
-  for (auto it = ho.overrides.begin(); it != ho.overrides.end();) {
-    if (it->first != "serverPlayer") {
-      ++it;
-      continue;
-    }
-    player = it->second;
-    it = ho.overrides.erase(it);
-  }
-  return player;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   host::Log argLog;
   argLog.SetEcho(true);
-  Options opts = ParseArgs(argc, argv, argLog);
+  client::ConsoleOptions opts = ParseArgs(argc, argv, argLog);
 
-  std::unique_ptr<server::GameServer> local;
-  host::HostOptions ho;
-  ho.clockMode = host::Clock::Mode::Real;
-  ho.storePath = opts.memoryStore ? host::LocalStore::kInMemory : "";
-  ho.systemCredentials = !opts.memoryStore;
-  ho.settingsPath = opts.settings.settingsPath.value_or("");
-  ho.overrides = opts.settings.overrides;
-  // A person plays from the account form: the sandbox channel signs nobody in
-  // unless a sandbox user is set (--set sandboxUser=NAME).
-  ho.overrides.insert(ho.overrides.begin(), {"sandboxUser", ""});
-  std::string sandboxUser;
-  for (const auto& [k, v] : ho.overrides)
-    if (k == "sandboxUser") sandboxUser = v;
-  if (opts.serverUrl.empty()) {
-    host::Log cfgLog;
-    host::BuildConfig cfg = host::LoadBuildConfig(
-        ho.settingsPath.empty() ? host::DefaultSettingsPath(ho.dataRoot) : ho.settingsPath, ho.overrides, cfgLog);
-    server::ServerOptions so;
-    so.dataRoot = ho.dataRoot;
-    so.logSink = [](const std::string&) {};
-    // The embedded server keeps its accounts and games beside the client's
-    // own storage; --memory keeps nothing.
-    const std::string folder = opts.memoryStore ? "" : host::ResolveDataFolder(cfg.dataFolder, cfg.appName);
-    if (!folder.empty()) so.databasePath = folder + "/server.db";
-    else if (!opts.memoryStore) std::fprintf(stderr, "koclient: no data folder known; the local server keeps nothing\n");
-    so.preparedPlayer = ServerPlayerSetting(ho);
-    local = std::make_unique<server::GameServer>(so);
-    if (!sandboxUser.empty()) {
-      // The embedded server is paired with this client's sandbox channel.
-      local->RegisterHandler("Login", server::MakeLoginHandler(so.clientVersion,
-                                                               server::SandboxChannelVerifier(cfg.partnerId)));
+  std::ifstream scriptFile;
+  if (!opts.scriptPath.empty()) {
+    scriptFile.open(opts.scriptPath);
+    if (!scriptFile) {
+      std::fprintf(stderr, "koclient: cannot read script \"%s\"\n", opts.scriptPath.c_str());
+      return 2;
     }
-    if (!local->Start()) {
-      auto lines = local->LogLines();
-      std::fprintf(stderr, "koclient: the local server did not start%s%s\n", lines.empty() ? "" : ": ",
-                   lines.empty() ? "" : lines.back().c_str());
-      return 1;
-    }
-    opts.serverUrl = local->Url();
   }
-  ho.overrides.insert(ho.overrides.begin(), {"accountServerUrl", opts.serverUrl});
-  ho.overrides.insert(ho.overrides.begin(), {"sectionServerUrl", opts.serverUrl});
 
+  client::ConsoleSession session(opts, [](const host::Log::Line& l) {
+    std::fprintf(stderr, "[%s] %s\n", l.level == host::LogLevel::Error ? "error" : "warning", l.text.c_str());
+  });
+  if (std::string why = session.Start(); !why.empty()) {
+    std::fprintf(stderr, "koclient: %s\n", why.c_str());
+    return 1;
+  }
+  std::printf("server: %s\n", session.ServerUrl().c_str());
+  if (!opts.scripted) std::printf("%s", client::kHelp);
+  std::fflush(stdout);
+
+  client::Console console(session.Host(), session.Rt(), opts.scripted, std::cout);
+  console.ShowFirstScreen();
   int rc = 0;
-  {
-    host::Host host(ho);
-    // Warnings and errors reach the person playing; the rest stays in the log.
-    host.log.SetSink([](const host::Log::Line& l) {
-      if (l.level != host::LogLevel::Log) std::fprintf(stderr, "[%s] %s\n", l.level == host::LogLevel::Error ? "error" : "warning", l.text.c_str());
-    });
-    game::Runtime rt(host);
-    bool started = false;
-    host.Dispatch([&] { started = rt.Get<game::GameManager>().StartUp(); });
-    if (!started) {
-      std::fprintf(stderr, "koclient: start-up stopped (see the log above)\n");
-      rc = 1;
-    } else {
-      std::printf("server: %s\n%s", opts.serverUrl.c_str(), kHelp);
-      // Without a login screen to start with, show the sample panel.
-      if (rt.Get<game::SceneUIManager>().StackPanels().empty())
-        host.Dispatch([&] { rt.Get<client::SampleCtrl>().Awake(); });
-      Console console(host, rt);
-      console.Settle();
-      console.Show();
-      std::string line;
-      bool got = false;
-      while (!host.app.QuitRequested()) {
-        if (!ReadLine(16, line, got)) break;
-        console.Frame();
-        if (!got) continue;
-        if (!console.Command(line)) break;
-        console.Settle();
-        if (!host.app.QuitRequested()) console.Show();
-      }
-      std::printf("\nbye\n");
+  if (opts.scripted) {
+    rc = client::RunScript(console, scriptFile.is_open() ? static_cast<std::istream&>(scriptFile) : std::cin,
+                           std::cout, std::cerr);
+  } else {
+    std::string line;
+    bool got = false;
+    while (!console.QuitRequested()) {
+      if (!ReadLine(16, line, got)) break;
+      console.Frame();
+      if (!got) continue;
+      client::Console::Outcome o = console.Command(line);
+      if (o == client::Console::Outcome::Quit) break;
+      if (o == client::Console::Outcome::Failed) std::cout << console.Failure() << "\n";
+      if (!console.QuitRequested()) console.Show();
     }
   }
-  if (local) local->Stop();
+  if (rc == 0) std::printf("\nbye\n");
   return rc;
 }

@@ -20,7 +20,7 @@ Host::Host(HostOptions options)
       methods(),
       random(options_.randomSeed),
       scheduler(&log),
-      config((log.SetEcho(options_.echoLog), LoadConfig(options_, log))),
+      config((log.SetEcho(options_.echoLog), log.SetSink(options_.logSink), LoadConfig(options_, log))),
       app(config.appVersion),
       scene(),
       templates(log, options_.dataRoot + "/data/panels"),
@@ -73,7 +73,7 @@ void Host::Advance(double seconds, double step) {
 }
 
 bool Host::Click(ObjRef obj) {
-  bool handled = input.Click(obj);
+  bool handled = input.Tap(obj);
   panels.Drain();
   return handled;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,9 @@ struct HostOptions {
   std::string settingsPath;
   std::vector<std::pair<std::string, std::string>> overrides;
   bool echoLog = false;
+  // Where log lines go from the first one on, so that what the services
+  // report while the host is built (settings, storage) reaches it too.
+  std::function<void(const Log::Line&)> logSink;
 };
 
 // The whole host a logic runtime lives in: one of every platform service,
@@ -69,7 +73,9 @@ class Host {
     call();
     panels.Drain();
   }
-  // Input from the player, test or console: a click by object or path.
+  // Input from the player, test or console: a tap on the object's centre
+  // (by object or path), which reaches the top-most collider there as on a
+  // phone; true only when the object itself was reached and answered.
   bool Click(ObjRef obj);
   bool ClickPath(std::string_view path);
   bool Press(ObjRef obj, bool pressed);

@@ -70,6 +70,7 @@ struct ScrollView {
 
 struct TextInput {
   std::string value;
+  bool password = false;  // a password field: drawn masked, never shown in the clear
 };
 
 struct Toggle {

@@ -44,6 +44,13 @@ int PanelHost::Drain() {
   return built;
 }
 
+// Grids and tables place their children once when the panel starts, as the
+// engine's do; later changes need the logic's own Reposition.
+void PanelHost::LayOutGrids(ObjRef obj) {
+  for (ObjRef c : scene_.Children(obj)) LayOutGrids(c);
+  if (scene_.Get<Grid>(obj) || scene_.Get<Table>(obj)) scene_.Reposition(obj);
+}
+
 bool PanelHost::Build(Request& r) {
   ObjRef parent;
   if (!parentPath_.empty()) {
@@ -55,6 +62,7 @@ bool PanelHost::Build(Request& r) {
   }
   ObjRef obj = templates_.Instantiate(scene_, r.screen, parent);  // logs when the template is unusable
   if (obj.IsNull()) return false;
+  LayOutGrids(obj);
   std::string name = r.screen + "Panel";
   scene_.SetName(obj, name);
   methods_.Call(name + ".Awake", HostArgs{obj});

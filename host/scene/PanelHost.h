@@ -44,6 +44,7 @@ class PanelHost {
     OnCreate onCreate;
   };
   bool Build(Request& r);
+  void LayOutGrids(ObjRef obj);
 
   SceneGraph& scene_;
   TemplateLibrary& templates_;

@@ -236,7 +236,11 @@ class Parser {
         break;
       }
       case ComponentKind::ScrollView: ok = f.Bool("enabled", c.Ensure<ScrollView>().enabled); break;
-      case ComponentKind::TextInput: ok = f.Text("value", c.Ensure<TextInput>().value); break;
+      case ComponentKind::TextInput: {
+        auto& v = c.Ensure<TextInput>();
+        ok = f.Text("value", v.value) && f.Bool("password", v.password);
+        break;
+      }
       case ComponentKind::Toggle: {
         auto& v = c.Ensure<Toggle>();
         ok = f.Bool("value", v.value) && f.Int("group", v.group);

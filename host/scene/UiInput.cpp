@@ -1,6 +1,60 @@
 #include "host/scene/UiInput.h"
 
+#include <climits>
+#include <cmath>
+#include <functional>
+
 namespace host {
+
+bool UiInput::Covers(ObjRef obj, const Collider& c, double x, double y) const {
+  std::optional<Vec3> p = scene_.WorldPosition(obj);
+  if (!p) return false;
+  double sx = 1, sy = 1;
+  for (ObjRef o = obj; !o.IsNull(); o = scene_.Parent(o)) {
+    Vec3 s = scene_.LocalScale(o).value_or(Vec3{1, 1, 1});
+    sx *= s.x;
+    sy *= s.y;
+  }
+  // A little slack so that a tap on a zero-size collider's own centre lands.
+  constexpr double kSlack = 1e-6;
+  return std::abs(x - p->x) <= std::abs(c.sizeX * sx) / 2 + kSlack &&
+         std::abs(y - p->y) <= std::abs(c.sizeY * sy) / 2 + kSlack;
+}
+
+ObjRef UiInput::HitTest(double x, double y) const {
+  ObjRef best;
+  int bestDepth = INT_MIN;
+  // Depth first in child order: among equal depths the last one found is drawn last.
+  std::function<void(ObjRef, int)> walk = [&](ObjRef o, int depth) {
+    if (!scene_.ActiveSelf(o).value_or(false)) return;
+    if (const PanelLayer* l = scene_.Get<PanelLayer>(o)) depth = l->depth;
+    if (const Collider* c = scene_.Get<Collider>(o); c && c->enabled && depth >= bestDepth && Covers(o, *c, x, y)) {
+      best = o;
+      bestDepth = depth;
+    }
+    for (ObjRef child : scene_.Children(o)) walk(child, depth);
+  };
+  for (ObjRef root : scene_.Roots())
+    if (!scene_.IsDetached(root)) walk(root, 0);
+  return best;
+}
+
+ObjRef UiInput::TopAt(ObjRef obj) const {
+  if (!scene_.ActiveInHierarchy(obj)) return {};
+  std::optional<Vec3> p = scene_.WorldPosition(obj);
+  return p ? HitTest(p->x, p->y) : ObjRef{};
+}
+
+bool UiInput::Tap(ObjRef obj) {
+  if (!IsClickable(obj)) return false;
+  ObjRef top = TopAt(obj);
+  if (top != obj) {
+    // The finger lands on whatever covers the widget; a mask has no handler.
+    if (!top.IsNull()) Click(top);
+    return false;
+  }
+  return Click(obj);
+}
 
 bool UiInput::IsClickable(ObjRef obj) const {
   if (!scene_.ActiveInHierarchy(obj)) return false;
@@ -48,7 +102,7 @@ bool UiInput::Click(ObjRef obj) {
 bool UiInput::Press(ObjRef obj, bool pressed) {
   // A release reaches a live object even when it stopped taking input while
   // held, so press handlers (long-press timers) always see their end.
-  if (pressed ? !IsClickable(obj) : !scene_.IsAlive(obj)) return false;
+  if (pressed ? !IsClickable(obj) || TopAt(obj) != obj : !scene_.IsAlive(obj)) return false;
   std::function<void(ObjRef, bool)> fn;
   if (const EventListener* l = scene_.Get<EventListener>(obj)) fn = l->onPress;
   if (!fn) return false;

@@ -10,19 +10,42 @@ namespace host {
 // Entry point for clicks and presses from the test driver and the console.
 // An object takes input only when it is active in the hierarchy, has an
 // enabled Collider, and has no disabled PushButton.
+//
+// Taps land as on a phone: a tap at a point reaches the top-most enabled
+// collider covering it, whatever its kind (a button, a window's mask, the
+// guide's dark background), so covered widgets take nothing. Top-most means
+// the highest draw depth (the depth of the nearest PanelLayer on the object
+// or above it, 0 without one), then the one drawn last: later in the
+// hierarchy's depth-first child order, so a child is above its parent and a
+// later sibling above an earlier one. A collider covers the rectangle of its
+// size (times the world scale) centred on the object's world position; a
+// collider of size 0 covers only its own centre.
 class UiInput {
  public:
   explicit UiInput(SceneGraph& scene) : scene_(scene) {}
 
   bool IsClickable(ObjRef obj) const;
 
-  // Plays the object's click sound, switches its Toggle, then runs its own
-  // click handler and, when the object is the guide's captured one, the
-  // guide handler too. Handlers may destroy anything, their own panel
-  // included. Returns whether a handler ran.
+  // The object with the top-most enabled collider at the world point (x, y),
+  // or null when no collider covers it.
+  ObjRef HitTest(double x, double y) const;
+  // The object a tap on obj's centre reaches (obj itself unless covered);
+  // null when obj is not active.
+  ObjRef TopAt(ObjRef obj) const;
+
+  // A tap on obj's centre, as a player's finger: the top-most object there
+  // gets the click (a covering button answers it, a mask swallows it).
+  // Returns whether obj itself was reached and a handler of it ran.
+  bool Tap(ObjRef obj);
+
+  // Delivers a click to obj without hit testing: plays the object's click
+  // sound, switches its Toggle, then runs its own click handler and, when
+  // the object is the guide's captured one, the guide handler too. Handlers
+  // may destroy anything, their own panel included. Returns whether a
+  // handler ran.
   bool Click(ObjRef obj);
   // Runs the object's press handler with the flag (true down, false up);
-  // a release needs only a live object.
+  // a press lands as a tap does, a release needs only a live object.
   bool Press(ObjRef obj, bool pressed);
 
   // Clip names of click sounds played, oldest first.
@@ -30,6 +53,7 @@ class UiInput {
   void ClearPlayedSounds() { played_.clear(); }
 
  private:
+  bool Covers(ObjRef obj, const Collider& c, double x, double y) const;
   SceneGraph& scene_;
   std::vector<std::string> played_;
 };

@@ -152,6 +152,8 @@ TEST_F(Dialogs, TwoBoxesAtOnceEachAnswerAndCloseForThemselves) {
   EXPECT_EQ(label(boxes[0]), "A");
   EXPECT_EQ(label(boxes[1]), "B");
   // Cancel on the older box answers for it and closes it, not the newer one.
+  // The newer box stands aside, so that a finger reaches the older one's buttons.
+  scene.SetLocalPosition(boxes[1], host::Vec3{700, 0, 0});
   ASSERT_TRUE(d.Host().Click(scene.FindChild(boxes[0], "Anchor_Center/Panel/Sp_Bg/Btn_Cancel")));
   d.Step();
   EXPECT_EQ(calls.log, std::vector<std::string>{"cancelA:-"});
@@ -300,6 +302,8 @@ TEST_F(Dialogs, TwoRewardWindowsInARowShowAndApplyTheirOwnLists) {
   // The view's list is the one set last.
   EXPECT_EQ(d.Rt().Get<game::WndGetRewardPanel>().GetItemTab().size(), 2u);
 
+  // The newer window stands aside, so that a finger reaches the older one's button.
+  scene.SetLocalPosition(windows[1], host::Vec3{700, 0, 0});
   ASSERT_TRUE(d.Host().Click(scene.FindChild(windows[0], "Anchor_Center/Panel/Sp_GetRewardBg/Btn_Ok")));
   ASSERT_TRUE(d.Host().Click(scene.FindChild(windows[1], "Anchor_Center/Panel/Sp_GetRewardBg/Btn_Ok")));
   d.Step();

@@ -56,7 +56,10 @@ class Driver {
   }
   bool Exists(std::string_view path) const { return !Find(path).IsNull(); }
   bool Active(std::string_view path) const;
-  // Clicks the widget at the path; false when it is missing or not clickable.
+  // Taps the widget at the path as a finger would (Host::Click): the top-most
+  // collider at its centre takes the tap, so a widget under a window's mask
+  // or the guide overlay answers nothing. False when it is missing, not
+  // clickable or covered.
   bool Click(std::string_view path);
   bool Type(std::string_view path, std::string_view text);
   // The label's text without markup ("" when there is no label there).

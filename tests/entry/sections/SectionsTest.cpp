@@ -65,6 +65,14 @@ class SectionsTest : public ::testing::Test {
     d.Rt().Get<game::LoginCtrl>().BtnLoginClick(name, pass);
     ASSERT_TRUE(d.Settle());
   }
+  // The notice window opens over the section screen after login; a player
+  // reads it and closes it before the screen's buttons can be reached.
+  void CloseNotice() {
+    if (d.Exists("NoticePanel")) {
+      ASSERT_TRUE(d.Click("NoticePanel/Anchor_Center/Panel/Sp_Bg/Btn_Ok"));
+    }
+    d.Settle();
+  }
   void PutState(int64_t uid, int64_t section, server::Json state) {
     d.Server().WithState([&](server::ServerState&) {
       states->Put(uid, section, std::move(state));
@@ -94,6 +102,26 @@ class SectionsTest : public ::testing::Test {
   std::shared_ptr<server::SectionStates> states;
 };
 
+// The notice window's mask lies over the section screen: its buttons take no
+// tap until the window is closed.
+TEST_F(SectionsTest, TheNoticeWindowCoversTheSectionScreen) {
+  AddAccount();
+  Login();
+  const std::vector<std::string> withNotice{"LoginPanel", "SelServerPanel[NoticePanel]"};
+  ASSERT_EQ(d.Stack(), withNotice);
+  for (const char* button : {"Btn_Back", "Btn_ServerLogin", "Btn_SelServer"}) {
+    EXPECT_FALSE(d.Click(std::string(kBg) + "/" + button)) << button;
+    d.Settle();
+    EXPECT_EQ(d.Stack(), withNotice) << button;
+  }
+  EXPECT_EQ(Sent("EnterSection"), 0u);
+  EXPECT_FALSE(d.Exists(kPopup));
+  CloseNotice();
+  ASSERT_TRUE(d.Click(std::string(kBg) + "/Btn_Back"));
+  d.Settle();
+  EXPECT_EQ(d.Stack(), std::vector<std::string>{"LoginPanel"});
+}
+
 TEST_F(SectionsTest, EnteringLoadsTheWholeStateInOnePass) {
   const int64_t uid = AddAccount();
   PutState(uid, 1, ReturningState());
@@ -104,6 +132,7 @@ TEST_F(SectionsTest, EnteringLoadsTheWholeStateInOnePass) {
   EXPECT_EQ(d.Sprite(kSelState), "Login_State");
   EXPECT_EQ(d.Rt().Get<game::GameSaveManager>().ReadSelectSectionID().value_or(""), "1");
 
+  CloseNotice();
   ASSERT_TRUE(d.Click(kEnter));
   ASSERT_TRUE(d.Settle());
   auto req = Last("EnterSection");
@@ -163,6 +192,7 @@ TEST_F(SectionsTest, SparseStatePartsLoadAsEmptyOrSingleEntries) {
   j["chgConfID"] = "";
   PutState(uid, 1, j);
   Login();
+  CloseNotice();
   ASSERT_TRUE(d.Click(kEnter));
   ASSERT_TRUE(d.Settle());
   ASSERT_TRUE(data().UserData());
@@ -181,6 +211,7 @@ TEST_F(SectionsTest, NoRoleLeadsThroughRoleCreationAndEntersAgain) {
   AddAccount();
   Login();
   d.Advance(2);  // earlier tips gone
+  CloseNotice();
   ASSERT_TRUE(d.Click(kEnter));
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(d.Tip(), "");  // 865 shows nothing
@@ -218,6 +249,7 @@ TEST_F(SectionsTest, OtherResultsShowTheirTipAndAHollowSuccessLoadsNothing) {
   AddAccount();
   Login();
   d.Server().QueueReply("EnterSection", server::QueuedReply::Code("809"));
+  CloseNotice();
   ASSERT_TRUE(d.Click(kEnter));
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(d.Tip(), "登录服务区失败");
@@ -281,6 +313,7 @@ TEST_F(SectionsTest, SectionListChoiceSavedIdAndStatus) {
   EXPECT_EQ(d.Sprite(kSelState), "Login_State_WH");
   EXPECT_EQ(d.Rt().Get<game::GameSaveManager>().ReadSelectSectionID().value_or(""), "7");
 
+  CloseNotice();
   ASSERT_TRUE(d.Click(kSelBtn));
   ASSERT_TRUE(d.Click(kSelBtn));  // a second press opens no second popup
   d.Settle();
@@ -320,6 +353,7 @@ TEST_F(SectionsTest, AnEmptySectionListChoosesNothingAndSendsNothing) {
   ASSERT_TRUE(d.Exists(kBg));
   EXPECT_EQ(d.Label(kSelInfo), std::string(game::SelServerCtrl::kNoSectionText));
   EXPECT_FALSE(data().SelectServer());
+  CloseNotice();
   ASSERT_TRUE(d.Click(kEnter));
   ASSERT_TRUE(d.Click(kSelBtn));
   d.Settle();

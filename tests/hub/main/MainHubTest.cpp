@@ -285,3 +285,39 @@ TEST_F(PendingOrders, TheBarReplaysWhenTheHubFirstShowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finger on the hub reaches only what is on top: the notice window's mask
+// and the guide overlay take the taps meant for the buttons beneath them.
+TEST_F(MainHubTest, WindowsAndTheGuideCoverTheHubsButtons) {
+  OpenHub();
+  const std::string notice = std::string(kGrid) + "Btn_Notice";
+  ASSERT_TRUE(d.Click(notice));
+  d.Settle();
+  ASSERT_EQ(d.Stack().back(), "MainPanel[NoticePanel]");
+  // The window's mask lies over the button: no second and third window.
+  EXPECT_FALSE(d.Click(notice));
+  EXPECT_FALSE(d.Click(notice));
+  d.Settle();
+  EXPECT_EQ(d.Stack().back(), "MainPanel[NoticePanel]");
+  ASSERT_TRUE(d.Click("NoticePanel/Anchor_Center/Panel/Sp_Bg/Btn_Ok"));
+  d.Settle();
+  EXPECT_EQ(d.Stack().back(), "MainPanel");
+
+  // The guide's dialog step: its "next" button covers the whole screen.
+  d.Host().Dispatch([&] { Ctrls().Open("Guide"); });
+  d.Settle();
+  ASSERT_TRUE(d.Active("GuidePanel/Anchor_Center/Panel/Pnl_DialogBox"));
+  const std::string setting = std::string(kGrid) + "Btn_Setting";
+  EXPECT_FALSE(d.Click(setting));
+  d.Settle();
+  EXPECT_EQ(d.Stack().back(), "MainPanel");
+  // What took the tap is the overlay's (its dark background, or "next").
+  host::ObjRef top = d.Host().input.TopAt(d.Find(setting));
+  while (!d.Host().scene.Parent(top).IsNull() && d.Host().scene.GetName(top) != "GuidePanel")
+    top = d.Host().scene.Parent(top);
+  EXPECT_EQ(top, d.Find("GuidePanel"));
+}
+
+}  // namespace

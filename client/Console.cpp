@@ -1,0 +1,346 @@
+#include "client/Console.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "client/SampleScreen.h"
+#include "Logic/GameManager.h"
+#include "Logic/SceneUIManager.h"
+#include "host/native/LocalStore.h"
+#include "server/AccountHandlers.h"
+
+namespace client {
+
+const char* const kHelp =
+    "commands: <n> or <path> click | type <n|path> <text> | wait <seconds> | expect <text> [seconds] | back | show | "
+    "help | quit\n";
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30;
+constexpr double kExpectSeconds = 5;
+// How long a scripted frame waits for a reply before the clock moves on: a
+// reply on loopback lands within it, and a slow one is never timed out by a
+// clock running ahead of it.
+constexpr int kScriptNetWaitMs = 50;
+
+// The prepared player of the embedded server ("serverPlayer" in the settings
+// file or --set serverPlayer=NAME); the setting is the server's, so it is
+// taken out of the host's overrides.
+std::string ServerPlayerSetting(host::HostOptions& ho) {
+  std::string player;
+  std::ifstream in(ho.settingsPath.empty() ? host::DefaultSettingsPath(ho.dataRoot) : ho.settingsPath);
+  auto doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_object() && doc.contains("serverPlayer") && doc["serverPlayer"].is_string())
+    player = doc["serverPlayer"].get<std::string>();
+  for (auto it = ho.overrides.begin(); it != ho.overrides.end();) {
+    if (it->first != "serverPlayer") {
+      ++it;
+      continue;
+    }
+    player = it->second;
+    it = ho.overrides.erase(it);
+  }
+  return player;
+}
+// Settling gives up after this much real time (a server that never answers).
+constexpr double kSettleWallSeconds = 15;
+
+std::optional<double> Number(std::string_view s) {
+  double v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::string Trimmed(std::string s) {
+  auto ws = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && ws(s.back())) s.pop_back();
+  size_t i = 0;
+  while (i < s.size() && ws(s[i])) ++i;
+  return s.substr(i);
+}
+
+int64_t SystemMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ session
+
+ConsoleSession::ConsoleSession(ConsoleOptions options, std::function<void(const host::Log::Line&)> errorSink)
+    : options_(std::move(options)), errorSink_(std::move(errorSink)) {}
+
+ConsoleSession::~ConsoleSession() {
+  // The logic goes before the host it lives on; the server outlives both.
+  rt_.reset();
+  host_.reset();
+  if (local_) local_->Stop();
+}
+
+std::string ConsoleSession::Start() {
+  host::HostOptions ho;
+  ho.clockMode = options_.scripted ? host::Clock::Mode::Manual : host::Clock::Mode::Real;
+  ho.storePath = options_.memoryStore ? host::LocalStore::kInMemory : "";
+  ho.systemCredentials = !options_.memoryStore;
+  ho.settingsPath = options_.settings.settingsPath.value_or("");
+  ho.overrides = options_.settings.overrides;
+  // Warnings and errors reach the person playing from the host's first line
+  // on (a database that cannot be opened is reported while the host is
+  // built); the rest stays in the log.
+  ho.logSink = [sink = errorSink_](const host::Log::Line& l) {
+    if (l.level != host::LogLevel::Log && sink) sink(l);
+  };
+  // A person plays from the account form: the sandbox channel signs nobody in
+  // unless a sandbox user is set (--set sandboxUser=NAME).
+  ho.overrides.insert(ho.overrides.begin(), {"sandboxUser", ""});
+  std::string sandboxUser;
+  for (const auto& [k, v] : ho.overrides)
+    if (k == "sandboxUser") sandboxUser = v;
+  if (options_.serverUrl.empty()) {
+    host::Log cfgLog;
+    host::BuildConfig cfg = host::LoadBuildConfig(
+        ho.settingsPath.empty() ? host::DefaultSettingsPath(ho.dataRoot) : ho.settingsPath, ho.overrides, cfgLog);
+    server::ServerOptions so;
+    so.dataRoot = ho.dataRoot;
+    so.logSink = [](const std::string&) {};
+    // The embedded server keeps its accounts and games beside the client's
+    // own storage; --memory keeps nothing.
+    const std::string folder = options_.memoryStore ? "" : host::ResolveDataFolder(cfg.dataFolder, cfg.appName);
+    if (!folder.empty())
+      so.databasePath = folder + "/server.db";
+    else if (!options_.memoryStore)
+      std::fprintf(stderr, "koclient: no data folder known; the local server keeps nothing\n");
+    so.preparedPlayer = ServerPlayerSetting(ho);
+    local_ = std::make_unique<server::GameServer>(so);
+    if (!sandboxUser.empty()) {
+      // The embedded server is paired with this client's sandbox channel.
+      local_->RegisterHandler("Login", server::MakeLoginHandler(so.clientVersion,
+                                                                server::SandboxChannelVerifier(cfg.partnerId)));
+    }
+    if (!local_->Start()) {
+      auto lines = local_->LogLines();
+      return "the local server did not start" + (lines.empty() ? std::string() : ": " + lines.back());
+    }
+    options_.serverUrl = local_->Url();
+  }
+  ho.overrides.insert(ho.overrides.begin(), {"accountServerUrl", options_.serverUrl});
+  ho.overrides.insert(ho.overrides.begin(), {"sectionServerUrl", options_.serverUrl});
+
+  host_ = std::make_unique<host::Host>(ho);
+  // A script's clock starts at the machine's date, so that the dates the
+  // game shows and the server's agree; from there it moves frame by frame.
+  if (options_.scripted) host_->clock.SetDeviceMillis(SystemMillis());
+  rt_ = std::make_unique<game::Runtime>(*host_);
+  bool started = false;
+  host_->Dispatch([&] { started = rt_->Get<game::GameManager>().StartUp(); });
+  if (!started) return "start-up stopped (see the log above)";
+  // Without a login screen to start with, show the sample panel.
+  if (rt_->Get<game::SceneUIManager>().StackPanels().empty())
+    host_->Dispatch([&] { rt_->Get<SampleCtrl>().Awake(); });
+  return {};
+}
+
+// ------------------------------------------------------------------ console
+
+Console::Console(host::Host& host, game::Runtime& rt, bool scripted, std::ostream& out)
+    : host_(host), rt_(rt), scripted_(scripted), out_(out), view_(host) {}
+
+std::vector<host::ObjRef> Console::PanelsInOrder() const {
+  // Base screens bottom first, each followed by its windows, then the bar,
+  // then whatever else the host shows (overlays, tips).
+  auto& ui = rt_.Get<game::SceneUIManager>();
+  std::vector<host::ObjRef> out;
+  for (host::ObjRef p : ui.StackPanels()) {
+    out.push_back(p);
+    for (host::ObjRef w : ui.WindowsOf(p)) out.push_back(w);
+  }
+  if (host::ObjRef bar = ui.GetPublicPanel(); !bar.IsNull()) out.push_back(bar);
+  for (host::ObjRef p : view_.DefaultPanels())
+    if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+  return out;
+}
+
+std::string Console::Render() { return view_.Render(PanelsInOrder()); }
+
+void Console::Show() {
+  out_ << Render();
+  if (!scripted_) out_ << "> ";
+  out_ << std::flush;
+}
+
+void Console::Frame() {
+  if (scripted_) {
+    if (host_.net.InFlight()) host_.net.Wait(kScriptNetWaitMs);
+    host_.Frame(kFrame);
+  } else {
+    host_.net.Wait(host_.net.InFlight() ? 5 : 0);
+    host_.Frame(0);
+  }
+}
+
+void Console::RunFor(double seconds) {
+  if (scripted_) {
+    // Exactly `seconds` on the game's clock, in frames of 1/30 s.
+    double done = 0;
+    while (done + 1e-9 < seconds && !host_.app.QuitRequested()) {
+      double dt = std::min(kFrame, seconds - done);
+      if (host_.net.InFlight()) host_.net.Wait(kScriptNetWaitMs);
+      host_.Frame(dt);
+      done += dt;
+    }
+    return;
+  }
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end && !host_.app.QuitRequested()) {
+    Frame();
+    usleep(5000);
+  }
+}
+
+void Console::Settle() {
+  // A few frames for what the command started (builds, short routines), then
+  // until replies have landed and their panels are built.
+  RunFor(0.1);
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleWallSeconds);
+  while ((host_.net.InFlight() || host_.panels.PendingCount()) && !host_.app.QuitRequested() &&
+         std::chrono::steady_clock::now() < end) {
+    Frame();
+    if (!scripted_) usleep(2000);
+  }
+}
+
+void Console::ShowFirstScreen() {
+  // Shown as soon as it is built: no frames at all when start-up built it.
+  auto& ui = rt_.Get<game::SceneUIManager>();
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleWallSeconds);
+  while ((ui.StackPanels().empty() || host_.panels.PendingCount()) &&
+         !host_.app.QuitRequested() && std::chrono::steady_clock::now() < end)
+    Frame();
+  Show();
+}
+
+bool Console::Expect(const std::string& text, double seconds) {
+  // On the clock the game runs on: the script's own, or the real one.
+  const double start = host_.clock.Now();
+  for (;;) {
+    Render();
+    if (view_.Shows(text)) return true;
+    if (host_.clock.Now() - start >= seconds - 1e-9 || host_.app.QuitRequested()) return false;
+    Frame();
+    if (!scripted_) usleep(5000);
+  }
+}
+
+Console::Outcome Console::Fail(std::string why) {
+  failure_ = std::move(why);
+  return Outcome::Failed;
+}
+
+Console::Outcome Console::Command(const std::string& line) {
+  failure_.clear();
+  std::istringstream in(line);
+  std::string cmd;
+  in >> cmd;
+  if (cmd.empty() || cmd == "show") return Outcome::Go;
+  if (cmd == "quit" || cmd == "exit") return Outcome::Quit;
+  if (cmd == "help") {
+    out_ << kHelp;
+    return Outcome::Go;
+  }
+  if (cmd == "back") {  // the phone's back key: the quit box
+    host_.Dispatch([&] { host_.methods.Call("SceneUIManager.ShowExitBox"); });
+    Settle();
+    return Outcome::Go;
+  }
+  if (cmd == "wait") {
+    std::string arg;
+    in >> arg;
+    std::optional<double> s = arg.empty() ? std::optional<double>(1) : Number(arg);
+    if (!s || *s < 0) return Fail("wait: \"" + arg + "\" is not a number of seconds");
+    RunFor(*s);
+    Settle();
+    return Outcome::Go;
+  }
+  if (cmd == "expect") {
+    std::string rest;
+    std::getline(in, rest);
+    rest = Trimmed(rest);
+    double seconds = kExpectSeconds;
+    if (size_t sp = rest.find_last_of(' '); sp != std::string::npos) {
+      if (auto s = Number(rest.substr(sp + 1))) {
+        seconds = *s;
+        rest = Trimmed(rest.substr(0, sp));
+      }
+    }
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    if (rest.empty()) return Fail("expect: no text to wait for");
+    if (!Expect(rest, seconds)) {
+      std::ostringstream s;
+      s << "expect: \"" << rest << "\" not shown within " << seconds << " s";
+      return Fail(s.str());
+    }
+    return Outcome::Go;
+  }
+  if (cmd == "type") {
+    std::string what, text;
+    in >> what;
+    std::getline(in, text);
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    host::ObjRef obj = view_.Resolve(what);
+    if (obj.IsNull()) return Fail("type: nothing called \"" + what + "\"");
+    if (!host_.scene.Get<host::TextInput>(obj)) return Fail("type: \"" + what + "\" is not a text input");
+    if (!host_.input.IsClickable(obj)) return Fail("type: \"" + what + "\" is not shown");
+    if (host::ObjRef top = host_.input.TopAt(obj); top != obj)
+      return Fail("type: \"" + what + "\" is covered by " + host_.scene.GetName(top).value_or("?"));
+    host_.Type(obj, text);
+    return Outcome::Go;
+  }
+  std::string what = cmd;
+  if (cmd == "click") in >> what;
+  host::ObjRef obj = view_.Resolve(what);
+  if (obj.IsNull()) return Fail("nothing called \"" + what + "\"");
+  if (!host_.scene.ActiveInHierarchy(obj)) return Fail("\"" + what + "\" is not shown");
+  host::ObjRef top = host_.input.TopAt(obj);
+  const bool answered = host_.Click(obj);
+  if (!answered) {
+    if (!top.IsNull() && top != obj)
+      return Fail("\"" + what + "\" is covered by " + host_.scene.GetName(top).value_or("?"));
+    return Fail("\"" + what + "\" does not respond");
+  }
+  Settle();
+  return Outcome::Go;
+}
+
+int RunScript(Console& console, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::string cmd = Trimmed(line);
+    if (cmd.empty() || cmd.front() == '#') continue;
+    out << "> " << cmd << "\n";
+    Console::Outcome o = console.Command(cmd);
+    if (o == Console::Outcome::Failed) {
+      console.Show();
+      err << "koclient: line " << lineNo << " (" << cmd << "): " << console.Failure() << "\n";
+      return 1;
+    }
+    if (o == Console::Outcome::Quit || console.QuitRequested()) return 0;
+    console.Show();
+  }
+  return 0;
+}
+
+}  // namespace client

@@ -1,0 +1,152 @@
+// The console client's command loop on its embedded server, as a script runs
+// it: what it draws, where names lead, the game clock, and how a run ends.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "client/Console.h"
+
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ConsoleTest() : session(Options(), [this](const host::Log::Line& l) { errors += l.text + "\n"; }) {
+    why = session.Start();
+    console = std::make_unique<client::Console>(session.Host(), session.Rt(), true, out);
+  }
+  static client::ConsoleOptions Options() {
+    client::ConsoleOptions o;
+    o.memoryStore = true;
+    o.scripted = true;
+    return o;
+  }
+  int Run(const std::string& script) {
+    std::istringstream in(script);
+    return client::RunScript(*console, in, out, err);
+  }
+  std::string Screen() { return console->Render(); }
+
+  std::string errors;
+  client::ConsoleSession session;
+  std::string why;
+  std::ostringstream out, err;
+  std::unique_ptr<client::Console> console;
+};
+
+TEST_F(ConsoleTest, ARunStopsAtTheFirstFailureWithOneLineSayingWhat) {
+  ASSERT_EQ(why, "");
+  struct Case {
+    const char* script;
+    int rc;
+    const char* line;  // what err holds ("" for nothing)
+  };
+  const std::vector<Case> cases = {
+      {"# comment\n\nnosuch\nquit\n", 1, "koclient: line 3 (nosuch): nothing called \"nosuch\"\n"},
+      {"Input_UserName\n", 1, "koclient: line 1 (Input_UserName): \"Input_UserName\" does not respond\n"},
+      {"expect 不在屏幕上 0.5\n", 1, "koclient: line 1 (expect 不在屏幕上 0.5): expect: \"不在屏幕上\" not shown within 0.5 s\n"},
+      {"type Btn_Login x\n", 1, "koclient: line 1 (type Btn_Login x): type: \"Btn_Login\" is not a text input\n"},
+      {"wait soon\n", 1, "koclient: line 1 (wait soon): wait: \"soon\" is not a number of seconds\n"},
+      {"expect 登录\nquit\nnosuch\n", 0, ""},
+  };
+  for (const auto& c : cases) {
+    err.str("");
+    EXPECT_EQ(Run(c.script), c.rc) << c.script;
+    EXPECT_EQ(err.str(), c.line) << c.script;
+  }
+}
+
+TEST_F(ConsoleTest, NamesLeadToTheFrontScreenAndPasswordsAreMasked) {
+  ASSERT_EQ(Run("Btn_Register\ntype Input_UserName player01\ntype Input_Password secret99\n"), 0) << err.str();
+  auto& scene = session.Host().scene;
+  auto value = [&](const char* path) { return scene.Get<host::TextInput>(scene.Find(path))->value; };
+  EXPECT_EQ(value("RegisterPanel/Anchor_Center/Panel/Sp_LoginBg/Input_UserName"), "player01");
+  EXPECT_EQ(value("LoginPanel/Anchor_Center/Panel/Sp_LoginBg/Input_UserName"), "");
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find("Input_UserName (账号) = \"player01\""), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Input_Password (密码) = \"********\""), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("secret99"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("-- LoginPanel (hidden)"), std::string::npos) << screen;
+}
+
+TEST_F(ConsoleTest, WaitAndTipsRunOnTheGameClock) {
+  const double t0 = session.Host().clock.Now();
+  // The login form is built by start-up: it is drawn at once, without frames.
+  console->ShowFirstScreen();
+  EXPECT_EQ(session.Host().clock.Now(), t0);
+  EXPECT_NE(out.str().find("[4] Btn_Login: 登录"), std::string::npos) << out.str();
+  ASSERT_EQ(Run("wait 2.5\n"), 0);
+  EXPECT_GE(session.Host().clock.Now() - t0, 2.5);
+  EXPECT_LT(session.Host().clock.Now() - t0, 2.8);
+  // A tip shows, then goes when its time is up.
+  ASSERT_EQ(Run("Btn_Login\nexpect 用户名不能为空\n"), 0) << err.str();
+  EXPECT_NE(Screen().find("Lbl_MsgInfo: 用户名不能为空"), std::string::npos);
+  ASSERT_EQ(Run("wait 1.5\n"), 0);
+  EXPECT_EQ(Screen().find("用户名不能为空"), std::string::npos) << Screen();
+}
+
+TEST_F(ConsoleTest, CoveredWidgetsAreMarkedAndTheSectionListIsDrawnWhole) {
+  ASSERT_EQ(Run("Btn_Register\ntype Input_UserName player02\ntype Input_Password secret99\nBtn_Register\n"
+                "expect 公告 5\n"),
+            0)
+      << err.str();
+  std::string screen = Screen();
+  EXPECT_NE(screen.find("Btn_Back: 返回 (covered by Sp_Mask)"), std::string::npos) << screen;
+  err.str("");
+  EXPECT_EQ(Run("Btn_Back\n"), 1);
+  EXPECT_EQ(err.str(), "koclient: line 1 (Btn_Back): \"Btn_Back\" is covered by Sp_Mask\n");
+  ASSERT_EQ(Run("Btn_Ok\nBtn_SelServer\n"), 0) << err.str();
+  screen = Screen();
+  for (const char* shown : {"Lbl_Caption: 选择服务区", "Btn_Close: 关闭", "Sp_ChildServer_1: 1区-本地", "全部服务区"})
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+  ASSERT_EQ(Run("Btn_Close\nexpect 进入游戏\n"), 0) << err.str();
+}
+
+}  // namespace
+
+namespace {
+
+// A store that cannot be used is reported while the host is built: the
+// console's log output is attached before that, so a person sees the line.
+TEST(ConsoleStartUp, StorageProblemsWhileTheHostIsBuiltReachTheConsole) {
+  const std::string bad = ::testing::TempDir() + "/console_store_not_a_db";
+  {
+    std::ofstream f(bad);
+    f << "this is no database, only text that sqlite refuses to read as one\n";
+  }
+  std::vector<std::string> seen;
+  host::HostOptions o;
+  o.storePath = bad;
+  o.logSink = [&](const host::Log::Line& l) {
+    if (l.level == host::LogLevel::Error) seen.push_back(l.text);
+  };
+  host::Host h(o);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NE(seen.front().find("LocalStore"), std::string::npos) << seen.front();
+  std::remove(bad.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Role creation and the hub as a new player sees them: the leader on show,
+// lit red points, locked bar buttons and the bar's bare numbers by name.
+TEST_F(ConsoleTest, RoleCreationAndTheHubShowWhatAPlayerReads) {
+  ASSERT_EQ(Run("Btn_Register\ntype Input_UserName player03\ntype Input_Password secret99\nBtn_Register\n"
+                "expect 公告 5\nBtn_Ok\nBtn_ServerLogin\nexpect 选择你的魔王 5\n"),
+            0)
+      << err.str();
+  std::string screen = Screen();
+  EXPECT_NE(screen.find(": model "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Ipt_Name = \"\""), std::string::npos) << screen;
+  ASSERT_EQ(Run("type Ipt_Name 控制台魔王\nBtn_StartGame\nexpect 控制台魔王 5\n"), 0) << err.str();
+  screen = Screen();
+  for (const char* shown : {"Btn_Active: 活动 (!)", "FC_Tower (locked)", "Sp_BattlePower: ", "Lbl_Gold: ",
+                            "Lbl_NickName: 控制台魔王", "(covered by "})
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+}
+
+}  // namespace
