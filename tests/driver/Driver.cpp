@@ -111,4 +111,19 @@ std::vector<std::string> Driver::Stack() {
 
 std::string Driver::Tip() { return rt_->Get<game::SceneUIManager>().TipText(); }
 
+bool Driver::FinishGuideLesson() {
+  const std::string next = "GuidePanel/Anchor_Center/Panel/Pnl_DialogBox/Btn_NextGuide";
+  const std::string control = "GuidePanel/Anchor_Center/Panel/Pnl_Control";
+  for (int i = 0; i < 60 && Exists("GuidePanel"); ++i) {
+    Advance(0.5);  // past a dialog's portrait rise or a button step's delay
+    if (Active(next)) {
+      if (!Click(next)) return false;
+    } else if (auto lifted = host_->scene.Children(Find(control)); !lifted.empty()) {
+      if (!host_->Click(lifted.front())) return false;
+    }
+    Settle();
+  }
+  return !Exists("GuidePanel");
+}
+
 }  // namespace driver

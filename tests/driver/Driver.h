@@ -72,6 +72,10 @@ class Driver {
   std::vector<std::string> Stack();
   // The text of the floating tip on screen (markup removed), or "".
   std::string Tip();
+  // Plays the novice guide's lesson on screen as a player does (reads its
+  // lines, presses the buttons it lifts) until its overlay closes; false when
+  // it is still there after 60 steps.
+  bool FinishGuideLesson();
 
  private:
   std::unique_ptr<server::GameServer> server_;

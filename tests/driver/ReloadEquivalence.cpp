@@ -26,6 +26,10 @@ bool ZeroOrAbsent(const Value& client, const Value& server) {
   return zero(client) && zero(server);
 }
 
+bool ServerAhead(const Value& client, const Value& server) {
+  return BothNumbers(client, server) && server.num() >= client.num();
+}
+
 const Divergences& KnownDivergences() {
   static const Divergences rules = {
       // The idle clock counts on the client every second; the server settles
@@ -35,6 +39,9 @@ const Divergences& KnownDivergences() {
       {"UserGameData.Experience", "idle clock: experience credited per tick on the client", BothNumbers},
       {"CurIdlePonit.IdleRun", "idle clock: seconds counted per tick on the client", BothNumbers},
       {"CurIdlePonit.RewardRun", "idle clock: seconds counted per tick on the client", BothNumbers},
+      // The server files the progress each lesson's request marker reports;
+      // the client keeps the value it loaded until the next entry.
+      {"UserGameData.LearningPhase", "guide progress: filed by the server from lesson markers", ServerAhead},
       // A stack spent to 0 stays in the client's list; the server may drop it.
       {"Item.*", "a spent stack: 0 on one side, none on the other", ZeroOrAbsent},
   };

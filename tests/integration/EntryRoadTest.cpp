@@ -48,22 +48,8 @@ class EntryRoad : public ::testing::Test {
     d.Settle();
   }
 
-  // The guide's first lesson lies over the new player's hub: read its lines
-  // and press the buttons it lifts, as a player does, until it closes.
-  void FinishFirstLesson() {
-    const std::string next = "GuidePanel/Anchor_Center/Panel/Pnl_DialogBox/Btn_NextGuide";
-    const std::string control = "GuidePanel/Anchor_Center/Panel/Pnl_Control";
-    for (int i = 0; i < 60 && d.Exists("GuidePanel"); ++i) {
-      d.Advance(0.5);  // past a dialog's portrait rise or a button step's delay
-      if (d.Active(next)) {
-        ASSERT_TRUE(d.Click(next));
-      } else if (auto lifted = d.Host().scene.Children(d.Find(control)); !lifted.empty()) {
-        ASSERT_TRUE(d.Host().Click(lifted.front()));
-      }
-      d.Settle();
-    }
-    ASSERT_FALSE(d.Exists("GuidePanel"));
-  }
+  // The guide's first lesson lies over the new player's hub.
+  void FinishFirstLesson() { ASSERT_TRUE(d.FinishGuideLesson()); }
 
   driver::Driver d;
 };

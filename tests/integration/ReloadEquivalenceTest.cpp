@@ -58,6 +58,7 @@ TEST_F(ReloadEquivalence, EntryRoadAndHubLeaveTheCopyAsTheServerKeepsIt) {
   const double gold0 = (*d.Rt().Data().UserData())[game::UserGameData::Gold].num();
   d.Advance(20.0);  // the idle clock runs
   ASSERT_GT((*d.Rt().Data().UserData())[game::UserGameData::Gold].num(), gold0);
+  ASSERT_TRUE(d.FinishGuideLesson());  // it lies over a new player's hub
   ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_Setting"));
   ASSERT_TRUE(d.Settle());
   ASSERT_TRUE(d.ClickIn("WndSettingPanel", "Btn_Music"));

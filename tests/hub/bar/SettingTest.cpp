@@ -97,6 +97,8 @@ TEST_F(SettingTest, EachWindowsButtonsAndRepliesActOnThatWindow) {
     return l ? l->text : std::string("<none>");
   };
   ASSERT_TRUE(d.Settle());
+  // The newer window stands aside, so that a finger reaches the older one's buttons.
+  scene.SetLocalPosition(second, host::Vec3{5000, 0, 0});
   // A switch pressed in the first (older) window is redrawn there.
   const std::string before = switchText(first);
   ASSERT_TRUE(d.Host().Click(in(first, "Btn_Music")));
