@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "server/Message.h"
@@ -51,11 +52,18 @@ struct QueuedReply {
   }
 };
 
+// HTTP header names and values in the order they came.
+using HeaderPairs = std::vector<std::pair<std::string, std::string>>;
+
 struct RecordedRequest {
   std::string function;
   FormPairs params;  // decoded; empty when the body was malformed
   std::string rawBody;
   bool wellFormed = true;
+  HeaderPairs headers;
+
+  // First value of the header, names compared without case; "" when absent.
+  const std::string& Header(const std::string& name) const;
 
   const std::string& Param(const std::string& key) const {
     static const std::string empty;
@@ -67,10 +75,14 @@ struct RecordedRequest {
 
 using Handler = std::function<Reply(const Request&, ServerState&)>;
 
-// The local game server: HTTP on 127.0.0.1, one thread for listening and a
-// small pool for connections; all state behind one lock. Each function is
-// answered, in this order of precedence, by a queued test reply, a registered
-// handler, or its reply file; otherwise "<id>|{"result":"800"}".
+// The local game server: HTTP on 127.0.0.1, one thread for listening and one
+// pool thread per open connection up to a fixed budget (see docs/protocol.md,
+// "Limits"); all state behind one lock. Requests from another site (Host or
+// Origin header) get 403. A request naming a "userID" without that user's
+// current session (X-Session-Token) gets 802, except Login and addUser. Each
+// function is then answered, in this order of precedence, by a queued test
+// reply, a registered handler, or its reply file; otherwise
+// "<id>|{"result":"800"}".
 class GameServer {
  public:
   explicit GameServer(ServerOptions options = {});
@@ -114,7 +126,7 @@ class GameServer {
     int delayMs = 0;
   };
 
-  Outcome Process(const std::string& function, const std::string& body);
+  Outcome Process(const std::string& function, const std::string& body, HeaderPairs headers);
   Reply Dispatch(const Request& request);
   void LogLocked(const std::string& line);
   bool SleepUnlessStopping(int ms);
