@@ -53,8 +53,7 @@ bool MakePlayer(int port, int index, Player* out) {
   httplib::Client cli("127.0.0.1", port);
   cli.set_keep_alive(true);
   const char* form = "application/x-www-form-urlencoded; charset=utf-8";
-  char name[16];
-  std::snprintf(name, sizeof name, "loadpl%03d", index);
+  const std::string name = "loadpl" + std::to_string(1000 + index);  // 6 to 14 bytes up to 500 clients
   const std::string account = std::string("username=") + name + "&password=secret99";
   auto add = cli.Post("/quarnel/addUser", account, form);
   auto login = cli.Post("/quarnel/Login", account + "&clientV=1&test=0", form);
@@ -77,6 +76,7 @@ struct ClientTally {
 void RunClient(int port, const Player& p, const std::atomic<bool>& go, Clock::time_point end, ClientTally* t) {
   httplib::Client cli("127.0.0.1", port);
   cli.set_keep_alive(true);
+  cli.set_tcp_nodelay(true);  // as the client's transport: no wait between the headers and the body
   cli.set_connection_timeout(5);
   cli.set_read_timeout(5);
   const httplib::Headers auth{{server::kSessionHeader, p.session}};

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "server/AccountHandlers.h"
 #include "server/HubHandlers.h"
@@ -17,6 +18,7 @@ namespace server {
 namespace {
 
 constexpr size_t kMaxRecorded = 10000;
+constexpr size_t kMaxRecordedBytes = 8u << 20;
 constexpr size_t kMaxLogLines = 2000;
 
 // The budget that keeps a few slow or huge clients from starving the others
@@ -33,6 +35,7 @@ constexpr time_t kReadTimeoutSeconds = 2;
 constexpr time_t kWriteTimeoutSeconds = 2;
 constexpr size_t kMaxBodyBytes = 64u << 10;
 constexpr size_t kMaxHeaders = 64;
+constexpr int kListenBacklog = 256;
 constexpr size_t kMaxFunctionName = 64;
 
 // The function named by "<basePath>/<Function>", or "" when the path has
@@ -46,6 +49,13 @@ std::string FunctionOf(const std::string& path, const std::string& basePath) {
   for (char c : fn)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return {};
   return fn;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
 }
 
 std::string Lower(std::string s) {
@@ -149,14 +159,14 @@ void PlainStatus(httplib::Response& res, int status, const char* text) {
 
 const std::string& RecordedRequest::Header(const std::string& name) const {
   static const std::string empty;
-  const std::string want = Lower(name);
   for (const auto& [k, v] : headers)
-    if (Lower(k) == want) return v;
+    if (EqualsNoCase(k, name)) return v;
   return empty;
 }
 
 struct GameServer::Http {
   httplib::Server svr;
+  socket_t listener = INVALID_SOCKET;
 };
 
 GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
@@ -199,9 +209,10 @@ bool GameServer::Start() {
   svr.set_tcp_nodelay(true);
   // Address reuse for quick restarts, but never a shared port: a second
   // server on a port in use must fail to start.
-  svr.set_socket_options([](socket_t sock) {
+  svr.set_socket_options([http = http_.get()](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    http->listener = sock;
   });
   // Before any route, for every method: pages of other sites that a browser
   // points at this port (a cross-site form post, a rebound DNS name) are refused.
@@ -241,7 +252,7 @@ bool GameServer::Start() {
     }
     if (function.empty()) return PlainStatus(res, 404, "not found");
     HeaderPairs headers(req.headers.begin(), req.headers.end());
-    Outcome o = Process(function, body, std::move(headers));
+    Outcome o = Process(function, std::move(body), std::move(headers));
     if (o.delayMs > 0 && !SleepUnlessStopping(o.delayMs)) o.kind = QueuedReply::Kind::Dropped;
     switch (o.kind) {
       case QueuedReply::Kind::Dropped:
@@ -273,6 +284,10 @@ bool GameServer::Start() {
     http_.reset();
     return false;
   }
+  // The library listens with a backlog of 5: clients that reconnect together
+  // (each after its last kept-alive request) would lose their SYN and wait a
+  // second for the retry. Linux takes a second listen() as a new backlog.
+  if (http_->listener != INVALID_SOCKET) ::listen(http_->listener, kListenBacklog);
   port_ = port;
   state_->SetUrl(Url());
   thread_ = std::thread([this] { http_->svr.listen_after_bind(); });
@@ -317,7 +332,23 @@ void GameServer::QueueReply(const std::string& function, QueuedReply reply) {
 
 std::vector<RecordedRequest> GameServer::Requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return requests_;
+  return {requests_.begin(), requests_.end()};
+}
+
+// Keeps the latest requests, within a count and a size, so that a server
+// that runs for long (or is fed large bodies) does not grow without end.
+void GameServer::Record(RecordedRequest r) {
+  auto size = [](const RecordedRequest& q) {
+    size_t n = q.rawBody.size() + q.function.size();
+    for (const auto& [k, v] : q.headers) n += k.size() + v.size();
+    return n;
+  };
+  recordedBytes_ += size(r);
+  requests_.push_back(std::move(r));
+  while (requests_.size() > kMaxRecorded || (recordedBytes_ > kMaxRecordedBytes && requests_.size() > 1)) {
+    recordedBytes_ -= size(requests_.front());
+    requests_.pop_front();
+  }
 }
 
 size_t GameServer::RequestCount() const {
@@ -328,6 +359,7 @@ size_t GameServer::RequestCount() const {
 void GameServer::ClearRequests() {
   std::lock_guard<std::mutex> lock(mutex_);
   requests_.clear();
+  recordedBytes_ = 0;
 }
 
 std::vector<std::string> GameServer::LogLines() const {
@@ -335,28 +367,28 @@ std::vector<std::string> GameServer::LogLines() const {
   return log_;
 }
 
-GameServer::Outcome GameServer::Process(const std::string& function, const std::string& body, HeaderPairs headers) {
-  std::lock_guard<std::mutex> lock(mutex_);
+GameServer::Outcome GameServer::Process(const std::string& function, std::string body, HeaderPairs headers) {
+  // What needs no shared state is done before taking the lock.
   Request request{function, {}, body};
   for (const auto& [k, v] : headers)
-    if (Lower(k) == Lower(kSessionHeader)) {
+    if (EqualsNoCase(k, kSessionHeader)) {
       request.session = v;
       break;
     }
   auto pairs = ParseForm(body);
-  if (requests_.size() >= kMaxRecorded) requests_.erase(requests_.begin(), requests_.begin() + kMaxRecorded / 2);
-  requests_.push_back(
-      RecordedRequest{function, pairs ? *pairs : FormPairs{}, body, pairs.has_value(), std::move(headers)});
+  RecordedRequest record{function, pairs ? *pairs : FormPairs{}, std::move(body), pairs.has_value(), std::move(headers)};
+  if (pairs) request.params = std::move(*pairs);
 
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record(std::move(record));
   Outcome o;
   if (!pairs) {
     // The body may hold a password: name the function only.
-    LogLocked("malformed request body for \"" + function + "\" (" + std::to_string(body.size()) +
+    LogLocked("malformed request body for \"" + function + "\" (" + std::to_string(request.rawBody.size()) +
               " bytes): bad percent-encoding or a pair without '='");
     o.reply = state_->Result(function, kResultInvalidInput);
     return o;
   }
-  request.params = std::move(*pairs);
 
   QueuedReply q;
   auto it = queued_.find(function);

@@ -126,7 +126,8 @@ class GameServer {
     int delayMs = 0;
   };
 
-  Outcome Process(const std::string& function, const std::string& body, HeaderPairs headers);
+  Outcome Process(const std::string& function, std::string body, HeaderPairs headers);
+  void Record(RecordedRequest r);
   Reply Dispatch(const Request& request);
   void LogLocked(const std::string& line);
   bool SleepUnlessStopping(int ms);
@@ -140,7 +141,8 @@ class GameServer {
   std::unique_ptr<ServerState> state_;
   std::map<std::string, Handler> handlers_;
   std::map<std::string, std::deque<QueuedReply>> queued_;
-  std::vector<RecordedRequest> requests_;
+  std::deque<RecordedRequest> requests_;  // the latest, within a count and a size
+  size_t recordedBytes_ = 0;
   std::vector<std::string> log_;
   std::unique_ptr<Http> http_;
   std::thread thread_;

@@ -212,6 +212,31 @@ TEST_F(ServerGate, SizesAndPathsAreAnsweredAsDocumented) {
   EXPECT_EQ(Call("AchieveIn", User(), many).status, 431);
 }
 
+TEST_F(ServerGate, ConnectionsAndTheRequestRecordStayWithinTheirBudget) {
+  const httplib::Headers auth{{server::kSessionHeader, session}};
+  // A kept-alive connection serves 100 requests; the 100th reply closes it.
+  httplib::Client cli("127.0.0.1", srv.Port());
+  cli.set_keep_alive(true);
+  cli.set_tcp_nodelay(true);  // no wait between the headers and the body
+  for (int i = 1; i <= 100; ++i) {
+    auto res = cli.Post("/quarnel/AchieveIn", auth, User(), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res && res->status == 200) << i;
+    EXPECT_EQ(res->get_header_value("Connection") == "close", i == 100) << i;
+  }
+
+  // Large bodies are not all kept: the record holds the newest within 8 MiB.
+  srv.ClearRequests();
+  const std::string big = User() + "&pad=" + std::string(60 << 10, 'z');
+  for (int i = 0; i < 200; ++i) {
+    auto res = cli.Post("/quarnel/AchieveIn", auth, big + "&n=" + std::to_string(i), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res && res->status == 200) << i;
+  }
+  auto reqs = srv.Requests();
+  EXPECT_LT(reqs.size(), 200u);
+  EXPECT_GT(reqs.size(), 100u);
+  EXPECT_EQ(reqs.back().Param("n"), "199");
+}
+
 // A socket to the server that has sent `prefix` (perhaps nothing) and then waits.
 int OpenSlow(int port, const std::string& prefix) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
