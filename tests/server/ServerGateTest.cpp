@@ -206,6 +206,9 @@ TEST_F(ServerGate, SizesAndPathsAreAnsweredAsDocumented) {
   ASSERT_TRUE(get);
   EXPECT_EQ(get->status, 404);
 
+  // The request line and each header line have the HTTP library's bound of 8 KiB.
+  EXPECT_EQ(Post("/quarnel/AchieveIn?" + std::string(9000, 'q'), User(), auth).status, 414);
+  EXPECT_EQ(Call("AchieveIn", User(), {{"X-Filler", std::string(9000, 'h')}}).status, 400);
   // Too many header lines.
   httplib::Headers many;
   for (int i = 0; i < 80; ++i) many.emplace("X-Filler-" + std::to_string(i), "1");
