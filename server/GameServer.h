@@ -60,7 +60,7 @@ struct RecordedRequest {
   FormPairs params;  // decoded; empty when the body was malformed
   std::string rawBody;
   bool wellFormed = true;
-  HeaderPairs headers;
+  HeaderPairs headers{};
 
   // First value of the header, names compared without case; "" when absent.
   const std::string& Header(const std::string& name) const;
