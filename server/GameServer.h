@@ -78,10 +78,10 @@ using Handler = std::function<Reply(const Request&, ServerState&)>;
 // The local game server: HTTP on 127.0.0.1, one thread for listening and one
 // pool thread per open connection up to a fixed budget (see docs/protocol.md,
 // "Limits"); all state behind one lock. Requests from another site (Host or
-// Origin header) get 403. A request naming a "userID" without that user's
-// current session (X-Session-Token) gets 802, except Login and addUser. Each
-// function is then answered, in this order of precedence, by a queued test
-// reply, a registered handler, or its reply file; otherwise
+// Origin header) get 403. Each function is then answered, in this order of
+// precedence, by a queued test reply; 802 when the request names a "userID"
+// without that user's current session in X-Session-Token (not for Login and
+// addUser); a registered handler; its reply file; otherwise
 // "<id>|{"result":"800"}".
 class GameServer {
  public:
