@@ -29,7 +29,7 @@ constexpr size_t kMaxLogLines = 2000;
 // without a request, kReadTimeoutSeconds without a byte in the middle of one,
 // or kKeepAliveRequests requests.
 constexpr size_t kMaxConnections = 128;
-constexpr size_t kKeepAliveRequests = 100;
+constexpr size_t kKeepAliveRequests = 1000;
 constexpr time_t kKeepAliveIdleSeconds = 1;
 constexpr time_t kReadTimeoutSeconds = 2;
 constexpr time_t kWriteTimeoutSeconds = 2;

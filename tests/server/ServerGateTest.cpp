@@ -217,14 +217,14 @@ TEST_F(ServerGate, SizesAndPathsAreAnsweredAsDocumented) {
 
 TEST_F(ServerGate, ConnectionsAndTheRequestRecordStayWithinTheirBudget) {
   const httplib::Headers auth{{server::kSessionHeader, session}};
-  // A kept-alive connection serves 100 requests; the 100th reply closes it.
+  // A kept-alive connection serves 1000 requests; the 1000th reply closes it.
   httplib::Client cli("127.0.0.1", srv.Port());
   cli.set_keep_alive(true);
   cli.set_tcp_nodelay(true);  // no wait between the headers and the body
-  for (int i = 1; i <= 100; ++i) {
+  for (int i = 1; i <= 1001; ++i) {
     auto res = cli.Post("/quarnel/AchieveIn", auth, User(), "application/x-www-form-urlencoded");
     ASSERT_TRUE(res && res->status == 200) << i;
-    EXPECT_EQ(res->get_header_value("Connection") == "close", i == 100) << i;
+    ASSERT_EQ(res->get_header_value("Connection") == "close", i == 1000) << i;
   }
 
   // Large bodies are not all kept: the record holds the newest within 8 MiB.
