@@ -43,7 +43,11 @@ void BM_HubFrame(benchmark::State& state) {
     return;
   }
   int64_t uid = 0;
-  srv.WithState([&](server::ServerState& s) { return s.AddAccount("benchhub", "secret12", &uid); });
+  std::string session;
+  srv.WithState([&](server::ServerState& s) {
+    s.AddAccount("benchhub", "secret12", &uid);
+    session = s.OpenSession(uid);
+  });
 
   host::HostOptions ho;
   ho.overrides = {{"sectionServerUrl", srv.Url()}, {"accountServerUrl", srv.Url()}};
@@ -57,6 +61,7 @@ void BM_HubFrame(benchmark::State& state) {
   auto& ctrls = rt.Get<game::CtrlManager>();
   ctrls.Init();
   rt.Data().SetGameAttribute(game::GameAttributeName::UserID, game::Value(std::to_string(uid)));
+  rt.Data().SetGameAttribute(game::GameAttributeName::Session, game::Value(session));
   rt.Data().LoadPlayerState(HubState());
   h.Dispatch([&] { ctrls.Open("Main"); });
 

@@ -2,9 +2,11 @@
 
 #include <httplib.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "server/AccountHandlers.h"
 #include "server/HubHandlers.h"
@@ -16,18 +18,155 @@ namespace server {
 namespace {
 
 constexpr size_t kMaxRecorded = 10000;
+constexpr size_t kMaxRecordedBytes = 8u << 20;
 constexpr size_t kMaxLogLines = 2000;
-constexpr size_t kMaxBodyBytes = 1u << 20;
 
-std::string FunctionOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// The budget that keeps a few slow or huge clients from starving the others
+// (docs/protocol.md, "Limits"). A connection holds one pool thread for its
+// whole life, so the pool grows to one thread per open connection up to
+// kMaxConnections; further connections wait for a thread, and every
+// connection gives its thread back after a bounded time: kKeepAliveIdleSeconds
+// without a request, kReadTimeoutSeconds without a byte in the middle of one,
+// or kKeepAliveRequests requests.
+constexpr size_t kMaxConnections = 128;
+constexpr size_t kKeepAliveRequests = 1000;
+constexpr time_t kKeepAliveIdleSeconds = 1;
+constexpr time_t kReadTimeoutSeconds = 2;
+constexpr time_t kWriteTimeoutSeconds = 2;
+constexpr size_t kMaxBodyBytes = 64u << 10;
+constexpr size_t kMaxHeaders = 64;
+constexpr int kListenBacklog = 256;
+constexpr size_t kMaxFunctionName = 64;
+
+// The function named by "<basePath>/<Function>", or "" when the path has
+// another form (then the request gets 404).
+std::string FunctionOf(const std::string& path, const std::string& basePath) {
+  if (path.size() <= basePath.size() + 1 || path.compare(0, basePath.size(), basePath) != 0 ||
+      path[basePath.size()] != '/')
+    return {};
+  std::string fn = path.substr(basePath.size() + 1);
+  if (fn.size() > kMaxFunctionName) return {};
+  for (char c : fn)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return {};
+  return fn;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Whether "host[:port]" (or "[v6]:port") names this server: a loopback name
+// and our port (none given means 80). DNS rebinding shows up here as a
+// foreign name that happens to resolve to 127.0.0.1.
+bool NamesUs(const std::string& authority, int ourPort) {
+  std::string host, port;
+  if (!authority.empty() && authority[0] == '[') {
+    size_t close = authority.find(']');
+    if (close == std::string::npos) return false;
+    host = authority.substr(1, close - 1);
+    std::string rest = authority.substr(close + 1);
+    if (!rest.empty() && rest[0] != ':') return false;
+    port = rest.empty() ? "" : rest.substr(1);
+  } else {
+    size_t colon = authority.find(':');
+    host = authority.substr(0, colon);
+    port = colon == std::string::npos ? "" : authority.substr(colon + 1);
+  }
+  host = Lower(host);
+  if (host != "127.0.0.1" && host != "localhost" && host != "::1") return false;
+  return (port.empty() ? std::string("80") : port) == std::to_string(ourPort);
+}
+
+// Why a request comes from another site, or "" when it does not.
+std::string ForeignPeer(const httplib::Request& req, int ourPort) {
+  if (req.has_header("Host") && !NamesUs(req.get_header_value("Host"), ourPort))
+    return "Host \"" + req.get_header_value("Host") + "\"";
+  if (req.has_header("Origin")) {
+    // A browser names the page's site here; "null" (a sandboxed page, a file) is never ours.
+    const std::string origin = req.get_header_value("Origin");
+    const std::string scheme = "http://";
+    if (Lower(origin.substr(0, scheme.size())) != scheme || !NamesUs(origin.substr(scheme.size()), ourPort))
+      return "Origin \"" + origin + "\"";
+  }
+  return {};
+}
+
+// The connection pool: a thread per connection, made when a connection finds
+// none idle, up to the limit; after that connections wait in arrival order.
+class ConnectionPool : public httplib::TaskQueue {
+ public:
+  explicit ConnectionPool(size_t maxThreads) : max_(maxThreads) {}
+
+  void enqueue(std::function<void()> fn) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(fn));
+      if (jobs_.size() > idle_ && threads_.size() < max_) threads_.emplace_back([this] { Work(); });
+    }
+    wake_.notify_one();
+  }
+
+  // Called by the listener once it has stopped accepting: the connections
+  // still waiting are served (they see the server stopping and close).
+  void shutdown() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      ++idle_;
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      --idle_;
+      if (jobs_.empty()) return;
+      std::function<void()> fn = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      fn();
+      lock.lock();
+    }
+  }
+
+  const size_t max_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  size_t idle_ = 0;
+  bool stopping_ = false;
+};
+
+void PlainStatus(httplib::Response& res, int status, const char* text) {
+  res.status = status;
+  res.set_content(text, "text/plain; charset=utf-8");
 }
 
 }  // namespace
 
+const std::string& RecordedRequest::Header(const std::string& name) const {
+  static const std::string empty;
+  for (const auto& [k, v] : headers)
+    if (EqualsNoCase(k, name)) return v;
+  return empty;
+}
+
 struct GameServer::Http {
   httplib::Server svr;
+  socket_t listener = INVALID_SOCKET;
 };
 
 GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
@@ -63,19 +202,60 @@ bool GameServer::Start() {
     return false;
   http_ = std::make_unique<Http>();
   auto& svr = http_->svr;
+  svr.new_task_queue = [] { return new ConnectionPool(kMaxConnections); };
   svr.set_payload_max_length(kMaxBodyBytes);
-  svr.set_keep_alive_max_count(100000);
-  // Bounds how long Stop waits for an idle kept-alive connection to notice.
-  svr.set_keep_alive_timeout(1);
+  svr.set_keep_alive_max_count(kKeepAliveRequests);
+  // Also bounds how long Stop waits for an idle kept-alive connection to notice.
+  svr.set_keep_alive_timeout(kKeepAliveIdleSeconds);
+  svr.set_read_timeout(kReadTimeoutSeconds, 0);
+  svr.set_write_timeout(kWriteTimeoutSeconds, 0);
   svr.set_tcp_nodelay(true);
   // Address reuse for quick restarts, but never a shared port: a second
   // server on a port in use must fail to start.
-  svr.set_socket_options([](socket_t sock) {
+  svr.set_socket_options([http = http_.get()](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    http->listener = sock;
   });
-  svr.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-    Outcome o = Process(FunctionOf(req.path), req.body);
+  // Before any route, for every method: pages of other sites that a browser
+  // points at this port (a cross-site form post, a rebound DNS name) are refused.
+  svr.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (req.headers.size() > kMaxHeaders) {
+      PlainStatus(res, 431, "too many headers");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    std::string foreign = ForeignPeer(req, port_);
+    if (foreign.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      LogLocked("refused a request from another site: " + foreign);
+    }
+    PlainStatus(res, 403, "forbidden");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  // The body is read here rather than by the library, so that one limit holds
+  // whatever the content type (the library's own form parsing stops at 8 KiB).
+  svr.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader& content) {
+    std::string function = FunctionOf(req.path, options_.basePath);
+    std::string body;
+    bool tooLarge = false;
+    bool read = !req.is_multipart_form_data() && content([&](const char* data, size_t n) {
+      if (body.size() + n > kMaxBodyBytes) return !(tooLarge = true);
+      if (!function.empty()) body.append(data, n);
+      return true;
+    });
+    if (!read) {
+      // The library answers a declared length over the limit itself (413).
+      if (tooLarge) res.status = 413;
+      if (res.status != 413) res.status = 400;
+      res.set_header("Connection", "close");
+      res.set_content(res.status == 413 ? "request too large" : "bad request", "text/plain; charset=utf-8");
+      return;
+    }
+    if (function.empty()) return PlainStatus(res, 404, "not found");
+    HeaderPairs headers(req.headers.begin(), req.headers.end());
+    Outcome o = Process(function, std::move(body), std::move(headers));
     if (o.delayMs > 0 && !SleepUnlessStopping(o.delayMs)) o.kind = QueuedReply::Kind::Dropped;
     switch (o.kind) {
       case QueuedReply::Kind::Dropped:
@@ -107,6 +287,10 @@ bool GameServer::Start() {
     http_.reset();
     return false;
   }
+  // The library listens with a backlog of 5: clients that reconnect together
+  // (each after its last kept-alive request) would lose their SYN and wait a
+  // second for the retry. Linux takes a second listen() as a new backlog.
+  if (http_->listener != INVALID_SOCKET) ::listen(http_->listener, kListenBacklog);
   port_ = port;
   state_->SetUrl(Url());
   thread_ = std::thread([this] { http_->svr.listen_after_bind(); });
@@ -151,7 +335,23 @@ void GameServer::QueueReply(const std::string& function, QueuedReply reply) {
 
 std::vector<RecordedRequest> GameServer::Requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return requests_;
+  return {requests_.begin(), requests_.end()};
+}
+
+// Keeps the latest requests, within a count and a size, so that a server
+// that runs for long (or is fed large bodies) does not grow without end.
+void GameServer::Record(RecordedRequest r) {
+  auto size = [](const RecordedRequest& q) {
+    size_t n = q.rawBody.size() + q.function.size();
+    for (const auto& [k, v] : q.headers) n += k.size() + v.size();
+    return n;
+  };
+  recordedBytes_ += size(r);
+  requests_.push_back(std::move(r));
+  while (requests_.size() > kMaxRecorded || (recordedBytes_ > kMaxRecordedBytes && requests_.size() > 1)) {
+    recordedBytes_ -= size(requests_.front());
+    requests_.pop_front();
+  }
 }
 
 size_t GameServer::RequestCount() const {
@@ -162,6 +362,7 @@ size_t GameServer::RequestCount() const {
 void GameServer::ClearRequests() {
   std::lock_guard<std::mutex> lock(mutex_);
   requests_.clear();
+  recordedBytes_ = 0;
 }
 
 std::vector<std::string> GameServer::LogLines() const {
@@ -169,22 +370,28 @@ std::vector<std::string> GameServer::LogLines() const {
   return log_;
 }
 
-GameServer::Outcome GameServer::Process(const std::string& function, const std::string& body) {
-  std::lock_guard<std::mutex> lock(mutex_);
+GameServer::Outcome GameServer::Process(const std::string& function, std::string body, HeaderPairs headers) {
+  // What needs no shared state is done before taking the lock.
   Request request{function, {}, body};
+  for (const auto& [k, v] : headers)
+    if (EqualsNoCase(k, kSessionHeader)) {
+      request.session = v;
+      break;
+    }
   auto pairs = ParseForm(body);
-  if (requests_.size() >= kMaxRecorded) requests_.erase(requests_.begin(), requests_.begin() + kMaxRecorded / 2);
-  requests_.push_back(RecordedRequest{function, pairs ? *pairs : FormPairs{}, body, pairs.has_value()});
+  RecordedRequest record{function, pairs ? *pairs : FormPairs{}, std::move(body), pairs.has_value(), std::move(headers)};
+  if (pairs) request.params = std::move(*pairs);
 
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record(std::move(record));
   Outcome o;
   if (!pairs) {
     // The body may hold a password: name the function only.
-    LogLocked("malformed request body for \"" + function + "\" (" + std::to_string(body.size()) +
+    LogLocked("malformed request body for \"" + function + "\" (" + std::to_string(request.rawBody.size()) +
               " bytes): bad percent-encoding or a pair without '='");
     o.reply = state_->Result(function, kResultInvalidInput);
     return o;
   }
-  request.params = std::move(*pairs);
 
   QueuedReply q;
   auto it = queued_.find(function);
@@ -222,6 +429,17 @@ GameServer::Outcome GameServer::Process(const std::string& function, const std::
 }
 
 Reply GameServer::Dispatch(const Request& request) {
+  // Login and addUser come before any session; every other request that names
+  // a user must carry that user's current one. A user id that names no
+  // account is left to the function, which answers it with its own code.
+  if (request.function != "Login" && request.function != "addUser") {
+    const Account* who = state_->AccountOf(request);
+    if (who && !state_->SessionMatches(who->uid, request.session)) {
+      LogLocked("refused \"" + request.function + "\" for user " + std::to_string(who->uid) +
+                (request.session.empty() ? ": no session" : ": not the user's current session"));
+      return state_->Result(request.function, kResultSessionTimeout);
+    }
+  }
   auto h = handlers_.find(request.function);
   if (h != handlers_.end()) {
     try {

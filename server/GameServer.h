@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "server/Message.h"
@@ -59,11 +60,18 @@ struct QueuedReply {
   }
 };
 
+// HTTP header names and values in the order they came.
+using HeaderPairs = std::vector<std::pair<std::string, std::string>>;
+
 struct RecordedRequest {
   std::string function;
   FormPairs params;  // decoded; empty when the body was malformed
   std::string rawBody;
   bool wellFormed = true;
+  HeaderPairs headers{};
+
+  // First value of the header, names compared without case; "" when absent.
+  const std::string& Header(const std::string& name) const;
 
   const std::string& Param(const std::string& key) const {
     static const std::string empty;
@@ -75,10 +83,14 @@ struct RecordedRequest {
 
 using Handler = std::function<Reply(const Request&, ServerState&)>;
 
-// The local game server: HTTP on 127.0.0.1, one thread for listening and a
-// small pool for connections; all state behind one lock. Each function is
-// answered, in this order of precedence, by a queued test reply, a registered
-// handler, or its reply file; otherwise "<id>|{"result":"800"}".
+// The local game server: HTTP on 127.0.0.1, one thread for listening and one
+// pool thread per open connection up to a fixed budget (see docs/protocol.md,
+// "Limits"); all state behind one lock. Requests from another site (Host or
+// Origin header) get 403. Each function is then answered, in this order of
+// precedence, by a queued test reply; 802 when the request names a "userID"
+// without that user's current session in X-Session-Token (not for Login and
+// addUser); a registered handler; its reply file; otherwise
+// "<id>|{"result":"800"}".
 class GameServer {
  public:
   explicit GameServer(ServerOptions options = {});
@@ -127,7 +139,8 @@ class GameServer {
     int delayMs = 0;
   };
 
-  Outcome Process(const std::string& function, const std::string& body);
+  Outcome Process(const std::string& function, std::string body, HeaderPairs headers);
+  void Record(RecordedRequest r);
   Reply Dispatch(const Request& request);
   void LogLocked(const std::string& line);
   bool SleepUnlessStopping(int ms);
@@ -141,7 +154,8 @@ class GameServer {
   std::unique_ptr<ServerState> state_;
   std::map<std::string, Handler> handlers_;
   std::map<std::string, std::deque<QueuedReply>> queued_;
-  std::vector<RecordedRequest> requests_;
+  std::deque<RecordedRequest> requests_;  // the latest, within a count and a size
+  size_t recordedBytes_ = 0;
   std::vector<std::string> log_;
   std::unique_ptr<Http> http_;
   std::thread thread_;

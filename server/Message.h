@@ -6,12 +6,18 @@
 
 namespace server {
 
-// One request as a handler sees it: the function from the path and the
-// decoded form pairs in the order they came.
+// The HTTP header that carries the session token of the user's latest login
+// (the same name as the client transport's).
+inline constexpr const char* kSessionHeader = "X-Session-Token";
+
+// One request as a handler sees it: the function from the path, the
+// decoded form pairs in the order they came, and the session token the
+// client sent in its X-Session-Token header ("" when there was none).
 struct Request {
   std::string function;
   FormPairs params;
   std::string rawBody;
+  std::string session{};
 
   // First value of the key, or "" when absent.
   const std::string& Param(const std::string& key) const {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "Logic/GameDataManager.h"
 #include "Logic/SceneUIManager.h"
 
 namespace driver {
@@ -49,6 +50,12 @@ bool Driver::RunUntil(const std::function<bool()>& pred, double wallSeconds) {
     Step();
   }
   return true;
+}
+
+void Driver::SignInAs(int64_t uid) {
+  std::string session = server_->WithState([uid](server::ServerState& s) { return s.OpenSession(uid); });
+  rt_->Data().SetGameAttribute(game::GameAttributeName::UserID, game::Value(std::to_string(uid)));
+  rt_->Data().SetGameAttribute(game::GameAttributeName::Session, game::Value(session));
 }
 
 bool Driver::Settle(double wallSeconds) {

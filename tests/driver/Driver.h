@@ -36,6 +36,10 @@ class Driver {
   game::Runtime& Rt() { return *rt_; }
   server::GameServer& Server() { return *server_; }
   bool HasServer() const { return server_ != nullptr; }
+  // For tests that seed an account on the server instead of logging in: gives
+  // the client the user's id and a fresh session of that user, as a login does
+  // (every request naming a user must carry the user's current session).
+  void SignInAs(int64_t uid);
 
   // Frames of 1/30 s.
   void Step(int frames = 1);

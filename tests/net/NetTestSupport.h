@@ -15,6 +15,7 @@ namespace nettest {
 struct RecordingHooks : host::NetHooks {
   std::string url;
   std::string guide;
+  std::string session;  // sent as the session header with every request when set
   std::vector<std::string> events;
   std::vector<std::thread::id> threads;
 
@@ -30,6 +31,7 @@ struct RecordingHooks : host::NetHooks {
     Note("GetGuide:" + fn);
     return guide;
   }
+  std::string SessionToken(const std::string&) override { return session; }
   void SetNextSendGuide(const std::string& fn) override { Note("SetNextSendGuide:" + fn); }
   void SessionTimeout(const std::string& reply) override { Note("SessionTimeout:" + reply); }
   void ShowStopServiceNotice(const std::string& reply) override { Note("ShowStopServiceNotice:" + reply); }

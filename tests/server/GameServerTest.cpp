@@ -95,6 +95,7 @@ TEST_F(GameServerTest, AccountsRegisterLogInAndEnterASection) {
   EXPECT_EQ(j["result"], "200");
   std::string uid = j["uid"];
   std::string session = j["session"];
+  client.Hooks().session = session;  // as the client's transport sends it after login
   EXPECT_FALSE(uid.empty());
   EXPECT_GE(session.size(), 16u);
   ASSERT_TRUE(j["notice"].is_array());
@@ -127,8 +128,11 @@ TEST_F(GameServerTest, AccountsRegisterLogInAndEnterASection) {
 
   // A second account may not take the same nickname.
   ASSERT_EQ(add("seconduser", "password2"), "1|{\"result\":\"200\"}");
-  std::string uid2 = Body(login("seconduser", "password2"))["uid"];
+  Json second = Body(login("seconduser", "password2"));
+  std::string uid2 = second["uid"];
+  client.Hooks().session = second["session"];
   EXPECT_EQ(reg(uid2, "小魔王"), "5|{\"result\":\"804\"}");
+  client.Hooks().session = session;
 
   // A new login makes the previous session stale.
   login("demonlord", pw);
@@ -185,7 +189,9 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
   ASSERT_TRUE(srv.Start());
   Client client(srv.Url());
   client.Call("addUser", "username=demonlord&password=secret1");
-  std::string uid = Body(client.Call("Login", "username=demonlord&password=secret1"))["uid"];
+  Json login = Body(client.Call("Login", "username=demonlord&password=secret1"));
+  std::string uid = login["uid"];
+  client.Hooks().session = login["session"];
   srv.WithState([&](server::ServerState& s) {
     s.SetState(std::stoll(uid), Json::parse(R"({"tower":{"floor":"3"},"vit":12})"));
   });

@@ -15,8 +15,10 @@ TEST(HubServer, AnswersFromTheKeptProgress) {
   auto hub = server::RegisterHubHandlers(srv);
   ASSERT_TRUE(srv.Start());
   int64_t uid = 0;
+  std::string session;
   srv.WithState([&](server::ServerState& s) {
     s.AddAccount("hubplayer", "secret12", &uid);
+    session = s.OpenSession(uid);
     auto& p = hub->Of(uid);
     p.sign = "20170301093000";
     p.constant = "1;2";
@@ -26,6 +28,7 @@ TEST(HubServer, AnswersFromTheKeptProgress) {
     p.reward = "13";
   });
   nettest::Client client(srv.Url());
+  client.Hooks().session = session;
   const std::string u = "userID=" + std::to_string(uid);
 
   struct Case {

@@ -34,7 +34,7 @@ class MainHubTest : public ::testing::Test {
     d.Server().WithState([&](server::ServerState& s) { s.AddAccount("hubplayer", "secret12", &uid_); });
     hub_ = server::RegisterHubHandlers(d.Server());  // fresh progress store the test can seed
     Ctrls().Init();
-    d.Rt().Data().SetGameAttribute(game::GameAttributeName::UserID, game::Value(std::to_string(uid_)));
+    d.SignInAs(uid_);
     Load("115");
   }
 
