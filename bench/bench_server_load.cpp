@@ -28,10 +28,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The one place the benchmark's server is made (storage and other options go here).
+// A fresh database file per run: the figures are those of the server a
+// person plays against, persistence on.
+std::string FreshDatabase() {
+  char dir[] = "/tmp/ko_load_XXXXXX";
+  if (!mkdtemp(dir)) return {};
+  return std::string(dir) + "/server.db";
+}
+
 std::unique_ptr<server::GameServer> MakeServer() {
   server::ServerOptions o;
   o.dataRoot = KO_DATA_ROOT;
   o.logSink = [](const std::string&) {};
+  o.databasePath = FreshDatabase();
+  // Registration is not what is measured; a low count keeps the set-up short.
+  o.passwordIterations = 1000;
   return std::make_unique<server::GameServer>(std::move(o));
 }
 

@@ -67,6 +67,11 @@ TEST_F(SessionRoad, TheClientSendsTheLoginsSessionWithEveryLaterRequest) {
   ASSERT_FALSE(first.empty());
   ExpectAllCarry(first, {"EnterSection", "SectionRegister", "ActivityIn", "Mail", "AchieveIn"});
 
+  // The first lesson lies over the new player's hub; its report is a
+  // section request too.
+  ASSERT_TRUE(d.FinishGuideLesson());
+  ExpectAllCarry(first, {"SetLP"});
+
   // Sign out and in again: the new login's token replaces the old one.
   ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_Setting"));
   d.Settle();
