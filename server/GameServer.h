@@ -28,6 +28,8 @@ struct ServerOptions {
   std::function<void(const std::string&)> logSink;
   // Built-in account handlers (addUser, Login, SectionRegister, EnterSection).
   bool accountHandlers = true;
+  // Seed of the fight simulator's random source; a fixed seed replays the same fights.
+  uint64_t fightSeed = 0x5EED;
 };
 
 // A test control: what to answer the next request of a function with.
