@@ -232,23 +232,37 @@ FightOutcome BattleResults::Apply(const BattleSettings& s, std::string_view repl
   auto& h = rt_.Host();
   h.log.Info(std::string(replyText));
   FightOutcome out;
-  // Each request has its own reply function, so the id must be its kind's:
-  // a reply of another kind is not applied to this one.
+  auto& hooks = rt_.Get<BattleHooks>();
+  const bool arena = s.kind == BattleStateType::ArenaPvpFight;
+  // Nothing to play: back to the opener rather than an empty battle screen.
+  // The ladder was replaced by the battle screen, so it is opened again.
+  auto giveUp = [&](FightRoad road) {
+    out.road = road;
+    if (mayNavigate) {
+      CloseBattle();
+      if (s.kind == BattleStateType::PvpFight) rt_.Get<CtrlManager>().Open(CtrlName::RankingPvp);
+    }
+    if (arena) {
+      hooks.Arena().ResetInfo();
+      hooks.Arena().SendInPVPWar(true);
+    }
+    return out;
+  };
+  // Each request has its own reply function, so the id must be its kind's: a
+  // reply of another kind is never applied to this one.
   if (GetNetMsg(replyText) != BattleReplyId(s.kind)) {
     h.log.Error("战斗: reply \"" + std::string(GetNetMsg(replyText)) + "\" does not answer the kind " +
-                host::NumberText(s.kind) + "; ignored");
-    return out;
+                host::NumberText(s.kind) + "; nothing applied");
+    return giveUp(FightRoad::Malformed);
   }
   auto obj = rt_.Get<GameNetManager>().ReplyObject(replyText);
   if (!obj) {
-    h.log.Error("战斗: the fight reply holds no JSON object; ignored");
-    return out;
+    h.log.Error("战斗: the fight reply holds no JSON object; nothing applied");
+    return giveUp(FightRoad::Malformed);
   }
   auto result = obj->Get("result");
   out.code = result ? result->Text().value_or("") : "";
-  auto& hooks = rt_.Get<BattleHooks>();
   auto& ui = rt_.Get<SceneUIManager>();
-  const bool arena = s.kind == BattleStateType::ArenaPvpFight;
 
   if (out.code != NetConst::SERVER_SUCC) {
     if (arena && Value(out.code).NumEquals(Value(NetConst::REPEAT_BATTLE_ERROR))) {
@@ -262,36 +276,14 @@ FightOutcome BattleResults::Apply(const BattleSettings& s, std::string_view repl
       hooks.Arena().RefreshWinTimes();
       return out;
     }
-    out.road = FightRoad::Refused;
     ui.ShowMsgInfo(ExcelId(out.code));
-    if (arena) {
-      if (mayNavigate) CloseBattle();
-      hooks.Arena().ResetInfo();
-      hooks.Arena().SendInPVPWar(true);
-      return out;
-    }
-    // Nothing to play: back to the opener rather than an empty battle screen.
-    // The ladder was replaced by the battle screen, so it is opened again.
-    if (mayNavigate) {
-      CloseBattle();
-      if (s.kind == BattleStateType::PvpFight) rt_.Get<CtrlManager>().Open(CtrlName::RankingPvp);
-    }
-    return out;
+    return giveUp(FightRoad::Refused);
   }
 
   std::string why;
   if (!ReadBattleReply(*obj, &out.fight, &why)) {
     h.log.Error("战斗: unreadable fight reply: " + why + "; nothing applied");
-    out.road = FightRoad::Malformed;
-    if (mayNavigate) {
-      CloseBattle();
-      if (s.kind == BattleStateType::PvpFight) rt_.Get<CtrlManager>().Open(CtrlName::RankingPvp);
-    }
-    if (arena) {
-      hooks.Arena().ResetInfo();
-      hooks.Arena().SendInPVPWar(true);
-    }
-    return out;
+    return giveUp(FightRoad::Malformed);
   }
   out.road = FightRoad::Play;
   const bool won = out.fight.BattleResult == BATTLEWIN;

@@ -79,11 +79,11 @@ int64_t MaxFloorAfterBossWin(int64_t maxFloor, int64_t achieveFloor, int64_t flo
 
 // How a fight reply ended.
 enum class FightRoad {
-  Ignored,    // not this request's reply, or no JSON object: nothing changed
+  Ignored,    // no reply handled yet
   Play,       // "200" and a playable fight: everything applied, playback may start
   Repeated,   // arena 861: the opponent was already beaten, challenge given back, screen closed
   Refused,    // any other code: its tip shown, nothing applied, screen closed
-  Malformed,  // "200" with a fight that cannot be read: nothing applied, screen closed
+  Malformed,  // another kind's id, no JSON object, or a fight that cannot be read: nothing applied, screen closed
 };
 
 struct FightOutcome {

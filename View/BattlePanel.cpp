@@ -48,6 +48,7 @@ bool BattlePanel::SendBattle() {
       settings_, screen, [this, screen](FightOutcome&& out, const BoundReply& r) {
         // Grants are made whatever became of the screen; only the instance
         // that sent the request takes the fight for its playback.
+        lastRoad_ = out.road;
         if (r.ScreenAlive() && obj_ == screen) OnFight(std::move(out), screen);
       },
       [this, screen] {
@@ -58,7 +59,6 @@ bool BattlePanel::SendBattle() {
 }
 
 void BattlePanel::OnFight(FightOutcome&& out, host::ObjRef screen) {
-  lastRoad_ = out.road;
   if (out.road != FightRoad::Play) return;
   fight_ = std::move(out.fight);
   m_ItemTab = std::move(out.m_ItemTab);

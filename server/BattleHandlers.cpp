@@ -112,6 +112,8 @@ std::optional<size_t> GameFieldOf(int64_t id) {
 
 int64_t Fold(int64_t id) { return id > 11000 ? id - 1000 : id; }
 
+}  // namespace
+
 FightSide EnemySide(const EnemyRow& row, const FightTables& t, bool addRoleStats) {
   FightSide s;
   s.name = row.name;
@@ -137,6 +139,8 @@ FightSide EnemySide(const EnemyRow& row, const FightTables& t, bool addRoleStats
     if (t.skills.count(id)) s.skills.push_back(id);
   return s;
 }
+
+namespace {
 
 // A stand-in opponent for a ladder rank or an arena place that no player
 // holds: the player's own line-up at 75% to 125% of its strength.

@@ -198,9 +198,9 @@ TEST_F(BattleApply, FailureCodesAndUnreadableRepliesChangeNothingOfThePlayer) {
       {K::OneFight, R"(2|{"result":"814"})", FightRoad::Refused, {}, "金币不足"},
       {K::TowerBossFight, R"(32|{"result":"200","I":{}})", FightRoad::Malformed, {}, ""},
       {K::ArenaPvpFight, R"(50|{"result":"200"})", FightRoad::Malformed, {"ResetInfo", "SendInPVPWar 1"}, ""},
-      {K::OneFight, FightReply("18", 0), FightRoad::Ignored, {}, ""},  // another kind's reply
-      {K::PvpFight, "18|{\"result\":", FightRoad::Ignored, {}, ""},
-      {K::PvpFight, "18", FightRoad::Ignored, {}, ""},
+      {K::OneFight, FightReply("18", 0), FightRoad::Malformed, {}, ""},  // another kind's reply
+      {K::PvpFight, "18|{\"result\":", FightRoad::Malformed, {}, ""},
+      {K::ArenaPvpFight, "50", FightRoad::Malformed, {"ResetInfo", "SendInPVPWar 1"}, ""},
   };
   for (const auto& c : cases) {
     calls.log.clear();
