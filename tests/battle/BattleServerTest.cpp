@@ -311,6 +311,19 @@ TEST_F(BattleServer, FailuresAndLostRepliesBringThePlayerBackWithNothingChanged)
   EXPECT_EQ(CopyOf(ServerState()), before);
 }
 
+TEST_F(BattleServer, TheBossTipsWindowOpensTheStageFight) {
+  EnterAsNewRole();
+  d.Host().Dispatch([&] { d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::WndBattleTips); });
+  d.Settle();
+  ASSERT_TRUE(d.ClickIn("WndBattleTipsPanel", "Btn_Ture"));
+  d.Settle();
+  EXPECT_EQ(Top(), "BattlePanel");
+  EXPECT_EQ(Battle().LastRoad(), game::FightRoad::Play);
+  EXPECT_EQ(Battle().m_PreOpenPanel, "MainPanel");
+  EXPECT_EQ(d.Rt().Get<game::BattleCtrl>().FightsBuilt(), 1);
+  EXPECT_EQ(ClientCopy(), CopyOf(ServerState()));
+}
+
 TEST_F(BattleServer, AReplyArrivingAfterItsScreenClosedGrantsButPlaysNothing) {
   EnterAsNewRole();
   d.Server().QueueReply("oneFight", server::QueuedReply::Slow(200));
