@@ -1,5 +1,9 @@
 #include "Logic/BattleRecord.h"
 
+#include <simdjson.h>
+
+#include <cstring>
+
 #include "Common/functions.h"
 
 namespace game {
@@ -11,44 +15,6 @@ template <class Record>
 bool Complete(const Record& r) {
   for (size_t i = 0; i < Record::kSize; ++i)
     if (!r[i].present()) return false;
-  return true;
-}
-
-bool ReadSide(const host::JsonNode& reply, std::string_view key, BattleSideStats* stats,
-              std::vector<std::string>* roles, std::string* error) {
-  auto side = reply.Get(key);
-  if (!side || !side->IsObject()) {
-    *error = "no side object \"" + std::string(key) + "\"";
-    return false;
-  }
-  auto matrix = side->Get("matrix");
-  auto matrixText = matrix ? matrix->Text() : std::nullopt;
-  if (!matrixText || (matrix && matrix->IsContainer())) {
-    *error = "\"" + std::string(key) + "\" has no \"matrix\" text";
-    return false;
-  }
-  *stats = GetInitAttribute(*matrixText);
-  if (!Complete(*stats)) {
-    *error = "\"" + std::string(key) + "\" matrix \"" + *matrixText + "\" has fewer than six fields";
-    return false;
-  }
-  auto r = side->Get("roles");
-  auto rolesText = r && !r->IsContainer() ? r->Text() : std::nullopt;
-  *roles = rolesText ? FormatTab(*rolesText, ';') : std::vector<std::string>{};
-  return true;
-}
-
-bool ReadBuffs(const std::optional<host::JsonNode>& map, BuffList* out) {
-  out->clear();
-  if (!map) return true;  // an action without buffs
-  if (!map->IsObject()) return false;
-  out->reserve(map->Count());
-  for (size_t i = 0; i < map->Count(); ++i) {
-    auto v = map->At(i);
-    auto text = v && !v->IsContainer() ? v->Text() : std::nullopt;
-    if (!text) return false;
-    out->push_back({std::string(map->KeyAt(i)), *text});
-  }
   return true;
 }
 
@@ -102,46 +68,180 @@ RowPlacement PlaceLineUp(const std::vector<std::string>& roles) {
   return out;
 }
 
-bool ReadBattleReply(const host::JsonNode& reply, BattleFight* out, std::string* error) {
+namespace {
+
+namespace od = simdjson::ondemand;
+
+struct Failure {
+  std::string text;
+};
+
+// A leaf as text: a string unquoted, a number or boolean as written; nothing
+// for null or a container.
+std::optional<std::string_view> Leaf(od::value v) {
+  od::json_type type;
+  if (v.type().get(type)) return std::nullopt;
+  switch (type) {
+    case od::json_type::string: {
+      std::string_view s;
+      if (v.get_string().get(s)) return std::nullopt;
+      return s;
+    }
+    case od::json_type::number:
+    case od::json_type::boolean: {
+      std::string_view raw = v.raw_json_token();
+      while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
+        raw.remove_suffix(1);
+      return raw;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+void ReadSide(od::value v, std::string_view key, BattleSideStats* stats, std::vector<std::string>* roles, bool* seen) {
+  od::object side;
+  if (v.get_object().get(side)) throw Failure{"no side object \"" + std::string(key) + "\""};
+  bool matrix = false;
+  for (auto field : side) {
+    std::string_view k;
+    if (field.unescaped_key().get(k)) throw Failure{"unreadable side \"" + std::string(key) + "\""};
+    if (k == "matrix") {
+      auto text = Leaf(field.value());
+      if (!text) throw Failure{"\"" + std::string(key) + "\" has no \"matrix\" text"};
+      *stats = GetInitAttribute(*text);
+      if (!Complete(*stats))
+        throw Failure{"\"" + std::string(key) + "\" matrix \"" + std::string(*text) + "\" has fewer than six fields"};
+      matrix = true;
+    } else if (k == "roles") {
+      auto text = Leaf(field.value());
+      *roles = text ? FormatTab(*text, ';') : std::vector<std::string>{};
+    }
+  }
+  if (!matrix) throw Failure{"\"" + std::string(key) + "\" has no \"matrix\" text"};
+  *seen = true;
+}
+
+void ReadBuffs(od::value v, BuffList* out, size_t action) {
+  od::object map;
+  if (v.get_object().get(map)) throw Failure{"action " + std::to_string(action) + " has a buff map that is not a map of values"};
+  for (auto field : map) {
+    std::string_view k;
+    if (field.unescaped_key().get(k)) throw Failure{"action " + std::to_string(action) + " has an unreadable buff"};
+    auto text = Leaf(field.value());
+    if (!text) throw Failure{"action " + std::to_string(action) + " has a buff map that is not a map of values"};
+    out->push_back({std::string(k), std::string(*text)});
+  }
+}
+
+void ReadAction(od::value v, BattleFight* out, size_t action) {
+  od::object obj;
+  if (v.get_object().get(obj)) throw Failure{"action " + std::to_string(action) + " is not an object"};
+  out->BattleTab.emplace_back();
+  out->A_BuffTab.emplace_back();
+  out->B_BuffTab.emplace_back();
+  bool data = false;
+  for (auto field : obj) {
+    std::string_view k;
+    if (field.unescaped_key().get(k)) throw Failure{"action " + std::to_string(action) + " is unreadable"};
+    if (k == "data") {
+      auto text = Leaf(field.value());
+      if (!text) throw Failure{"action " + std::to_string(action) + " has no \"data\" text"};
+      BattleInfo& info = out->BattleTab.back();
+      FillRecordFromText(info, *text);
+      if (!Complete(info))
+        throw Failure{"action " + std::to_string(action) + " \"" + std::string(*text) + "\" has fewer than sixteen fields"};
+      data = true;
+    } else if (k == "abuf") {
+      ReadBuffs(field.value(), &out->A_BuffTab.back(), action);
+    } else if (k == "bbuf") {
+      ReadBuffs(field.value(), &out->B_BuffTab.back(), action);
+    }
+  }
+  if (!data) throw Failure{"action " + std::to_string(action) + " has no \"data\" text"};
+}
+
+void ReadFight(od::value v, BattleFight* out, std::optional<std::string>* code) {
+  od::object fight;
+  if (v.get_object().get(fight)) throw Failure{"no \"fight\" object"};
+  for (auto field : fight) {
+    std::string_view k;
+    if (field.unescaped_key().get(k)) throw Failure{"unreadable \"fight\""};
+    if (k == "rounds") {
+      od::array rounds;
+      if (field.value().get_array().get(rounds)) throw Failure{"\"rounds\" is not a list"};
+      // A fight has at most sixty actions in practice: one allocation each.
+      out->BattleTab.reserve(64);
+      out->A_BuffTab.reserve(64);
+      out->B_BuffTab.reserve(64);
+      size_t n = 0;
+      for (auto item : rounds) {
+        od::value a;
+        if (item.get(a)) throw Failure{"action " + std::to_string(n + 1) + " is unreadable"};
+        ReadAction(a, out, ++n);
+      }
+    } else if (k == "resultCode") {
+      auto text = Leaf(field.value());
+      *code = text ? std::optional<std::string>(std::string(*text)) : std::optional<std::string>(std::string());
+    }
+  }
+}
+
+}  // namespace
+
+struct BattleReplyReader::Impl {
+  od::parser parser;
+  simdjson::padded_string buffer;
+};
+
+BattleReplyReader::BattleReplyReader() : impl_(std::make_unique<Impl>()) {}
+BattleReplyReader::~BattleReplyReader() = default;
+
+bool BattleReplyReader::Read(std::string_view json, BattleFight* out, std::string* error) {
   out->Clear();
-  std::string why;
   auto fail = [&](std::string text) {
     out->Clear();
     if (error) *error = std::move(text);
     return false;
   };
-  if (!ReadSide(reply, "I", &out->AllyInitAttribute, &out->allyRoles, &why)) return fail(why);
-  if (!ReadSide(reply, "He", &out->EnemyInitAttribute, &out->enemyRoles, &why)) return fail(why);
-
-  auto fight = reply.Get("fight");
-  if (!fight || !fight->IsObject()) return fail("no \"fight\" object");
-  auto rounds = fight->Get("rounds");
-  if (rounds && !rounds->IsArray()) return fail("\"rounds\" is not a list");
-  const size_t n = rounds ? rounds->Count() : 0;
-  out->BattleTab.reserve(n);
-  out->A_BuffTab.reserve(n);
-  out->B_BuffTab.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    auto action = rounds->At(i);
-    if (!action || !action->IsObject()) return fail("action " + std::to_string(i + 1) + " is not an object");
-    auto data = action->Get("data");
-    auto text = data && !data->IsContainer() ? data->Text() : std::nullopt;
-    if (!text) return fail("action " + std::to_string(i + 1) + " has no \"data\" text");
-    out->BattleTab.push_back(GetBattleInfoTab(*text));
-    if (!Complete(out->BattleTab.back()))
-      return fail("action " + std::to_string(i + 1) + " \"" + *text + "\" has fewer than sixteen fields");
-    out->A_BuffTab.emplace_back();
-    out->B_BuffTab.emplace_back();
-    if (!ReadBuffs(action->Get("abuf"), &out->A_BuffTab.back()) ||
-        !ReadBuffs(action->Get("bbuf"), &out->B_BuffTab.back()))
-      return fail("action " + std::to_string(i + 1) + " has a buff map that is not a map of values");
+  // The parser reads past the text's end: it is copied into a padded buffer
+  // kept from one reply to the next.
+  if (impl_->buffer.size() < json.size() || impl_->buffer.size() > json.size() * 4 + 4096)
+    impl_->buffer = simdjson::padded_string(json.size() + json.size() / 2);
+  if (!json.empty()) std::memcpy(impl_->buffer.data(), json.data(), json.size());
+  const simdjson::padded_string_view view(impl_->buffer.data(), json.size(),
+                                          impl_->buffer.size() + simdjson::SIMDJSON_PADDING);
+  od::document doc;
+  if (auto e = impl_->parser.iterate(view).get(doc)) return fail(std::string("no JSON: ") + simdjson::error_message(e));
+  bool seenI = false, seenHe = false, seenFight = false;
+  std::optional<std::string> code;
+  try {
+    od::object reply;
+    if (doc.get_object().get(reply)) throw Failure{"the reply is no JSON object"};
+    for (auto field : reply) {
+      std::string_view k;
+      if (field.unescaped_key().get(k)) throw Failure{"unreadable reply"};
+      if (k == "I") {
+        ReadSide(field.value(), "I", &out->AllyInitAttribute, &out->allyRoles, &seenI);
+      } else if (k == "He") {
+        ReadSide(field.value(), "He", &out->EnemyInitAttribute, &out->enemyRoles, &seenHe);
+      } else if (k == "fight") {
+        ReadFight(field.value(), out, &code);
+        seenFight = true;
+      }
+    }
+  } catch (const Failure& f) {
+    return fail(f.text);
+  } catch (const simdjson::simdjson_error& e) {
+    return fail(std::string("no JSON: ") + e.what());
   }
-  auto code = fight->Get("resultCode");
-  auto codeText = code && !code->IsContainer() ? code->Text() : std::nullopt;
-  const Value result = codeText ? Value(*codeText) : Value();
+  if (!seenI) return fail("no side object \"I\"");
+  if (!seenHe) return fail("no side object \"He\"");
+  if (!seenFight) return fail("no \"fight\" object");
+  const Value result = code ? Value(*code) : Value();
   auto whole = result.whole();
   if (!whole || (*whole != BATTLEWIN && *whole != BATTLELOSE))
-    return fail("\"resultCode\" \"" + (codeText ? *codeText : std::string()) + "\" is neither 0 nor 1");
+    return fail("\"resultCode\" \"" + (code ? *code : std::string()) + "\" is neither 0 nor 1");
   out->BattleResult = static_cast<int>(*whole);
   return true;
 }

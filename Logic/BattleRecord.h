@@ -6,6 +6,7 @@
 // formation rows of the battle stage.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "Logic/PlayerRecords.h"
-#include "host/native/JsonNode.h"
 
 namespace game {
 
@@ -105,11 +105,25 @@ const std::array<std::vector<int>, 4>& GetTeamTab();
 using RowPlacement = std::array<std::vector<std::pair<int, std::string>>, 4>;
 RowPlacement PlaceLineUp(const std::vector<std::string>& roles);
 
-// Reads the fight of a reply object whose "result" is "200" into *out (which
-// is cleared first). A reply whose fight cannot be played (a side or "fight"
-// missing, a stats text without its six fields, an action without its
-// sixteen, a buff map that is not an object, "resultCode" neither 0 nor 1)
-// gives false and *error names the fault; *out is then left cleared.
-bool ReadBattleReply(const host::JsonNode& reply, BattleFight* out, std::string* error);
+// Reads the fight of a reply whose "result" is "200" (the JSON text after the
+// "|") into *out, which is cleared first. Text that does not parse, or a
+// fight that cannot be played (a side or "fight" missing, a stats text
+// without its six fields, an action without its sixteen, a buff map that is
+// not a map of values, "resultCode" neither 0 nor 1), gives false and *error
+// names the fault; *out is then left cleared. One reader per runtime keeps
+// its parse buffers from one fight to the next.
+class BattleReplyReader {
+ public:
+  BattleReplyReader();
+  ~BattleReplyReader();
+  BattleReplyReader(const BattleReplyReader&) = delete;
+  BattleReplyReader& operator=(const BattleReplyReader&) = delete;
+
+  bool Read(std::string_view json, BattleFight* out, std::string* error);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace game

@@ -281,7 +281,7 @@ FightOutcome BattleResults::Apply(const BattleSettings& s, std::string_view repl
   }
 
   std::string why;
-  if (!ReadBattleReply(*obj, &out.fight, &why)) {
+  if (!reader_.Read(GetNetData(replyText).value_or(std::string_view()), &out.fight, &why)) {
     h.log.Error("战斗: unreadable fight reply: " + why + "; nothing applied");
     return giveUp(FightRoad::Malformed);
   }

@@ -124,6 +124,7 @@ class BattleResults {
 
   Runtime& rt_;
   std::optional<BattleRequest> last_;
+  BattleReplyReader reader_;
 };
 
 }  // namespace game

@@ -13,10 +13,10 @@ using game::BuffList;
 
 BattleFight Read(std::string_view replyText, bool* ok = nullptr, std::string* why = nullptr) {
   auto data = game::GetNetData(replyText);
-  auto obj = data ? host::ParseJson(*data) : std::nullopt;
+  static game::BattleReplyReader reader;
   BattleFight f;
   std::string error;
-  const bool r = obj && game::ReadBattleReply(*obj, &f, &error);
+  const bool r = data && reader.Read(*data, &f, &error);
   if (ok) *ok = r;
   if (why) *why = error;
   return f;
@@ -72,6 +72,8 @@ TEST(BattleRecord, UnplayableFightsAreRefusedWithTheirFaultNamed) {
       {"{" + I + "," + He + R"(,"fight":{"resultCode":"2","rounds":[]}})", "neither 0 nor 1"},
       {"{" + I + "," + He + R"(,"fight":{"rounds":[]}})", "neither 0 nor 1"},
       {"{" + I + "," + He + R"(,"fight":{"resultCode":"1","rounds":{}}})", "not a list"},
+      {"{" + I + "," + He + R"(,"fight":{"resultCode":"1","rounds":[)", "no JSON"},
+      {"[1]", "no JSON object"},
   };
   for (const auto& c : cases) {
     bool r = true;
