@@ -311,6 +311,60 @@ TEST_F(BattleServer, FailuresAndLostRepliesBringThePlayerBackWithNothingChanged)
   EXPECT_EQ(CopyOf(ServerState()), before);
 }
 
+TEST_F(BattleServer, TwoThousandSeededFightsGrantAlikeOnBothSides) {
+  EnterAsNewRole();
+  httplib::Client c("127.0.0.1", d.Server().Port());
+  auto post = [&](const std::string& fn, const std::string& body) {
+    auto res = c.Post("/quarnel/" + fn, body, "application/x-www-form-urlencoded");
+    return res ? res->body : std::string();
+  };
+  host::RandomSource pick(11);
+  const std::string id = std::to_string(uid);
+  int played = 0;
+  for (int n = 0; n < 2000; ++n) {
+    game::BattleSettings s;
+    std::string fn, body = "userID=" + id;
+    switch (n % 5) {
+      case 0: {  // the stage boss at the frontier, now and then one already beaten
+        auto idle = d.Rt().Data().IdlePoint();
+        const int64_t frontier = d.Rt().Data().GetLastSection();
+        const std::string war = pick.Int(0, 4) == 0 ? "111" : host::NumberText(frontier);
+        (*idle)[game::CurIdlePonit::WarID] = game::Value(war);
+        s.kind = K::OneFight;
+        fn = "oneFight";
+        body += "&warID=" + war;
+        break;
+      }
+      case 1:
+        s.kind = K::PvpFight;
+        fn = "PVPfight";
+        body += "&rank=" + std::to_string(pick.Int(1, 100));
+        break;
+      default: {  // the tower, with the climb record the same on both sides
+        const int64_t floor = pick.Int(1, 26), maxFloor = floor + pick.Int(0, 2), event = pick.Int(101, 126);
+        d.Server().WithState([&](server::ServerState&) {
+          battles->tower[uid] = server::TowerRecord{maxFloor, floor, floor, 1, event};
+          return 0;
+        });
+        tower.maxFloor = maxFloor, tower.achieveFloor = floor;
+        s.floor = floor;
+        s.fiendLv = floor;
+        s.eventId = event;
+        s.kind = n % 5 == 2 ? K::TowerBossFight : n % 5 == 3 ? K::TowerFiendFight : K::TowerEventFight;
+        fn = n % 5 == 2 ? "TowerBossFight" : n % 5 == 3 ? "TowerFiendFight" : "TowerEventFight";
+        if (s.kind != K::TowerEventFight) body += "&floor=" + std::to_string(floor);
+        break;
+      }
+    }
+    const std::string reply = post(fn, body);
+    const auto out = d.Rt().Get<game::BattleResults>().Apply(s, reply, false);
+    ASSERT_EQ(out.road, game::FightRoad::Play) << fn << " " << reply.substr(0, 80);
+    ++played;
+    ASSERT_EQ(ClientCopy(), CopyOf(ServerState())) << "fight " << n << " " << fn;
+  }
+  EXPECT_EQ(played, 2000);
+}
+
 TEST_F(BattleServer, TheBossTipsWindowOpensTheStageFight) {
   EnterAsNewRole();
   d.Host().Dispatch([&] { d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::WndBattleTips); });
