@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/define.h"
+#include "Controller/BattleCtrl.h"
 #include "Controller/GuideCtrl.h"
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
@@ -12,6 +13,7 @@
 #include "Controller/RegNickNameCtrl.h"
 #include "Controller/RegisterCtrl.h"
 #include "Controller/SelServerCtrl.h"
+#include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
@@ -42,6 +44,7 @@ const Factory kFactories[] = {
     {CtrlName::Register, &Make<RegisterCtrl>},
     {CtrlName::SelServer, &Make<SelServerCtrl>},
     {CtrlName::RegNickName, &Make<RegNickNameCtrl>},
+    {CtrlName::Battle, &Make<BattleCtrl>},
     {CtrlName::Main, &Make<MainCtrl>},
     {CtrlName::Public, &Make<PublicCtrl>},
     {CtrlName::Notice, &Make<NoticeCtrl>},
@@ -50,6 +53,7 @@ const Factory kFactories[] = {
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
+    {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},
 };
 
 }  // namespace

@@ -200,7 +200,12 @@ void GameNetManager::DeliverBound(const std::string& name, std::string_view repl
   if (p.apply) p.apply(BoundReply(rt_, p.origin.screen, reply));
 }
 
-void GameNetManager::RequestDropped(const std::string& callbackName) { Release(callbackName); }
+void GameNetManager::RequestDropped(const std::string& callbackName) {
+  auto it = pending_.find(callbackName);
+  std::function<void()> dropped = it == pending_.end() ? nullptr : it->second.origin.dropped;
+  Release(callbackName);
+  if (dropped) dropped();
+}
 
 void GameNetManager::Release(const std::string& name) {
   auto it = pending_.find(name);

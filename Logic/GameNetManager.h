@@ -29,6 +29,9 @@ class Runtime;
 struct RequestOrigin {
   host::ObjRef screen;
   std::string guard;
+  // Called when the request is dropped without a reply (transport failure,
+  // cancel), after its guard is freed; the reply function is then never called.
+  std::function<void()> dropped = {};
 };
 
 // The guard of one button on one screen instance ("SelServer.Btn_ServerLogin@12.3"):

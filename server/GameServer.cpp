@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "server/AccountHandlers.h"
+#include "server/BattleHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -175,8 +176,9 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
   if (options_.accountHandlers) {
     RegisterAccountHandlers(*this, options_);
     // Roles and player states per user and section (replacing the account side's minimal ones).
-    RegisterSectionHandlers(*this);
+    auto sections = RegisterSectionHandlers(*this);
     RegisterHubHandlers(*this);
+    RegisterBattleHandlers(*this, sections, options_.dataRoot, options_.fightSeed);
   }
 }
 

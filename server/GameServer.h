@@ -37,6 +37,8 @@ struct ServerOptions {
   // A prepared player (data/players/<name>.json, name of a-z, 0-9, _) that
   // new roles start as; "" starts them from the EnterSection reply file.
   std::string preparedPlayer;
+  // Seed of the fight simulator's random source; a fixed seed replays the same fights.
+  uint64_t fightSeed = 0x5EED;
 };
 
 // A test control: what to answer the next request of a function with.

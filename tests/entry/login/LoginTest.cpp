@@ -440,7 +440,8 @@ TEST_F(LoginFlow, LoadingScreenStartsAStageFightAndDesLoadingRemovesItOnce) {
   d.Step();
   EXPECT_FALSE(d.Exists("LoadingPanel"));
   loading.DesLoading();
-  EXPECT_EQ(Top(), "LoginPanel");
+  // A real battle screen stays over the form (its kind went to the recorder here).
+  EXPECT_EQ(Top(), battleStub ? "LoginPanel" : "BattlePanel");
 }
 
 TEST_F(LoginFlow, BackToTheFormClosesALessonLeftOnScreen) {

@@ -1,0 +1,66 @@
+#pragma once
+// The six fight requests of the section server: each builds both sides from
+// the player's stored state and the tables, simulates the fight, applies the
+// same grants and progress the client applies to its copy, and answers with
+// the whole fight.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "host/loop/RandomSource.h"
+#include "server/FightSim.h"
+#include "server/FightTables.h"
+#include "server/GameServer.h"
+#include "server/SectionHandlers.h"
+
+namespace server {
+
+// What the server keeps of a player's tower climb until the tower has its
+// own handlers.
+struct TowerRecord {
+  int64_t maxFloor = 1, achieveFloor = 1, fiendLv = 1, fiendNum = 0, eventID = 0;
+};
+
+// Fight-side state of the server, used only under the server's lock.
+struct BattleStates {
+  std::shared_ptr<SectionStates> sections;
+  std::shared_ptr<const FightTables> tables;  // loaded on the first fight
+  std::string excelDir;
+  host::RandomSource random;
+  std::map<int64_t, TowerRecord> tower;           // by user
+  std::map<int64_t, std::set<std::string>> beaten;  // arena opponents beaten, by user
+
+  const FightTables* Tables(ServerState& s);
+};
+
+// Moves the stored chapter progress ("chapter": {"<c>": "Easy;NormalAndHard"})
+// by a stage fight's "nw" exactly as the client moves its copy. False when
+// nothing changed.
+bool ApplyNwToState(Json& state, const std::string& nw, const std::string& warId, bool won);
+// The frontier after a won stage: a stage code, "1" when the track of warId
+// is complete, or "" when progress does not move (a stage behind the frontier,
+// or the end of the tables).
+std::string NextFrontier(const Json& state, const FightTables& t, int64_t warId);
+// Adds a signed amount of an item to the stored state as the client's copy
+// adds it (player record fields, item maps by id range; other ids are dropped).
+void GrantToState(Json& state, const std::string& id, const std::string& num);
+// An opponent from a stage or tower row; tower rows add their line-up's role
+// stats to the row's own.
+FightSide EnemySide(const EnemyRow& row, const FightTables& t, bool addRoleStats);
+// The player's side from the stored state's active squad.
+FightSide PlayerSide(const Json& state, const FightTables& t);
+
+//  oneFight        userID, warID       -> 200, fight, "nw" when progress moves; 801 unknown user or stage not open
+//  PVPfight        userID, rank        -> 200, fight; 801 bad rank
+//  TowerBossFight  userID, floor       -> 200, fight; 801 floor is not the climb's floor
+//  TowerFiendFight userID, floor       -> 200, fight; 801 no fiend phantom left
+//  TowerEventFight userID              -> 200, fight; 801 no devil challenge open
+//  PVPwar          userID, BuserID     -> 200, fight, "id", "num"; 861 opponent already beaten
+// Registering again replaces the handlers with ones over fresh fight state.
+std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server, std::shared_ptr<SectionStates> sections,
+                                                     const std::string& dataRoot, uint64_t seed);
+
+}  // namespace server
