@@ -112,7 +112,8 @@ class BattleServer : public battle_test::BattleTest {
   server::Json ReEnter() {
     httplib::Client c("127.0.0.1", d.Server().Port());
     const std::string session = d.Rt().Data().GetValue(game::GameAttributeName::Session).text();
-    auto res = c.Post("/quarnel/EnterSection", "userID=" + std::to_string(uid) + "&sectionID=1&session=" + session,
+    auto res = c.Post("/quarnel/EnterSection", {{"X-Session-Token", session}},
+                      "userID=" + std::to_string(uid) + "&sectionID=1&session=" + session,
                       "application/x-www-form-urlencoded");
     EXPECT_TRUE(res);
     const std::string body = res ? res->body : "7|{}";
@@ -314,8 +315,9 @@ TEST_F(BattleServer, FailuresAndLostRepliesBringThePlayerBackWithNothingChanged)
 TEST_F(BattleServer, TwoThousandSeededFightsGrantAlikeOnBothSides) {
   EnterAsNewRole();
   httplib::Client c("127.0.0.1", d.Server().Port());
+  const httplib::Headers session{{"X-Session-Token", d.Rt().Data().GetValue(game::GameAttributeName::Session).text()}};
   auto post = [&](const std::string& fn, const std::string& body) {
-    auto res = c.Post("/quarnel/" + fn, body, "application/x-www-form-urlencoded");
+    auto res = c.Post("/quarnel/" + fn, session, body, "application/x-www-form-urlencoded");
     return res ? res->body : std::string();
   };
   host::RandomSource pick(11);
@@ -367,6 +369,8 @@ TEST_F(BattleServer, TwoThousandSeededFightsGrantAlikeOnBothSides) {
 
 TEST_F(BattleServer, TheBossTipsWindowOpensTheStageFight) {
   EnterAsNewRole();
+  // The first lesson lies over a new player's hub (the idle clock is stopped).
+  ASSERT_TRUE(d.FinishGuideLesson());
   d.Host().Dispatch([&] { d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::WndBattleTips); });
   d.Settle();
   ASSERT_TRUE(d.ClickIn("WndBattleTipsPanel", "Btn_Ture"));
