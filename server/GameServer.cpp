@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "server/AccountHandlers.h"
+#include "server/FormationHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -36,8 +37,9 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
   if (options_.accountHandlers) {
     RegisterAccountHandlers(*this, options_);
     // Roles and player states per user and section (replacing the account side's minimal ones).
-    RegisterSectionHandlers(*this);
+    auto sections = RegisterSectionHandlers(*this);
     RegisterHubHandlers(*this);
+    RegisterFormationHandlers(*this, sections);
   }
 }
 
@@ -139,6 +141,12 @@ bool GameServer::SleepUnlessStopping(int ms) {
 void GameServer::RegisterHandler(const std::string& function, Handler fn) {
   std::lock_guard<std::mutex> lock(mutex_);
   handlers_[function] = std::move(fn);
+}
+
+Handler GameServer::HandlerOf(const std::string& function) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = handlers_.find(function);
+  return it == handlers_.end() ? Handler() : it->second;
 }
 
 void GameServer::QueueReply(const std::string& function, QueuedReply reply) {
