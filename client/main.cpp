@@ -4,7 +4,8 @@
 //   koclient [--server URL] [--set key=value]... [--settings FILE] [--memory]
 //
 // Commands: a number or a path clicks that widget; "type <n|path> <text>";
-// "wait <seconds>"; "back" (the phone's back key); "show"; "help"; "quit".
+// "wait <seconds>"; "press <n|path> <seconds>" (hold); "drag <from> <to>";
+// "swipe left|right"; "back" (the phone's back key); "show"; "help"; "quit".
 #include <poll.h>
 #include <unistd.h>
 
@@ -21,13 +22,15 @@
 #include "Logic/GameManager.h"
 #include "Logic/SceneUIManager.h"
 #include "host/Host.h"
+#include "host/scene/Gestures.h"
 #include "server/AccountHandlers.h"
 #include "server/GameServer.h"
 
 namespace {
 
 const char* kHelp =
-    "commands: <n> or <path> click | type <n|path> <text> | wait <seconds> | back | show | help | quit\n";
+    "commands: <n> or <path> click | type <n|path> <text> | wait <seconds> | press <n|path> <seconds> |\n"
+    "          drag <from> <to> | swipe left|right | back | show | help | quit\n";
 
 struct Options {
   std::string serverUrl;
@@ -130,6 +133,7 @@ class Console {
       if (!host_.Type(view_.Resolve(what), text)) std::cout << "no input \"" << what << "\"\n";
       return true;
     }
+    if (cmd == "press" || cmd == "drag" || cmd == "swipe") return Gesture(cmd, in);
     std::string what = cmd == "click" ? (in >> what, what) : cmd;
     host::ObjRef obj = view_.Resolve(what);
     if (obj.IsNull())
@@ -140,6 +144,40 @@ class Console {
   }
 
  private:
+  // Long press, drag and swipe, played with the pointer as a finger would.
+  bool Gesture(const std::string& cmd, std::istringstream& in) {
+    host::Gestures g(host_, [this](double s) { Run(s); });
+    if (cmd == "swipe") {
+      std::string dir;
+      in >> dir;
+      if (dir != "left" && dir != "right") {
+        std::cout << "swipe left or swipe right\n";
+        return true;
+      }
+      g.Swipe(dir == "left" ? -200 : 200);
+      return true;
+    }
+    std::string a, b;
+    in >> a >> b;
+    host::ObjRef from = view_.Resolve(a);
+    if (from.IsNull()) {
+      std::cout << "nothing called \"" << a << "\"\n";
+      return true;
+    }
+    if (cmd == "press") {
+      double seconds = b.empty() ? 1 : host::ToNumber(b);
+      if (!(seconds > 0)) seconds = 1;
+      if (!g.LongPress(from, seconds)) std::cout << "\"" << a << "\" does not respond\n";
+      return true;
+    }
+    host::ObjRef to = view_.Resolve(b);
+    if (to.IsNull())
+      std::cout << "nothing called \"" << b << "\"\n";
+    else if (!g.Drag(from, to))
+      std::cout << "\"" << a << "\" does not respond\n";
+    return true;
+  }
+
   host::Host& host_;
   game::Runtime& rt_;
   client::ConsoleView view_;
