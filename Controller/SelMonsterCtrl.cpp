@@ -1,6 +1,7 @@
 #include "Controller/SelMonsterCtrl.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Common/StrDefin.h"
 #include "Common/define.h"
@@ -105,20 +106,39 @@ void SelMonsterCtrl::SetInfo() {
 
 std::vector<std::vector<MonsterPtr>> SelMonsterCtrl::BuildRows(const GameDataManager& data, const ExcelManager& excel,
                                                                const ListInput& in) {
-  std::vector<Keyed> keep;
-  auto roster = data.Monsters();
-  if (roster) {
-    keep.reserve(roster->size());
-    const MonsterList copy = DeepCopy(*roster);
+  // The role columns the rule reads, looked up once per species.
+  struct RoleKeys {
+    double category = 0, quality = 0, number = 0;
+  };
+  std::unordered_map<std::string, RoleKeys> roles;
+  auto roleOf = [&](const Value& id) -> const RoleKeys& {
+    std::string key = id.text();
+    auto it = roles.find(key);
+    if (it != roles.end()) return it->second;
+    RoleKeys k;
+    k.category = Squads::CellNum(excel.GetExcel_role(key, "Category"));
+    k.quality = Squads::CellNum(excel.GetExcel_role(key, "Quality"));
+    k.number = CatalogueNumber(excel, id);
+    return roles.emplace(std::move(key), k).first->second;
+  };
+
+  // A new list over the store's records: sorting it never reorders the store.
+  MonsterList kept;
+  std::vector<const RoleKeys*> keys;
+  if (auto roster = data.Monsters()) {
+    kept.reserve(roster->size());
+    keys.reserve(roster->size());
     const ValueList* active = data.GetCurEmbattle();
     const ValueList all = data.GetAllEmbattle();
     auto excluded = [&](int64_t ucid) { return std::find(in.excluded.begin(), in.excluded.end(), ucid) != in.excluded.end(); };
-    for (const MonsterPtr& m : copy) {
+    const Value wanted(in.selMonsterId);
+    for (const MonsterPtr& m : *roster) {
       if (!m) continue;
       const UserMonster& r = *m;
       const int64_t ucid = r[UserMonster::UCID].i64();
       const Value& id = r[UserMonster::MonsterID];
-      if (in.category != 0 && Squads::CellNum(excel.GetExcel_role(id.text(), "Category")) != in.category) continue;
+      const RoleKeys& role = roleOf(id);
+      if (in.category != 0 && role.category != in.category) continue;
       if (in.opener == SceneUIManager::BattleSquadPanel) {
         if (InSquad(active, ucid)) continue;
       } else if (in.opener == SceneUIManager::CompoundPanel) {
@@ -129,39 +149,36 @@ std::vector<std::vector<MonsterPtr>> SelMonsterCtrl::BuildRows(const GameDataMan
         const bool untouched = r[UserMonster::MonsterLevel].num() == 1 && r[UserMonster::MonsterClass].num() == 1 &&
                                r[UserMonster::BreakUp].num() == 1 && r[UserMonster::WakeUpLevel].num() == 0 &&
                                r[UserMonster::StrongLevel].num() == 0;
-        if (!id.NumEquals(Value(in.selMonsterId)) || !untouched || excluded(ucid)) continue;
+        if (!id.NumEquals(wanted) || !untouched || excluded(ucid)) continue;
       }
-      keep.push_back(Keyed{m, 0, 0, id.num(), 0});
+      kept.push_back(m);
+      keys.push_back(&role);
     }
   }
-  // Keys once per monster, not per comparison. Ties keep the roster's order.
+  // Keys once per monster, not per comparison; ties keep the roster's order,
+  // and every comparator is a strict ordering.
   const bool byNumber = in.opener == SceneUIManager::CompoundPanel && in.sort == SelMonsterPanel::SortType::SortQuality;
-  for (Keyed& k : keep) {
-    const Value& id = (*k.m)[UserMonster::MonsterID];
-    if (byNumber) {
-      k.number = CatalogueNumber(excel, id);
-    } else {
-      k.power = data.GetBattlePower((*k.m)[UserMonster::UCID].i64());
-      k.quality = Squads::CellNum(excel.GetExcel_role(id.text(), "Quality"));
-    }
-  }
+  std::vector<Keyed> keyed(kept.size());
+  const std::vector<int64_t> powers = byNumber ? std::vector<int64_t>(kept.size()) : data.GetBattlePowers(kept);
+  for (size_t i = 0; i < kept.size(); ++i)
+    keyed[i] = Keyed{kept[i], powers[i], keys[i]->quality, (*kept[i])[UserMonster::MonsterID].num(), keys[i]->number};
   if (byNumber) {
-    std::stable_sort(keep.begin(), keep.end(), [](const Keyed& a, const Keyed& b) { return a.number < b.number; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.number < b.number; });
   } else if (in.sort == SelMonsterPanel::SortType::SortQuality) {
-    std::stable_sort(keep.begin(), keep.end(), [](const Keyed& a, const Keyed& b) {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
       if (a.quality != b.quality) return a.quality > b.quality;
       if (a.power != b.power) return a.power > b.power;
       return a.id > b.id;
     });
   } else if (in.sort == SelMonsterPanel::SortType::SortBattlePower) {
-    std::stable_sort(keep.begin(), keep.end(), [](const Keyed& a, const Keyed& b) {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
       if (a.power != b.power) return a.power > b.power;
       if (a.quality != b.quality) return a.quality > b.quality;
       return a.id > b.id;
     });
   }
-  std::vector<std::vector<MonsterPtr>> rows(keep.size() / SelMonsterPanel::kPerRow + 1);
-  for (size_t i = 0; i < keep.size(); ++i) rows[i / SelMonsterPanel::kPerRow].push_back(std::move(keep[i].m));
+  std::vector<std::vector<MonsterPtr>> rows(keyed.size() / SelMonsterPanel::kPerRow + 1);
+  for (size_t i = 0; i < keyed.size(); ++i) rows[i / SelMonsterPanel::kPerRow].push_back(std::move(keyed[i].m));
   return rows;
 }
 
