@@ -48,7 +48,10 @@ SelMonsterCtrl::SelMonsterCtrl(Runtime& rt) : ScreenController(rt, "SelMonster")
   rt.Get<WndMonsterFilterCtrl>().SetTarget(SceneUIManager::SelMonsterPanel, this);
 }
 
-SelMonsterCtrl::~SelMonsterCtrl() { rt_.Host().methods.Unregister(std::string(kRowCallback)); }
+SelMonsterCtrl::~SelMonsterCtrl() {
+  rt_.Host().methods.Unregister(std::string(kRowCallback));
+  rt_.Get<WndMonsterFilterCtrl>().SetTarget(SceneUIManager::SelMonsterPanel, nullptr);
+}
 
 void SelMonsterCtrl::SetClient(std::string_view panelName, MonsterPickerClient* client) {
   if (client)

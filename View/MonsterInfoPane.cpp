@@ -144,8 +144,8 @@ void MonsterInfoPane::ShowSkillInfo(int64_t ucid) {
       SetSprite(frame, "Common_Quality_5");
       SetLabel(w_.Lbl_SkillInfo, Bold(std::string(FuncScript::GetSkillTypeName(std::string_view(r))) + ":" +
                                       Squads::CellText(excel.GetExcel_skill(r, "skillname"))));
-      SetLabel(w_.Lbl_SkillDesc, Squads::CellText(excel.GetExcel_skill(r, "Skilldetel")));
-      SetLabel(Child(leader_, "Sp_WeaponBg/Lbl_WeaponName"), Squads::CellText(excel.GetExcel_GameProp(r, "ItemName")));
+      SetLabel(w_.Lbl_SkillDesc, Bold(Squads::CellText(excel.GetExcel_skill(r, "Skilldetel"))));
+      SetLabel(Child(leader_, "Sp_WeaponBg/Lbl_WeaponName"), Bold(Squads::CellText(excel.GetExcel_GameProp(r, "ItemName"))));
       SetSprite(Child(frame, "Sp_Icon"), Squads::CellText(excel.GetExcel_GameProp(r, "ItemIcon")));
       SetActive(Child(frame, "Sp_Icon"), true);
       SetActive(Child(frame, "Sp_None"), false);

@@ -244,6 +244,22 @@ TEST_F(Formation, ARefusedSaveKeepsTheEdits) {
   EXPECT_EQ(Saves().size(), 1u);
 }
 
+TEST_F(Formation, ALateRefusalIsAboutTheSquadsItWasSentFor) {
+  d.Server().QueueReply("Formation", server::QueuedReply::Code("801").After(400));
+  OpenFormation();
+  G().Swipe(-100);  // s2
+  Open("Monster");  // the first save is on its way
+  OpenFormation();
+  G().Swipe(-100);  // s3, before the refusal comes back
+  d.Settle();
+  EXPECT_EQ(Squads().Default.text(), "s3");
+  EXPECT_TRUE(d.Logged("refused the squads default=s2 s1=1;2;3 s2=4 s3="));
+  LeaveFormation();
+  auto saves = Saves();
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_EQ(saves[1].Param("default"), "s3");
+}
+
 TEST_F(Formation, MonstersNoLongerOwnedLeaveTheSquads) {
   StateSpec s;
   s.s1 = "1;99;2";
