@@ -103,6 +103,13 @@ TEST_F(Formation, SwipeNeedsDistanceTheLowerScreenAndSimpleMode) {
   EXPECT_EQ(scene.Children(SquadView().ScrollView_Monster).size(), 1u);
   EXPECT_EQ(scene.LocalPosition(SquadView().GetCurGridMonster())->x, -220);
 
+  // Not while the picker covers the screen, nor in arranging mode.
+  ASSERT_TRUE(d.Host().Click(Face(5, "Sp_NoEmbattle")));
+  d.Step(1);
+  ASSERT_EQ(Top(), "SelMonsterPanel");
+  G().Swipe(-100);
+  EXPECT_EQ(Squads().Default.text(), "s1");
+  ASSERT_TRUE(d.ClickIn("SelMonsterPanel", "Btn_Back"));
   Arrange();
   G().Swipe(-100);
   EXPECT_EQ(Squads().Default.text(), "s1");
@@ -258,6 +265,24 @@ TEST_F(Formation, ALateRefusalIsAboutTheSquadsItWasSentFor) {
   auto saves = Saves();
   ASSERT_EQ(saves.size(), 2u);
   EXPECT_EQ(saves[1].Param("default"), "s3");
+}
+
+TEST_F(Formation, ASquadLongerThanItsOpenSlotsKeepsEveryMonster) {
+  StateSpec s;
+  s.frontier = "112";  // 5 open slots
+  s.s1 = "2;3;4;5;7;8;1";
+  Load(s);
+  OpenFormation();
+  ASSERT_EQ(SquadView().GetMonsterIconUITab().size(), 6u);
+  EXPECT_TRUE(FaceActive(5, "Sp_AlreadyEmbattle"));
+  EXPECT_TRUE(FaceActive(6, "Sp_NoOpen"));
+  // 8 and the leader have no slot but count: 10 (break-up) + combo 1 (28) +
+  // 3075 (11) + 6075 (51) + 1004 (25) + 1002 twice (28) + 3002 twice (40) +
+  // the leader's 1303 (16) and relic 4905 (41).
+  EXPECT_EQ(Attr("Sp_Attack/Label"), "250");
+  LeaveFormation();
+  EXPECT_TRUE(Saves().empty());
+  EXPECT_EQ(Text(Squads().s1), "2;3;4;5;7;8;1");
 }
 
 TEST_F(Formation, MonstersNoLongerOwnedLeaveTheSquads) {
