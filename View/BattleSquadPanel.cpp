@@ -15,6 +15,11 @@ constexpr std::string_view kPane = "Anchor_Center/Panel/Sp_MonsterInfoBg/";
 
 BattleSquadPanel::BattleSquadPanel(Runtime& rt) : ScreenPanel(rt, "BattleSquad"), pane_(rt) {}
 
+void BattleSquadPanel::Awake(host::ObjRef obj) {
+  if (!obj_.IsNull() && obj_ != obj && rt_.Host().scene.IsAlive(obj_)) rt_.Get<BattleSquadCtrl>().SendFormation();
+  ScreenPanel::Awake(obj);
+}
+
 void BattleSquadPanel::InitInfo() {
   m_PreOpenPanel.clear();
   m_EmbattleUIType = UI_SIMPLE;

@@ -23,6 +23,9 @@ class BattleSquadPanel : public ScreenPanel {
 
   explicit BattleSquadPanel(Runtime& rt);
 
+  // A new instance over one still alive first saves that one's edits: the
+  // new snapshot would otherwise take them in and they would never be sent.
+  void Awake(host::ObjRef obj) override;
   // Resets the per-opening state, takes the references and the snapshot,
   // finds the widgets.
   void InitInfo() override;

@@ -81,6 +81,17 @@ TEST_F(Formation, SavesOnceWhenTheScreenGoesAndOnlyAfterAChange) {
   EXPECT_EQ(saves[0].params, want);
 }
 
+TEST_F(Formation, OpenedOverItselfTheFirstInstanceStillSaves) {
+  OpenFormation();
+  G().Swipe(-100);
+  Open("BattleSquad");
+  d.Settle();
+  ASSERT_EQ(Saves().size(), 1u);
+  EXPECT_EQ(Saves()[0].Param("default"), "s2");
+  LeaveFormation();
+  EXPECT_EQ(Saves().size(), 1u);
+}
+
 TEST_F(Formation, SwipeNeedsDistanceTheLowerScreenAndSimpleMode) {
   OpenFormation();
   G().Swipe(-20);
