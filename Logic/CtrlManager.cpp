@@ -4,6 +4,7 @@
 
 #include "Common/define.h"
 #include "Controller/BattleCtrl.h"
+#include "Controller/BattleSquadCtrl.h"
 #include "Controller/GuideCtrl.h"
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
@@ -12,11 +13,13 @@
 #include "Controller/PublicCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
 #include "Controller/RegisterCtrl.h"
+#include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
+#include "Controller/WndMonsterFilterCtrl.h"
 #include "Controller/WndSettingCtrl.h"
 #include "Logic/Runtime.h"
 #include "Logic/ScreenProtocol.h"
@@ -47,9 +50,12 @@ const Factory kFactories[] = {
     {CtrlName::Battle, &Make<BattleCtrl>},
     {CtrlName::Main, &Make<MainCtrl>},
     {CtrlName::Public, &Make<PublicCtrl>},
+    {CtrlName::BattleSquad, &Make<BattleSquadCtrl>},
+    {CtrlName::SelMonster, &Make<SelMonsterCtrl>},
     {CtrlName::Notice, &Make<NoticeCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
+    {CtrlName::WndMonsterFilter, &Make<WndMonsterFilterCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},

@@ -657,6 +657,15 @@ int64_t GameDataManager::GetAllBattlePower() const {
   return sum;
 }
 
+std::vector<int64_t> GameDataManager::GetBattlePowers(const MonsterList& records) const {
+  std::vector<int64_t> out;
+  out.reserve(records.size());
+  const PowerTables tables = Tables();
+  for (const MonsterPtr& m : records)
+    out.push_back(m ? PowerOf(tables, *m, (*m)[UserMonster::IsLeader].num() == 1) : 0);
+  return out;
+}
+
 int64_t GameDataManager::CountMonsterLevel(const Value& level, const Value& cls) {
   return 30 * (cls.i64() - 1) + level.i64();
 }

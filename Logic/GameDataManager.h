@@ -190,6 +190,8 @@ class GameDataManager {
   int64_t GetBattlePower(int64_t ucid) const;
   int64_t GetAppointBattlePower(const UserMonster& record) const;
   int64_t GetAllBattlePower() const;
+  // The power of each record (leaders by their IsLeader flag), the tables looked up once.
+  std::vector<int64_t> GetBattlePowers(const MonsterList& records) const;
   static int64_t CountMonsterLevel(const Value& level, const Value& cls);
   std::optional<std::string> CountCostExp(const Value& level, const Value& cls) const;
   std::optional<BreakUpInfo> GetMaxBreakUpInfo(int64_t ucid) const;

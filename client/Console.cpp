@@ -16,13 +16,15 @@
 #include "Logic/GameManager.h"
 #include "Logic/SceneUIManager.h"
 #include "host/native/LocalStore.h"
+#include "host/NumberText.h"
+#include "host/scene/Gestures.h"
 #include "server/AccountHandlers.h"
 
 namespace client {
 
 const char* const kHelp =
-    "commands: <n> or <path> click | type <n|path> <text> | wait <seconds> | expect <text> [seconds] | back | show | "
-    "help | quit\n";
+    "commands: <n> or <path> click | type <n|path> <text> | wait <seconds> | expect <text> [seconds] |\n"
+    "          press <n|path> <seconds> | drag <from> <to> | swipe left|right | back | show | help | quit\n";
 
 namespace {
 
@@ -248,6 +250,31 @@ Console::Outcome Console::Fail(std::string why) {
   return Outcome::Failed;
 }
 
+Console::Outcome Console::Gesture(const std::string& cmd, std::istringstream& in) {
+  host::Gestures g(host_, [this](double s) { RunFor(s); });
+  if (cmd == "swipe") {
+    std::string dir;
+    in >> dir;
+    if (dir != "left" && dir != "right") return Fail("swipe: left or right, not \"" + dir + "\"");
+    g.Swipe(dir == "left" ? -200 : 200);
+    return Outcome::Go;
+  }
+  std::string a, b;
+  in >> a >> b;
+  host::ObjRef from = view_.Resolve(a);
+  if (from.IsNull()) return Fail(cmd + ": nothing called \"" + a + "\"");
+  if (cmd == "press") {
+    double seconds = b.empty() ? 1 : host::ToNumber(b);
+    if (!(seconds > 0)) seconds = 1;
+    if (!g.LongPress(from, seconds)) return Fail("press: \"" + a + "\" does not respond");
+    return Outcome::Go;
+  }
+  host::ObjRef to = view_.Resolve(b);
+  if (to.IsNull()) return Fail("drag: nothing called \"" + b + "\"");
+  if (!g.Drag(from, to)) return Fail("drag: \"" + a + "\" does not respond");
+  return Outcome::Go;
+}
+
 Console::Outcome Console::Command(const std::string& line) {
   failure_.clear();
   std::istringstream in(line);
@@ -293,6 +320,7 @@ Console::Outcome Console::Command(const std::string& line) {
     }
     return Outcome::Go;
   }
+  if (cmd == "press" || cmd == "drag" || cmd == "swipe") return Gesture(cmd, in);
   if (cmd == "type") {
     std::string what, text;
     in >> what;

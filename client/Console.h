@@ -3,6 +3,7 @@
 // commands, the screens drawn as text. A person types commands; a script
 // runs them without one and stops at the first that fails.
 #include <iosfwd>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ class Console {
   void Settle();
   bool Expect(const std::string& text, double seconds);
   Outcome Fail(std::string why);
+  // Long press, drag and swipe, played with the pointer as a finger would.
+  Outcome Gesture(const std::string& cmd, std::istringstream& in);
   std::vector<host::ObjRef> PanelsInOrder() const;
 
   host::Host& host_;

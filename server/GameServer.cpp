@@ -10,6 +10,7 @@
 
 #include "server/AccountHandlers.h"
 #include "server/BattleHandlers.h"
+#include "server/FormationHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -179,6 +180,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     auto sections = RegisterSectionHandlers(*this);
     RegisterHubHandlers(*this);
     RegisterBattleHandlers(*this, sections, options_.dataRoot, options_.fightSeed);
+    RegisterFormationHandlers(*this, sections);
   }
 }
 
@@ -328,6 +330,12 @@ bool GameServer::SleepUnlessStopping(int ms) {
 void GameServer::RegisterHandler(const std::string& function, Handler fn) {
   std::lock_guard<std::mutex> lock(mutex_);
   handlers_[function] = std::move(fn);
+}
+
+Handler GameServer::HandlerOf(const std::string& function) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = handlers_.find(function);
+  return it == handlers_.end() ? Handler() : it->second;
 }
 
 void GameServer::QueueReply(const std::string& function, QueuedReply reply) {

@@ -112,6 +112,8 @@ class GameServer {
 
   // Replaces any earlier handler (built-in ones included) for the function.
   void RegisterHandler(const std::string& function, Handler fn);
+  // The handler registered for the function; empty when there is none.
+  Handler HandlerOf(const std::string& function) const;
   // Answers queued per function are used first, in order.
   void QueueReply(const std::string& function, QueuedReply reply);
 
