@@ -58,6 +58,9 @@ struct Table {
 struct PanelLayer {
   int depth = 0;
   double clipOffsetX = 0, clipOffsetY = 0;
+  // The visible area of a clipping layer, centred on its position plus the
+  // clip offset; 0 in either direction leaves that direction unclipped.
+  double clipSizeX = 0, clipSizeY = 0;
   bool clipping = false;
   double alpha = 1;
 };

@@ -232,7 +232,8 @@ class Parser {
       case ComponentKind::PanelLayer: {
         auto& v = c.Ensure<PanelLayer>();
         ok = f.Int("depth", v.depth) && f.Bool("clipping", v.clipping) &&
-             f.Pair("clipOffset", v.clipOffsetX, v.clipOffsetY) && f.Num("alpha", v.alpha);
+             f.Pair("clipOffset", v.clipOffsetX, v.clipOffsetY) &&
+             f.Pair("clipSize", v.clipSizeX, v.clipSizeY) && f.Num("alpha", v.alpha);
         break;
       }
       case ComponentKind::ScrollView: ok = f.Bool("enabled", c.Ensure<ScrollView>().enabled); break;

@@ -6,36 +6,59 @@
 
 namespace host {
 
-bool UiInput::Covers(ObjRef obj, const Collider& c, double x, double y) const {
-  std::optional<Vec3> p = scene_.WorldPosition(obj);
-  if (!p) return false;
+namespace {
+// A little slack so that a tap on a zero-size collider's own centre lands.
+constexpr double kSlack = 1e-6;
+}  // namespace
+
+std::pair<double, double> UiInput::WorldScale(ObjRef obj) const {
   double sx = 1, sy = 1;
   for (ObjRef o = obj; !o.IsNull(); o = scene_.Parent(o)) {
     Vec3 s = scene_.LocalScale(o).value_or(Vec3{1, 1, 1});
     sx *= s.x;
     sy *= s.y;
   }
-  // A little slack so that a tap on a zero-size collider's own centre lands.
-  constexpr double kSlack = 1e-6;
+  return {sx, sy};
+}
+
+bool UiInput::Covers(ObjRef obj, const Collider& c, double x, double y) const {
+  std::optional<Vec3> p = scene_.WorldPosition(obj);
+  if (!p) return false;
+  auto [sx, sy] = WorldScale(obj);
   return std::abs(x - p->x) <= std::abs(c.sizeX * sx) / 2 + kSlack &&
          std::abs(y - p->y) <= std::abs(c.sizeY * sy) / 2 + kSlack;
+}
+
+bool UiInput::InsideClip(ObjRef layerObj, const PanelLayer& l, double x, double y) const {
+  std::optional<Vec3> p = scene_.WorldPosition(layerObj);
+  if (!p) return false;
+  auto [sx, sy] = WorldScale(layerObj);
+  const double cx = p->x + l.clipOffsetX * sx, cy = p->y + l.clipOffsetY * sy;
+  return (l.clipSizeX <= 0 || std::abs(x - cx) <= std::abs(l.clipSizeX * sx) / 2 + kSlack) &&
+         (l.clipSizeY <= 0 || std::abs(y - cy) <= std::abs(l.clipSizeY * sy) / 2 + kSlack);
 }
 
 ObjRef UiInput::HitTest(double x, double y) const {
   ObjRef best;
   int bestDepth = INT_MIN;
   // Depth first in child order: among equal depths the last one found is drawn last.
-  std::function<void(ObjRef, int)> walk = [&](ObjRef o, int depth) {
+  // clipped: the point lies outside the region of a clipping layer at or
+  // above the object, so nothing below that layer is seen there.
+  std::function<void(ObjRef, int, bool)> walk = [&](ObjRef o, int depth, bool clipped) {
     if (!scene_.ActiveSelf(o).value_or(false)) return;
-    if (const PanelLayer* l = scene_.Get<PanelLayer>(o)) depth = l->depth;
-    if (const Collider* c = scene_.Get<Collider>(o); c && c->enabled && depth >= bestDepth && Covers(o, *c, x, y)) {
+    if (const PanelLayer* l = scene_.Get<PanelLayer>(o)) {
+      depth = l->depth;
+      if (l->clipping && !clipped) clipped = !InsideClip(o, *l, x, y);
+    }
+    if (const Collider* c = scene_.Get<Collider>(o);
+        !clipped && c && c->enabled && depth >= bestDepth && Covers(o, *c, x, y)) {
       best = o;
       bestDepth = depth;
     }
-    for (ObjRef child : scene_.Children(o)) walk(child, depth);
+    for (ObjRef child : scene_.Children(o)) walk(child, depth, clipped);
   };
   for (ObjRef root : scene_.Roots())
-    if (!scene_.IsDetached(root)) walk(root, 0);
+    if (!scene_.IsDetached(root)) walk(root, 0, false);
   return best;
 }
 

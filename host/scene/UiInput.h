@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/ObjRef.h"
@@ -19,7 +20,10 @@ namespace host {
 // hierarchy's depth-first child order, so a child is above its parent and a
 // later sibling above an earlier one. A collider covers the rectangle of its
 // size (times the world scale) centred on the object's world position; a
-// collider of size 0 covers only its own centre.
+// collider of size 0 covers only its own centre. Under a clipping PanelLayer
+// a collider counts only where the point lies inside that layer's clip
+// region (clipSize times the world scale, centred on the layer's world
+// position plus clipOffset): what a scroll view hides takes no tap.
 class UiInput {
  public:
   explicit UiInput(SceneGraph& scene) : scene_(scene) {}
@@ -53,7 +57,9 @@ class UiInput {
   void ClearPlayedSounds() { played_.clear(); }
 
  private:
+  std::pair<double, double> WorldScale(ObjRef obj) const;
   bool Covers(ObjRef obj, const Collider& c, double x, double y) const;
+  bool InsideClip(ObjRef layerObj, const PanelLayer& l, double x, double y) const;
   SceneGraph& scene_;
   std::vector<std::string> played_;
 };

@@ -93,6 +93,61 @@ TEST_F(HitTest, ACoveringButtonAnswersTheTapAndChildrenLieOverParents) {
   EXPECT_TRUE(h.Press(row, false));
 }
 
+// A clipping layer hides what lies outside its clip region, and so do taps:
+// a row scrolled out of view lets the tap through to what is beneath.
+TEST_F(HitTest, ClippingLayersTakeTapsOnlyInsideTheirRegion) {
+  host::ObjRef base = Widget("Base", root, -1, 10);
+  host::ObjRef below = Button("Below", base, 1000);
+  host::ObjRef view = Widget("ScrollView", root, -1, 11);
+  auto* layer = h.scene.Get<host::PanelLayer>(view);
+  layer->clipping = true;
+  layer->clipSizeX = 200;
+  layer->clipSizeY = 100;
+  h.scene.SetLocalPosition(view, {100, 0, 0});
+  host::ObjRef list = h.scene.Create("List", view);
+  host::ObjRef row = Button("Row", list, 40);
+
+  struct Case {
+    const char* what;
+    host::Vec3 rowAt;  // in the list
+    std::function<void()> change;
+    bool reaches;
+  };
+  const std::vector<Case> cases = {
+      {"inside the region", {0, 0, 0}, [] {}, true},
+      {"near its edge", {95, 45, 0}, [] {}, true},
+      {"just above it", {0, 55, 0}, [] {}, false},
+      {"to its left", {-105, 0, 0}, [] {}, false},
+      {"the offset moves the region", {0, 80, 0}, [&] { layer->clipOffsetY = 60; }, true},
+      {"the offset leaves the old place", {0, -45, 0}, [&] { layer->clipOffsetY = 60; }, false},
+      {"the layer's scale scales it", {0, 30, 0}, [&] { h.scene.SetLocalScale(view, {2, 2, 1}); }, true},
+      {"a layer that does not clip", {0, 300, 0}, [&] { layer->clipping = false; }, true},
+      {"no height leaves it unclipped upwards", {0, 300, 0}, [&] { layer->clipSizeY = 0; }, true},
+      {"... but still sideways", {150, 0, 0}, [&] { layer->clipSizeY = 0; }, false},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    h.scene.SetLocalPosition(list, c.rowAt);
+    clicks.clear();
+    EXPECT_EQ(h.input.TopAt(row), c.reaches ? row : below) << c.what;
+    EXPECT_EQ(h.Click(row), c.reaches) << c.what;
+    EXPECT_EQ(clicks, c.reaches ? "Row;" : "Below;") << c.what;
+    *layer = host::PanelLayer{11, 0, 0, 200, 100, true};
+    h.scene.SetLocalScale(view, {1, 1, 1});
+  }
+  // Nested clipping layers: only where both regions overlap.
+  host::ObjRef inner = Widget("Inner", list, -1, 12);
+  auto* innerLayer = h.scene.Get<host::PanelLayer>(inner);
+  innerLayer->clipping = true;
+  innerLayer->clipSizeX = innerLayer->clipSizeY = 1000;
+  host::ObjRef deep = Button("Deep", inner, 10);
+  h.scene.SetLocalPosition(list, {0, 0, 0});
+  h.scene.SetLocalPosition(deep, {0, 80, 0});  // inside the inner region, outside the outer one
+  EXPECT_EQ(h.input.TopAt(deep), below);
+  h.scene.SetLocalPosition(deep, {0, 30, 0});
+  EXPECT_EQ(h.input.TopAt(deep), deep);
+}
+
 // Real templates: the notice window over the section screen, the guide over the hub.
 TEST_F(HitTest, ShippedMasksAndTheGuideCoverWhatLiesBeneath) {
   for (const char* screen : {"SelServer", "Notice", "WndMessageBox", "Main", "Guide"}) h.panels.CreatePanel(screen, {});

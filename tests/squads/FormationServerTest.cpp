@@ -33,6 +33,7 @@ TEST(FormationServer, StoresOwnedSquadsAndHandsThemBackAtEntry) {
     return 0;
   });
   nettest::Client client(srv.Url());
+  client.Hooks().session = session;  // sent as the X-Session-Token header
   const std::string u = "userID=" + std::to_string(uid);
   const std::string ok = R"(8|{"result":"200"})", bad = R"(8|{"result":"801"})";
 
