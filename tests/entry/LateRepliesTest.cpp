@@ -119,6 +119,9 @@ TEST_F(LateReplies, ANewSectionScreenIsNotHeldByTheOldOnesRequest) {
   ReturningPlayerOnTheSectionScreen();
   d.Server().QueueReply("EnterSection", QueuedReply::Slow(800));
   ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
+  // The old request reaches the server before the new login replaces its
+  // session; otherwise a busy machine may deliver the login first.
+  ASSERT_TRUE(d.RunUntil([&] { return Sent("EnterSection") == 1u; }));
   ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_Back"));
   ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Login"));
   ASSERT_TRUE(Reach("SelServerPanel"));
