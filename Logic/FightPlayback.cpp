@@ -48,6 +48,7 @@ void FightPlayback::Close() {
   round_ = 1;
   buffDone_ = 0;
   ++action_;
+  over_ = clickable_ = started_ = tinted_ = false;
 }
 
 void FightPlayback::Log(std::string kind, std::string text) {

@@ -1,0 +1,227 @@
+// The battle screen against the local server: a stage fight opened through
+// the boss tips window plays back to its overlay and returns; a recorded
+// fight's last values and result; the skip rule; the exit road per opener;
+// models in their slots and the effect limit.
+#include <gtest/gtest.h>
+
+#include "Controller/BattleCtrl.h"
+#include "Controller/PublicCtrl.h"
+#include "Logic/CtrlManager.h"
+#include "Logic/GameManager.h"
+#include "Logic/FightPlayback.h"
+#include "Logic/SceneUIManager.h"
+#include "View/BattleModels.h"
+#include "View/BattlePanel.h"
+#include "View/HitOutcome.h"
+#include "server/BattleHandlers.h"
+#include "server/SectionHandlers.h"
+#include "tests/battle/BattleFixture.h"
+#include "tests/driver/StandInScreen.h"
+
+namespace {
+
+namespace K = game::BattleStateType;
+using Opener = driver::StandInScreen<"Sample">;
+
+class BattleScreen : public battle_test::BattleTest {
+ protected:
+  BattleScreen() : BattleTest(driver::DriverOptions::WithServer()) {
+    sections = server::RegisterSectionHandlers(d.Server());
+    battles = server::RegisterBattleHandlers(d.Server(), sections, KO_DATA_ROOT, 20261226);
+    d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
+    d.Settle();
+  }
+  std::string Top() {
+    auto s = d.Rt().Get<game::SceneUIManager>().StackPanels();
+    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
+  }
+  void EnterAsNewRole() {
+    ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Register"));
+    d.TypeIn("RegisterPanel", "Input_UserName", "watcher01");
+    d.TypeIn("RegisterPanel", "Input_Password", "secret99");
+    ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Register"));
+    ASSERT_TRUE(d.RunUntil([&] { return Top() == "SelServerPanel"; }));
+    d.Settle();
+    ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
+    ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
+    ASSERT_TRUE(d.RunUntil([&] { return Top() == "RegNickNamePanel"; }));
+    d.TypeIn("RegNickNamePanel", "Ipt_Name", "观战魔王");
+    ASSERT_TRUE(d.ClickIn("RegNickNamePanel", "Btn_StartGame"));
+    ASSERT_TRUE(d.RunUntil([&] { return Top() == "MainPanel"; }));
+    d.Settle();
+    d.Rt().Get<game::PublicCtrl>().Close();
+  }
+  // A stand-in base screen that answers to an opener's panel name.
+  void OpenAs(const std::string& panelName) {
+    d.Host().Dispatch([&] { d.Rt().Get<Opener>().Awake(); });
+    d.Settle();
+    d.Host().scene.SetName(d.Rt().Get<driver::StandInPanel<"Sample">>().Object(), panelName);
+  }
+  void Fight(int kind, const std::string& reply, const std::string& function) {
+    d.Server().QueueReply(function, server::QueuedReply::Raw(reply));
+    d.Host().Dispatch([&] {
+      d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::Battle);
+      Panel().SetBattleState(kind);
+    });
+    ASSERT_TRUE(d.RunUntil([&] { return Ctrl().Playback().Started(); }));
+  }
+  game::BattleCtrl& Ctrl() { return d.Rt().Get<game::BattleCtrl>(); }
+  game::BattlePanel& Panel() { return d.Rt().Get<game::BattlePanel>(); }
+  host::ObjRef Overlay() { return d.FindIn("BattlePanel", "Pnl_BattleOver"); }
+  // Plays until the overlay takes clicks (the test clock, 30 frames a second).
+  void PlayToEnd() {
+    for (int i = 0; i < 30 * 120 && !Ctrl().Playback().OverlayClickable(); ++i) d.Step();
+    ASSERT_TRUE(Ctrl().Playback().OverlayClickable());
+  }
+  std::string Side(const char* side, const char* path) {
+    return d.Label(std::string("UIRoot/BattlePanel/Anchor_Center/Panel/") + side + "/Panel/" + path);
+  }
+
+  std::shared_ptr<server::SectionStates> sections;
+  std::shared_ptr<server::BattleStates> battles;
+};
+
+TEST_F(BattleScreen, AStageFightFromTheBossTipsWindowPlaysToItsOverlayAndReturnsToItsOpener) {
+  EnterAsNewRole();
+  OpenAs("SamplePanel");
+  d.Host().Dispatch([&] { d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::WndBattleTips); });
+  d.Settle();
+  ASSERT_TRUE(d.ClickIn("WndBattleTipsPanel", "Btn_Ture"));
+  ASSERT_TRUE(d.RunUntil([&] { return Ctrl().Playback().Started(); }));
+  EXPECT_EQ(Top(), "BattlePanel");
+  EXPECT_FALSE(d.Exists("UIRoot/BattlePanel/Anchor_Center/Panel/Sp_BlackBg"));
+  EXPECT_GT(Ctrl().Models().Queues(game::ALLY).size(), 0u);
+  EXPECT_GT(Ctrl().Models().Queues(game::ENEMY).size(), 0u);
+  PlayToEnd();
+  const auto& fight = Panel().Fight();
+  ASSERT_FALSE(fight.BattleTab.empty());
+  const auto& last = fight.BattleTab.back();
+  const bool allyActs = game::IsAllyAction(last);
+  EXPECT_EQ(Side(allyActs ? "Go_Right" : "Go_Left", "RoleAttribute/Sp_Hp/Label"),
+            host::NumberText(std::max(0.0, last[game::BattleInfo::hp_damage].num())));
+  ASSERT_FALSE(Overlay().IsNull());
+  ASSERT_TRUE(d.Host().Click(Overlay()));
+  d.Settle();
+  EXPECT_EQ(Top(), "SamplePanel");
+  EXPECT_FALSE(d.Exists("UIRoot/BattlePanel"));
+  EXPECT_TRUE(d.Logged("BattleCtrl.Close-->>"));
+  EXPECT_FALSE(Ctrl().TickerRunning());
+}
+
+struct Idle : battle_test::FakeIdle {
+  using FakeIdle::FakeIdle;
+  void RefreshMonster() override { calls->Add("RefreshMonster"); }
+  void RefreshIconChild() override { calls->Add("RefreshIconChild"); }
+  void ShowBtnState() override { calls->Add("ShowBtnState"); }
+  void LoadMonsterList() override { calls->Add("LoadMonsterList"); }
+  void ShowDropItem(const std::vector<game::RewardEntry>& items) override {
+    calls->Add("ShowDropItem " + std::to_string(items.size()));
+  }
+  void ShowArmyNumLimitUp(int limit) override { calls->Add("ShowArmyNumLimitUp " + std::to_string(limit)); }
+};
+
+TEST_F(BattleScreen, ARecordedFightEndsWithItsLastValuesTheDeadSideAndTheVictory) {
+  EnterAsNewRole();
+  Idle idleScreen(&calls);
+  d.Rt().Get<game::BattleHooks>().SetIdle(&idleScreen);
+  OpenAs("GameIdlePanel");
+  Fight(K::OneFight, battle_test::RecordedStageFight(), "oneFight");
+  auto& scene = d.Host().scene;
+  // Four enemies, two of them with one model: that pack loads once.
+  EXPECT_EQ(Ctrl().Models().Queues(game::ENEMY).size(), 4u);
+  EXPECT_EQ(Ctrl().Models().Queues(game::ALLY).size(), 5u);
+  EXPECT_EQ(scene.GetName(Ctrl().Models().Queues(game::ALLY)[0]).value_or(""), "Queue_1_1");
+  EXPECT_EQ(*scene.LocalScale(scene.Child(Ctrl().Models().Models(game::ENEMY)[0], 1)), (host::Vec3{-60, 60, 1}));
+  for (int row = 1; row <= 4; ++row)
+    EXPECT_FALSE(d.Exists("UIRoot/BattlePanel/Anchor_Center/Panel/BattleStage/LeftQueue/GridTeam_" +
+                          std::to_string(row)));
+  PlayToEnd();
+  EXPECT_EQ(Side("Go_Left", "RoleAttribute/Sp_Hp/Label"), "4799");
+  EXPECT_EQ(Side("Go_Right", "RoleAttribute/Sp_Hp/Label"), "0");
+  EXPECT_EQ(scene.Get<host::Sprite>(Panel().Sp_Enemy_Hp)->fillAmount, 0);
+  EXPECT_EQ(d.Label("UIRoot/BattlePanel/Anchor_Top/Panel/Sp_Round/Label"), "4");
+  EXPECT_TRUE(d.Active("UIRoot/BattlePanel/Anchor_Center/Panel/Pnl_BattleOver/BattleVictory"));
+  EXPECT_FALSE(d.Active("UIRoot/BattlePanel/Anchor_Center/Panel/Pnl_BattleOver/BattleFailure"));
+  EXPECT_EQ(d.Label("UIRoot/BattlePanel/Anchor_Center/Panel/Pnl_BattleOver/lbl_ClickExit"), "点击屏幕退出");
+  EXPECT_LE(Ctrl().Models().LiveEffects().size(), game::BattleModels::MaxLiveEffects);
+  // Back to the idle screen with its redraws, and the win's rewards shown there.
+  ASSERT_TRUE(d.Host().Click(Overlay()));
+  d.Settle();
+  EXPECT_EQ(Top(), "GameIdlePanel");
+  ASSERT_GE(calls.log.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(calls.log.begin(), calls.log.begin() + 4),
+            (std::vector<std::string>{"RefreshMonster", "RefreshIconChild", "ShowBtnState", "LoadMonsterList"}));
+  d.Rt().Get<game::BattleHooks>().SetIdle(&idle);
+}
+
+TEST_F(BattleScreen, OnlyAMonthCardHolderSkipsBeforeTheFifthActionAndTheOverlayWaitsASecond) {
+  EnterAsNewRole();
+  struct Case {
+    bool vip;
+    int pressAtAction;
+    bool skips;
+  };
+  for (const Case c : {Case{true, 1, true}, Case{false, 1, false}, Case{false, 4, false}, Case{false, 5, true}}) {
+    SCOPED_TRACE(std::to_string(c.vip) + " at " + std::to_string(c.pressAtAction));
+    (*d.Rt().Data().UserData())[game::UserGameData::IsVip] = game::Value(c.vip ? 1 : 0);
+    OpenAs("SamplePanel");
+    Fight(K::OneFight, battle_test::RecordedStageFight(), "oneFight");
+    while (Ctrl().Playback().BattleIndex() < c.pressAtAction) d.Step();
+    d.Host().log.Clear();
+    ASSERT_TRUE(d.Host().Click(Ctrl().BreakButton()));
+    EXPECT_EQ(Ctrl().Playback().BattleIndex() == 7, c.skips);
+    EXPECT_EQ(d.Tip().find("非月卡用户2回合后才能跳过战斗") != std::string::npos, !c.skips) << d.Tip();
+    if (c.skips) {
+      for (int i = 0; i < 30 * 5 && Overlay().IsNull(); ++i) d.Step();
+      ASSERT_FALSE(Overlay().IsNull());
+      // The overlay takes no click during its first second.
+      d.Host().Click(Overlay());
+      d.Settle();
+      EXPECT_EQ(Top(), "BattlePanel");
+    }
+    PlayToEnd();
+    ASSERT_TRUE(d.Host().Click(Overlay()));
+    d.Settle();
+    EXPECT_EQ(Top(), "SamplePanel");
+  }
+}
+
+TEST_F(BattleScreen, ATowerBossWonBelowTheTopFloorMovesTheClimbAndAsksForTheNextFloor) {
+  EnterAsNewRole();
+  struct Tower : battle_test::FakeTower {
+    std::vector<std::string>* log;
+    void SetAchieveFloor(int64_t v) override { log->push_back("achieve " + std::to_string(v)); }
+    void SetProgress(int64_t v) override { log->push_back("progress " + std::to_string(v)); }
+    void SetMaxFloor(int64_t v) override { log->push_back("max " + std::to_string(v)); }
+    void OpenNewFloor() override { log->push_back("OpenNewFloor"); }
+    void ShowFloorDropItem(const std::vector<game::RewardEntry>&) override { log->push_back("ShowFloorDropItem"); }
+  };
+  std::vector<std::string> log;
+  Tower t;
+  t.log = &log;
+  t.maxFloor = 3;
+  t.achieveFloor = 3;
+  d.Rt().Get<game::BattleHooks>().SetTower(&t);
+  OpenAs("TowerMainPanel");
+  d.Host().Dispatch([&] { Panel().SetCurSelFloor(3); });
+  Fight(K::TowerBossFight, battle_test::FightReply("32", 0), "TowerBossFight");
+  PlayToEnd();
+  ASSERT_TRUE(d.Host().Click(Overlay()));
+  d.Settle();
+  d.Rt().Get<game::BattleHooks>().SetTower(&tower);
+  EXPECT_EQ(Top(), "TowerMainPanel");
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+            (std::vector<std::string>{"achieve 4", "progress 0", "max 4"}));
+}
+
+TEST(BattleModelsUnit, EffectSoundsByName) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"tx_304", "BuffUp"}, {"tx_307", "BuffUp"}, {"tx_308", "BuffDown"}, {"tx_311", "BuffDown"},
+      {"tx_001", "Ss_001"}, {"tx_102", "Ss_102"}, {"tx_102_b", "Ss_102"}, {"plain", ""}, {"tx_", ""},
+  };
+  for (const auto& [name, sound] : rows) EXPECT_EQ(game::BattleModels::EffectSound(name), sound) << name;
+  EXPECT_EQ(game::BattleModels::StripClone("SP_12001(Clone)"), "SP_12001");
+}
+
+}  // namespace
