@@ -225,3 +225,75 @@ TEST(BattleModelsUnit, EffectSoundsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleModelsHost, TheEleventhEffectDestroysTheFirstAndMissingAnimationsAreLogged) {
+  driver::Driver d(driver::DriverOptions::Offline());
+  auto& h = d.Host();
+  auto& scene = h.scene;
+  ASSERT_TRUE(h.assets.LoadManifestText(
+      R"({"packs":[{"name":"tx_102","models":[{"name":"tx_102","animations":["play"]}]},)"
+      R"({"name":"tx_900","models":[{"name":"tx_900","animations":[]}]},)"
+      R"({"name":"M1","models":[{"name":"M1","animations":["attack"]}]},)"
+      R"({"name":"M2","models":[{"name":"M2","animations":["idle"]}]}]})",
+      "test"));
+  const host::ObjRef stage = scene.Create("BattleStage");
+  const host::ObjRef left = scene.Create("LeftQueue", stage), right = scene.Create("RightQueue", stage);
+  for (host::ObjRef q : {left, right})
+    for (int row = 1; row <= 4; ++row) scene.Add<host::Grid>(scene.Create("GridTeam_" + std::to_string(row), q));
+  scene.SetLocalPosition(scene.FindChild(left, "GridTeam_2"), {-120, 30, 0});
+  const host::ObjRef queue = scene.CreateDetached("Queue");
+  scene.Add<host::Sprite>(scene.Create("Sp_Shadow", scene.Create("MonsterChild", queue)));
+  game::BattleModels m(d.Rt());
+  m.Bind(left, right, queue);
+
+  auto m1 = h.assets.LoadAsset(*h.assets.LoadPack("M1"), "M1");
+  auto m2 = h.assets.LoadAsset(*h.assets.LoadPack("M2"), "M2");
+  ASSERT_TRUE(m1 && m2);
+  EXPECT_TRUE(m.CreateOneMonster(*m1, game::ALLY, 1, 1, 1, false));
+  EXPECT_TRUE(d.Logged("M1-->>没有idle动作，请美术修改!"));
+  EXPECT_TRUE(m.CreateOneMonster(*m2, game::ALLY, 2, 1, 2, false));
+  const host::ObjRef model = scene.Child(scene.FindChild(m.Queues(game::ALLY)[1], "MonsterChild"), 1);
+  ASSERT_NE(scene.Get<host::SkeletalAnimation>(model), nullptr);
+  EXPECT_EQ(scene.Get<host::SkeletalAnimation>(model)->Current()->name, "idle");
+  EXPECT_EQ(scene.Get<host::RenderOrder>(model)->queue, 2);
+  EXPECT_EQ(*scene.LocalScale(model), (host::Vec3{60, 60, 1}));
+  EXPECT_FALSE(m.CreateOneMonster(*m2, game::ALLY, 5, 1, 3, false));  // no such row: left out
+
+  // Dissolving the rows keeps every slot where it stood on screen.
+  const host::Vec3 before = *scene.WorldPosition(m.Queues(game::ALLY)[1]);
+  m.DelGrid();
+  EXPECT_EQ(scene.Parent(m.Queues(game::ALLY)[1]), left);
+  EXPECT_EQ(*scene.WorldPosition(m.Queues(game::ALLY)[1]), before);
+  EXPECT_EQ(scene.ChildCount(left), 2);
+  m.HideOrShowShadow(false);
+  EXPECT_FALSE(scene.Get<host::Sprite>(scene.FindChild(m.Queues(game::ALLY)[0], "MonsterChild/Sp_Shadow"))->enabled);
+
+  const host::ObjRef anchor = scene.Create("LeftSkillEffect", stage);
+  std::vector<host::ObjRef> played;
+  for (int i = 0; i < 11; ++i) {
+    auto fx = m.CreateBattleEffect("tx_102");
+    ASSERT_TRUE(fx);
+    m.PlayBattleEffect(*fx, anchor, "tx_102");
+    played.push_back(m.LiveEffects().back());
+  }
+  EXPECT_EQ(m.EffectPackLoads(), 1);
+  EXPECT_EQ(m.LiveEffects().size(), game::BattleModels::MaxLiveEffects);
+  EXPECT_FALSE(scene.IsAlive(played[0]));
+  EXPECT_TRUE(scene.IsAlive(played[1]));
+  EXPECT_EQ(scene.ChildCount(anchor), 10);
+  EXPECT_EQ(*scene.LocalScale(played[1]), (host::Vec3{-60, 60, 1}));  // mirrored on the player's side
+
+  EXPECT_FALSE(m.CreateBattleEffect("null"));
+  EXPECT_FALSE(m.CreateBattleEffect("tx_nope"));
+  EXPECT_FALSE(m.CreateBattleEffect("tx_nope"));  // not cached: tried again
+  EXPECT_EQ(m.EffectPackLoads(), 3);
+  m.PlayBattleEffect(*m.CreateBattleEffect("tx_900"), anchor, "tx_900");
+  EXPECT_TRUE(d.Logged("tx_900-->>没有play动作，请美术修改特效!"));
+  m.UnLoadEffectBundle();
+  EXPECT_EQ(m.CachedEffects(), 0u);
+  EXPECT_FALSE(scene.IsAlive(played[5]));  // effects go with their packs
+}
+
+}  // namespace
