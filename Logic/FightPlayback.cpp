@@ -109,6 +109,7 @@ void FightPlayback::ExecBattle() {
   ++action_;
   buffDone_ = 0;
   Log("action", std::to_string(index_));
+  Log("side", SideOf(*a) == ALLY ? "ally" : "enemy");
   AccountBuff(SideOf(*a));
 }
 

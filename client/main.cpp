@@ -18,6 +18,8 @@
 
 #include "client/ConsoleView.h"
 #include "client/SampleScreen.h"
+#include "Controller/BattleCtrl.h"
+#include "Logic/FightPlayback.h"
 #include "Logic/GameManager.h"
 #include "Logic/SceneUIManager.h"
 #include "host/Host.h"
@@ -98,7 +100,26 @@ class Console {
     Run(0.1);
     for (int i = 0; i < 300 && host_.net.InFlight() && !host_.app.QuitRequested(); ++i) Run(0.01);
   }
-  void Frame() { host_.Frame(0); }
+  void Frame() {
+    host_.Frame(0);
+    ShowFight();
+  }
+  // A fight as it plays: round labels, the acting side, the skill banner,
+  // damage and heal words, both HP values and the result overlay.
+  void ShowFight() {
+    const auto& events = rt_.Get<game::BattleCtrl>().Playback().Events();
+    if (events.size() < fightShown_) fightShown_ = 0;  // a new fight
+    for (; fightShown_ < events.size(); ++fightShown_) {
+      const auto& e = events[fightShown_];
+      if (e.kind == "round") std::cout << "[battle] round " << e.text << "\n";
+      else if (e.kind == "side") std::cout << "[battle] " << (e.text == "ally" ? "you act" : "the enemy acts") << "\n";
+      else if (e.kind == "banner") std::cout << "[battle]   " << e.text << "\n";
+      else if (e.kind == "word") std::cout << "[battle]   " << e.text << "\n";
+      else if (e.kind == "hp") std::cout << "[battle]   hp " << e.text.substr(0, e.text.rfind(' ')) << "\n";
+      else if (e.kind == "overlay") std::cout << "[battle] " << (e.text == "0" ? "victory" : "defeat") << "\n";
+      else if (e.kind == "clickable") std::cout << "[battle] click Pnl_BattleOver to leave\n" << std::flush;
+    }
+  }
   void Show() { std::cout << view_.Render(PanelsInOrder(rt_, view_)) << "> " << std::flush; }
 
   // Returns false to stop.
@@ -143,6 +164,7 @@ class Console {
   host::Host& host_;
   game::Runtime& rt_;
   client::ConsoleView view_;
+  size_t fightShown_ = 0;
 };
 
 }  // namespace
