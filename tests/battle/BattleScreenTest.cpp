@@ -4,6 +4,8 @@
 // models in their slots and the effect limit.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Controller/BattleCtrl.h"
 #include "Controller/PublicCtrl.h"
 #include "Logic/CtrlManager.h"
@@ -294,6 +296,54 @@ TEST(BattleModelsHost, TheEleventhEffectDestroysTheFirstAndMissingAnimationsAreL
   m.UnLoadEffectBundle();
   EXPECT_EQ(m.CachedEffects(), 0u);
   EXPECT_FALSE(scene.IsAlive(played[5]));  // effects go with their packs
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HitOutcomeHost, AScatterAgainstAFullSideOfTwentyMovesEachRowByItsOwnStep) {
+  driver::Driver d(driver::DriverOptions::Offline());
+  auto& h = d.Host();
+  auto& scene = h.scene;
+  ASSERT_TRUE(h.assets.LoadManifestText(R"({"packs":[{"name":"M2","models":[{"name":"M2","animations":["idle"]}]}]})",
+                                        "test"));
+  auto& panel = d.Rt().Get<game::BattlePanel>();
+  const host::ObjRef stage = scene.Create("BattleStage");
+  panel.LeftQueue = scene.Create("LeftQueue", stage);
+  panel.RightQueue = scene.Create("RightQueue", stage);
+  for (int row = 1; row <= 4; ++row) scene.Add<host::Grid>(scene.Create("GridTeam_" + std::to_string(row), panel.RightQueue));
+  const host::ObjRef queue = scene.CreateDetached("Queue");
+  scene.Create("MonsterChild", queue);
+  game::BattleModels models(d.Rt());
+  models.Bind(panel.LeftQueue, panel.RightQueue, queue);
+  auto asset = h.assets.LoadAsset(*h.assets.LoadPack("M2"), "M2");
+  ASSERT_TRUE(asset);
+  int n = 1;
+  const auto& rows = game::GetTeamTab();
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t p = 0; p < rows[r].size(); ++p)
+      ASSERT_TRUE(models.CreateOneMonster(*asset, game::ENEMY, static_cast<int>(r) + 1, static_cast<int>(p) + 1, n++, false));
+  ASSERT_EQ(n, 21);
+  models.DelGrid();
+  game::HitOutcome outcome(d.Rt(), panel, models);
+  outcome.React(game::Reaction::Scatter, game::ENEMY, 1, false);
+
+  std::map<int, std::vector<double>> dyByRow;
+  for (int k = 1; k <= 20; ++k) {
+    const host::ObjRef slot = models.Queues(game::ENEMY)[static_cast<size_t>(k - 1)];
+    const int row = models.RowOf(game::ENEMY, k);
+    const host::Tween* t = scene.GetTween(slot, host::TweenKind::Position);
+    dyByRow[row].push_back(t ? t->to.y - t->from.y : 0);
+    const host::Tween* hold = scene.GetTween(models.Models(game::ENEMY)[static_cast<size_t>(k - 1)], host::TweenKind::Position);
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(hold->to.x, row <= 2 ? -15 : 15) << k;
+  }
+  EXPECT_EQ(dyByRow[1], (std::vector<double>{0}));
+  EXPECT_EQ(dyByRow[2], (std::vector<double>{16, 16, 16, -16, -16}));
+  EXPECT_EQ(dyByRow[3], (std::vector<double>{14, 14, 14, -14, -14, -14}));
+  EXPECT_EQ(dyByRow[4], (std::vector<double>{12, 12, 12, 12, -12, -12, -12, -12}));
+  EXPECT_EQ(scene.GetTween(models.Queues(game::ENEMY)[0], host::TweenKind::Position), nullptr);
 }
 
 }  // namespace
