@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "Controller/BattleCtrl.h"
+#include "Logic/CtrlManager.h"
 #include "Logic/FightPlayback.h"
+#include "Logic/Runtime.h"
 #include "host/Host.h"
 
 namespace {
@@ -73,6 +76,39 @@ void BM_WholeFightPlayback(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeFightPlayback)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same fight on the battle screen itself: labels, HP bars, pop-up
+// words, banners, effects from the manifest, tweens and the scene stepped
+// each frame by the host.
+void BM_WholeFightOnScreen(benchmark::State& state) {
+  host::Host host;
+  game::Runtime rt(host);
+  if (!rt.LoadTables()) {
+    state.SkipWithError("tables did not load");
+    return;
+  }
+  auto& ctrls = rt.Get<game::CtrlManager>();
+  ctrls.Init();
+  host.Dispatch([&] { ctrls.Open("Battle"); });
+  host.Frame(1.0 / 30);
+  auto& ctrl = rt.Get<game::BattleCtrl>();
+  game::BattleFight fight = SixtyActions();
+  for (auto& a : fight.BattleTab)
+    if (a[game::BattleInfo::skillId].text() == "7") a[game::BattleInfo::skillId] = game::Value("4001");
+  for (auto _ : state) {
+    auto& play = ctrl.Playback();
+    play.Load(fight, "me");
+    play.InitAttribute();
+    play.BattleStart();
+    int frames = 0;
+    while (!play.OverlayClickable() && frames < 30 * 600) {
+      host.Frame(1.0 / 30);
+      ++frames;
+    }
+    if (!play.OverlayClickable()) state.SkipWithError("the fight did not end");
+  }
+}
+BENCHMARK(BM_WholeFightOnScreen)->Unit(benchmark::kMillisecond);
 
 void BM_PlaybackFrame(benchmark::State& state) {
   host::Host host;
