@@ -59,11 +59,12 @@ class BattleScreen : public battle_test::BattleTest {
     d.Settle();
     d.Host().scene.SetName(d.Rt().Get<driver::StandInPanel<"Sample">>().Object(), panelName);
   }
-  void Fight(int kind, const std::string& reply, const std::string& function) {
+  void Fight(int kind, const std::string& reply, const std::string& function, int64_t arenaIndex = 0) {
     d.Server().QueueReply(function, server::QueuedReply::Raw(reply));
     d.Host().Dispatch([&] {
       d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::Battle);
       Panel().SetBattleState(kind);
+      Panel().SetArenaBattleIndex(arenaIndex);
     });
     ASSERT_TRUE(d.RunUntil([&] { return Ctrl().Playback().Started(); }));
   }
@@ -215,6 +216,28 @@ TEST_F(BattleScreen, ATowerBossWonBelowTheTopFloorMovesTheClimbAndAsksForTheNext
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
             (std::vector<std::string>{"achieve 4", "progress 0", "max 4"}));
+}
+
+TEST_F(BattleScreen, ALostFightFansOutFourHintsAndTheArenaExitRedrawsTheArena) {
+  EnterAsNewRole();
+  OpenAs("ArenaPvpPanel");
+  Fight(K::ArenaPvpFight, battle_test::FightReply("50", 1), "PVPwar", 1);
+  PlayToEnd();
+  auto& scene = d.Host().scene;
+  const std::string over = "UIRoot/BattlePanel/Anchor_Center/Panel/Pnl_BattleOver/";
+  EXPECT_FALSE(d.Active(over + "BattleVictory"));
+  const host::ObjRef grid = d.Find(over + "BattleFailure/Grid_Failure");
+  ASSERT_EQ(scene.ChildCount(grid), 4);
+  for (int i = 1; i <= 4; ++i) {
+    const host::ObjRef hint = scene.Child(grid, i - 1);
+    EXPECT_EQ(scene.GetName(hint).value_or(""), "Sp_ChildFailure_" + std::to_string(i));
+    EXPECT_EQ(scene.LocalPosition(hint)->y, -(i - 1) * scene.Get<host::Grid>(grid)->cellHeight);
+  }
+  calls.log.clear();
+  ASSERT_TRUE(d.Host().Click(Overlay()));
+  d.Settle();
+  EXPECT_EQ(Top(), "ArenaPvpPanel");
+  EXPECT_EQ(calls.log, (std::vector<std::string>{"RefreshArenaPlayer", "RefreshDekaronTimes", "RefreshWinTimes"}));
 }
 
 TEST(BattleModelsUnit, EffectSoundsByName) {
