@@ -126,6 +126,7 @@ void MonsterGalleryCtrl::CreateWrapContent() {
     for (int k = 0; k < MonsterGalleryPanel::kPerRow; ++k) {
       host::ObjRef cell = scene.Clone(view_.Sp_MonsterIcon_Bg, row);
       scene.SetName(cell, std::string(kCellUnfilled));
+      scene.SetActive(cell, false);  // shown once the recycler fills it
       ListenClick(cell);
     }
     scene.Reposition(row);

@@ -183,6 +183,7 @@ void MonsterListCtrl::CreateWrapContent() {
     for (int k = 0; k < MonsterListPanel::kPerRow; ++k) {
       host::ObjRef icon = scene.Clone(view_.Sp_MonsterIcon, row);
       scene.SetName(icon, std::string(kIconUnfilled));
+      scene.SetActive(icon, false);  // shown once the recycler fills it
       ListenClick(icon);
       ListenPress(icon);
       if (i == MonsterListPanel::kFirstSelectRow && k == 0) view_.m_FirstObj = icon;

@@ -1,7 +1,11 @@
 // The console client: the host and the game logic in real time, against the
 // embedded local server unless a server URL is given, drawn as text.
 //
-//   koclient [--server URL] [--set key=value]... [--settings FILE] [--memory]
+//   koclient [--server URL] [--set key=value]... [--settings FILE] [--memory] [--server-data DIR]
+//
+// --server-data DIR: the embedded server reads its reply files from
+// DIR/data/replies (data/demo/veteran: a new role starts past stage 1-5 with a
+// few monsters).
 //
 // Commands: a number or a path clicks that widget; "type <n|path> <text>";
 // "wait <seconds>"; "press <n|path> <seconds>" (hold); "drag <from> <to>";
@@ -34,6 +38,8 @@ const char* kHelp =
 
 struct Options {
   std::string serverUrl;
+  // The embedded server's data root (its reply files under data/replies).
+  std::string serverData;
   bool memoryStore = false;
   host::SettingsArgs settings;
 };
@@ -45,10 +51,12 @@ Options ParseArgs(int argc, char** argv, host::Log& log) {
   for (size_t i = 0; i < rest.size(); ++i) {
     if (rest[i] == "--server" && i + 1 < rest.size()) {
       o.serverUrl = rest[++i];
+    } else if (rest[i] == "--server-data" && i + 1 < rest.size()) {
+      o.serverData = rest[++i];
     } else if (rest[i] == "--memory") {
       o.memoryStore = true;
     } else if (rest[i] == "--help" || rest[i] == "-h") {
-      std::printf("usage: koclient [--server URL] [--set key=value]... [--settings FILE] [--memory]\n%s", kHelp);
+      std::printf("usage: koclient [--server URL] [--set key=value]... [--settings FILE] [--memory] [--server-data DIR]\n%s", kHelp);
       std::exit(0);
     } else {
       std::fprintf(stderr, "koclient: unknown argument \"%s\"\n", rest[i].c_str());
@@ -205,7 +213,7 @@ int main(int argc, char** argv) {
     if (k == "sandboxUser") sandboxUser = v;
   if (opts.serverUrl.empty()) {
     server::ServerOptions so;
-    so.dataRoot = ho.dataRoot;
+    so.dataRoot = opts.serverData.empty() ? ho.dataRoot : opts.serverData;
     so.logSink = [](const std::string&) {};
     local = std::make_unique<server::GameServer>(so);
     if (!sandboxUser.empty()) {
