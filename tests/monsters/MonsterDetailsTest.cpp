@@ -217,7 +217,25 @@ TEST_F(MonsterDetailsScreen, BackReturnsToEachOpenerWithItsOwnCall) {
   EXPECT_EQ(Top(), "SummonPanel");
 }
 
-TEST_F(MonsterDetailsScreen, TheFormationScreensLongPressOpensTheCardByName) {
+TEST_F(MonsterDetailsScreen, TheFormationScreensLongPressOpensTheCardAndBackReturnsToIt) {
+  Open("Monster");
+  ASSERT_TRUE(d.ClickIn("MonsterPanel", "Btn_BattleSquad"));
+  d.Step(1);
+  ASSERT_EQ(Top(), "BattleSquadPanel");
+  host::ObjRef face = d.Host().scene.FindChild(d.FindIn("BattleSquadPanel", "Sp_MonsterIcon_2"), "Sp_AlreadyEmbattle");
+  ASSERT_TRUE(Fingers().LongPress(face, 0.7));
+  d.Step(1);
+  ASSERT_EQ(Top(), "MonsterDetailsPanel");
+  EXPECT_EQ(DetailsView().GetCurMonsterUcid(), 2);
+  Back();
+  EXPECT_EQ(Top(), "BattleSquadPanel");
+  EXPECT_FALSE(d.Rt().Get<game::BattleSquadPanel>().OnDownPos);
+  ASSERT_TRUE(d.ClickIn("BattleSquadPanel", "Btn_Back"));
+  d.Step(1);
+  EXPECT_EQ(d.Stack(), (std::vector<std::string>{"MonsterPanel"}));
+}
+
+TEST_F(MonsterDetailsScreen, TheCardCanBeHandedItsUcidByName) {
   d.Host().Dispatch([&] {
     Ctrls().Open("MonsterDetails");
     d.Host().methods.Call(std::string(game::MonsterDetailsPanel::kSetUcidMethod), {host::HostValue(int64_t{3})});

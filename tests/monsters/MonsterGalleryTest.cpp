@@ -102,6 +102,22 @@ TEST_F(MonsterGalleryScreen, CellsShowCollectedStateAndOpenDetailsById) {
   EXPECT_EQ(d.Stack(), (std::vector<std::string>{"MonsterPanel"}));
 }
 
+TEST_F(MonsterGalleryScreen, ScrollsOnlyPastThirtyFiveSpecies) {
+  Open("Monster");
+  Open("MonsterGallery");
+  auto& view = d.Rt().Get<game::MonsterGalleryPanel>();
+  ASSERT_TRUE(d.ClickIn("MonsterGalleryPanel", "Btn_FilterMonster"));
+  struct Case {
+    const char* toggle;
+    bool scrolls;
+  };
+  // Category 5 lists 33 species, category 2 lists 36, all of them 271.
+  for (const Case c : {Case{"Toggle_5", false}, Case{"Toggle_2", true}, Case{"Toggle_0", true}}) {
+    ASSERT_TRUE(d.ClickIn("MonsterGalleryPanel", c.toggle));
+    EXPECT_EQ(d.Host().scene.Get<host::ScrollView>(view.ScrollView_Monster)->enabled, c.scrolls) << c.toggle;
+  }
+}
+
 TEST_F(MonsterGalleryScreen, ASpeciesAddedByDetailsShowsCollectedOnTheNextOpening) {
   Open("Monster");
   d.Host().Dispatch([&] {
