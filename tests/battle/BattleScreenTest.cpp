@@ -52,6 +52,8 @@ class BattleScreen : public battle_test::BattleTest {
     ASSERT_TRUE(d.RunUntil([&] { return Top() == "MainPanel"; }));
     d.Settle();
     d.Rt().Get<game::PublicCtrl>().Close();
+    // The first lesson lies over a new player's hub.
+    ASSERT_TRUE(d.FinishGuideLesson());
   }
   // A stand-in base screen that answers to an opener's panel name.
   void OpenAs(const std::string& panelName) {
