@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "Common/RewardEntry.h"
 
 namespace game {
+
 
 class Runtime;
 
@@ -16,6 +20,13 @@ class BattleIdleHooks {
   virtual ~BattleIdleHooks() = default;
   // Releases the idle screen's cached enemy model packs and its walking enemies.
   virtual void ClearMonsterBundleTab() {}
+  // The battle's exit back to the idle screen.
+  virtual void RefreshMonster() {}
+  virtual void RefreshIconChild() {}
+  virtual void ShowBtnState() {}
+  virtual void LoadMonsterList() {}
+  virtual void ShowDropItem(const std::vector<RewardEntry>& items) { (void)items; }
+  virtual void ShowArmyNumLimitUp(int limit) { (void)limit; }
 };
 
 class BattleTowerHooks {
@@ -24,6 +35,24 @@ class BattleTowerHooks {
   // The tower record's highest floor ever reached and floor reached in this climb.
   virtual int64_t MaxFloor() const { return 0; }
   virtual int64_t AchieveFloor() const { return 0; }
+  // The rest of the tower record the battle's exit changes.
+  virtual int64_t Progress() const { return 0; }
+  virtual int64_t FiendLv() const { return 0; }
+  virtual int64_t FiendNum() const { return 0; }
+  virtual int64_t EventID() const { return 0; }
+  virtual void SetMaxFloor(int64_t v) { (void)v; }
+  virtual void SetAchieveFloor(int64_t v) { (void)v; }
+  virtual void SetProgress(int64_t v) { (void)v; }
+  virtual void SetFiendLv(int64_t v) { (void)v; }
+  virtual void SetFiendNum(int64_t v) { (void)v; }
+  virtual void SetEventID(int64_t v) { (void)v; }
+  virtual void SetEventTime(int64_t v) { (void)v; }
+  // The tower screen's follow-ups (reward windows, next-floor question, event redraws).
+  virtual void ShowFloorDropItem(const std::vector<RewardEntry>& items) { (void)items; }
+  virtual void OpenNewFloor() {}
+  virtual void RefreshFiendEvent() {}
+  virtual void RefreshDevilEvent() {}
+  virtual void ShowDropItem(const std::vector<RewardEntry>& items) { (void)items; }
 };
 
 class BattleRankingHooks {
@@ -49,6 +78,8 @@ class BattleArenaHooks {
   virtual void RefreshArenaPlayer() {}
   virtual void RefreshDekaronTimes() {}
   virtual void RefreshWinTimes() {}
+  // Opens the winning-streak window with the streak reward's id and count.
+  virtual void ShowWinningStreak(int64_t id, int64_t num) { (void)id, (void)num; }
 };
 
 // The registry, one per runtime. A screen registers itself when it is built

@@ -9,6 +9,10 @@
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
 #include "Controller/MainCtrl.h"
+#include "Controller/MonsterCtrl.h"
+#include "Controller/MonsterDetailsCtrl.h"
+#include "Controller/MonsterGalleryCtrl.h"
+#include "Controller/MonsterListCtrl.h"
 #include "Controller/NoticeCtrl.h"
 #include "Controller/PublicCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
@@ -50,11 +54,15 @@ const Factory kFactories[] = {
     {CtrlName::Battle, &Make<BattleCtrl>},
     {CtrlName::Main, &Make<MainCtrl>},
     {CtrlName::Public, &Make<PublicCtrl>},
+    {CtrlName::Monster, &Make<MonsterCtrl>},
     {CtrlName::BattleSquad, &Make<BattleSquadCtrl>},
     {CtrlName::SelMonster, &Make<SelMonsterCtrl>},
     {CtrlName::Notice, &Make<NoticeCtrl>},
+    {CtrlName::MonsterDetails, &Make<MonsterDetailsCtrl>},
+    {CtrlName::MonsterGallery, &Make<MonsterGalleryCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
+    {CtrlName::MonsterList, &Make<MonsterListCtrl>},
     {CtrlName::WndMonsterFilter, &Make<WndMonsterFilterCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
@@ -69,14 +77,14 @@ const std::array<std::string_view, 68>& CtrlManager::ScreenNames() {
   static constexpr std::array<std::string_view, 68> kNames = {
       Guide,          Login,           Register,          SelServer,        RegNickName,
       Battle,         Main,            Public,            Monster,          BattleSquad,
-      SelMonster,     Notice,          GameIdle,          Strengthen,       WndClassUp,
+      SelMonster,     CtrlName::Notice,         GameIdle,          Strengthen,       WndClassUp,
       WndBreakUp,     WndStrengthen,   WndLeaderStrengthen, SelLevel,       WndBestDrop,
       WndExploreResult, MonsterDetails, Summon,           WndDiamondSummon, WndGoldSummon,
       WndSummonList,  WndPackage,      WndPackageExpand,  Compound,         WndComPreview,
       MonsterGallery, PvpMain,         RankingPvp,        WndWorldRanking,  WndRankingPvpRule,
       WndExchangeAward, MonsterFired,  TowerMain,         WndTowerEvent,    WndMessageBox,
       SelFloor,       WndGetReward,    Active,            WndTowerPackage,  WndBatchBuy,
-      WndSignIn,      MonsterList,     WndMonsterFilter,  MonsterTransfer,  WndExpend,
+      WndSignIn,      CtrlName::MonsterList,    WndMonsterFilter,  MonsterTransfer,  WndExpend,
       WndGiftBox,     LeaderSkill,     WndCompoundRecipe, Shop,             WndSetting,
       Achievement,    BuyDiamonds,     Loading,           ArenaPvp,         WndWinningStreak,
       WndBreakChapter, WndTowerExplore, WndBattleTips,    WndTowerAudio,    WndMonthCard,

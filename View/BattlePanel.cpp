@@ -23,10 +23,46 @@ BattlePanel::~BattlePanel() { rt_.Host().methods.Unregister(kSetBattleState); }
 
 void BattlePanel::Awake(host::ObjRef obj) {
   obj_ = obj;
+  FindWidgets();
   InitInfo();
   InitData();
   sent_ = SendBattle();
   InitPanel();
+}
+
+void BattlePanel::FindWidgets() {
+  const std::string c = "Anchor_Center/Panel/";
+  Anthor_Center = Widget("Anchor_Center/Panel");
+  Pnl_StartGame = Widget(c + "Pnl_StartGame");
+  Sp_Fight01 = Widget(c + "Pnl_StartGame/Sp_Fight01");
+  Sp_Fight02 = Widget(c + "Pnl_StartGame/Sp_Fight02");
+  Sp_BlackBg = Widget(c + "Sp_BlackBg");
+  Tex_bg = Widget(c + "Tex_bg");
+  sp_SkillColorBg = Widget(c + "Tex_bg/sp_SkillColorBg");
+  BattleStage = Widget(c + "BattleStage");
+  LeftQueue = Widget(c + "BattleStage/LeftQueue");
+  RightQueue = Widget(c + "BattleStage/RightQueue");
+  LeftJump = Widget(c + "BattleStage/LeftJump");
+  RightJump = Widget(c + "BattleStage/RightJump");
+  LeftSkill = Widget(c + "BattleStage/LeftSkill");
+  RightSkill = Widget(c + "BattleStage/RightSkill");
+  LeftSkillEffect = Widget(c + "BattleStage/LeftSkillEffect");
+  RightSkillEffect = Widget(c + "BattleStage/RightSkillEffect");
+  for (const char* q : {"LeftQueue", "RightQueue"})
+    for (int row = 1; row <= 4; ++row) Widget(c + "BattleStage/" + q + "/GridTeam_" + std::to_string(row));
+  for (bool ally : {true, false}) {
+    const std::string s = c + (ally ? "Go_Left/Panel/" : "Go_Right/Panel/");
+    (ally ? lblAllyName : lblEnemyName) = Widget(s + "Sp_NameBg/Label");
+    (ally ? Sp_Ally_Hp : Sp_Enemy_Hp) = Widget(s + "RoleAttribute/Sp_Hp");
+    (ally ? lbl_Ally_Hp : lbl_Enemy_Hp) = Widget(s + "RoleAttribute/Sp_Hp/Label");
+    (ally ? lbl_Ally_Attack : lbl_Enemy_Attack) = Widget(s + "RoleAttribute/Sp_Attack/Label");
+    (ally ? lbl_Ally_Defense : lbl_Enemy_Defense) = Widget(s + "RoleAttribute/Sp_Defense/Label");
+    (ally ? lbl_Ally_Speed : lbl_Enemy_Speed) = Widget(s + "RoleAttribute/Sp_Speed/Label");
+    (ally ? lbl_Ally_Crit : lbl_Enemy_Crit) = Widget(s + "RoleAttribute/Sp_Crit/Label");
+    (ally ? Ally_Grid_Buff : Enemy_Grid_Buff) = Widget(s + "Grid_Buff");
+    (ally ? Ally_AttackIcon : Enemy_AttackIcon) = Widget(s + "Sp_AttackIcon");
+  }
+  lbl_Round = Widget("Anchor_Top/Panel/Sp_Round/Label");
 }
 
 void BattlePanel::InitInfo() {

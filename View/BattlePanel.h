@@ -49,10 +49,23 @@ class BattlePanel : public ScreenPanel {
   int64_t WinningStreakNum = 0;
   // The base screen the battle was opened from ("GameIdlePanel", "RankingPvpPanel", ...).
   std::string m_PreOpenPanel;
+  // Templates the controller takes when the screen is created.
+  host::ObjRef Sp_JumpDodge, Btn_BreakBattle;
   // Whether this opening sent its request.
   bool Sent() const { return sent_; }
   // How the last reply of this screen's request ended.
   FightRoad LastRoad() const { return lastRoad_; }
+
+  // ---- widgets, found when the view wakes (null when the template lacks one) ----
+  void FindWidgets();
+  host::ObjRef Anthor_Center, Pnl_StartGame, Sp_Fight01, Sp_Fight02, Sp_BlackBg, Tex_bg, sp_SkillColorBg;
+  host::ObjRef BattleStage, LeftQueue, RightQueue, LeftJump, RightJump, LeftSkill, RightSkill, LeftSkillEffect,
+      RightSkillEffect;
+  host::ObjRef lblAllyName, Sp_Ally_Hp, lbl_Ally_Hp, lbl_Ally_Attack, lbl_Ally_Defense, lbl_Ally_Speed, lbl_Ally_Crit,
+      Ally_Grid_Buff, Ally_AttackIcon;
+  host::ObjRef lblEnemyName, Sp_Enemy_Hp, lbl_Enemy_Hp, lbl_Enemy_Attack, lbl_Enemy_Defense, lbl_Enemy_Speed,
+      lbl_Enemy_Crit, Enemy_Grid_Buff, Enemy_AttackIcon;
+  host::ObjRef lbl_Round;
 
   // References into the store, taken when the view wakes.
   std::shared_ptr<game::UserGameData> UserGameData;

@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "client/SampleScreen.h"
+#include "Controller/BattleCtrl.h"
+#include "Logic/FightPlayback.h"
 #include "Logic/GameManager.h"
 #include "Logic/SceneUIManager.h"
 #include "host/native/LocalStore.h"
@@ -190,6 +192,23 @@ void Console::Frame() {
     host_.net.Wait(host_.net.InFlight() ? 5 : 0);
     host_.Frame(0);
   }
+  ShowFight();
+}
+
+void Console::ShowFight() {
+  // A fight as it plays: round labels, the acting side, the skill banner,
+  // damage and heal words, both HP values and the result overlay.
+  const auto& events = rt_.Get<game::BattleCtrl>().Playback().Events();
+  if (events.size() < fightShown_) fightShown_ = 0;  // a new fight
+  for (; fightShown_ < events.size(); ++fightShown_) {
+    const auto& e = events[fightShown_];
+    if (e.kind == "round") out_ << "[battle] round " << e.text << "\n";
+    else if (e.kind == "side") out_ << "[battle] " << (e.text == "ally" ? "you act" : "the enemy acts") << "\n";
+    else if (e.kind == "banner" || e.kind == "word") out_ << "[battle]   " << e.text << "\n";
+    else if (e.kind == "hp") out_ << "[battle]   hp " << e.text.substr(0, e.text.rfind(' ')) << "\n";
+    else if (e.kind == "overlay") out_ << "[battle] " << (e.text == "0" ? "victory" : "defeat") << "\n";
+    else if (e.kind == "clickable") out_ << "[battle] click Pnl_BattleOver to leave\n" << std::flush;
+  }
 }
 
 void Console::RunFor(double seconds) {
@@ -200,6 +219,7 @@ void Console::RunFor(double seconds) {
       double dt = std::min(kFrame, seconds - done);
       if (host_.net.InFlight()) host_.net.Wait(kScriptNetWaitMs);
       host_.Frame(dt);
+      ShowFight();
       done += dt;
     }
     return;

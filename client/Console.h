@@ -72,6 +72,8 @@ class Console {
 
  private:
   void RunFor(double seconds);
+  // Writes the lines of the fight on the battle screen as it plays.
+  void ShowFight();
   void Settle();
   bool Expect(const std::string& text, double seconds);
   Outcome Fail(std::string why);
@@ -85,6 +87,7 @@ class Console {
   std::ostream& out_;
   ConsoleView view_;
   std::string failure_;
+  size_t fightShown_ = 0;  // fight events already written
 };
 
 // Runs the script's lines (blank lines and lines starting with '#' are

@@ -1,0 +1,317 @@
+#include "Controller/MonsterListCtrl.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "Common/define.h"
+#include "Common/functions.h"
+#include "Controller/WndMonsterFilterCtrl.h"
+#include "Logic/CtrlManager.h"
+#include "Logic/GameDataManager.h"
+#include "Logic/Runtime.h"
+#include "Logic/SceneUIManager.h"
+#include "Logic/SquadRules.h"
+#include "View/MonsterDetailsPanel.h"
+#include "View/MonsterListPanel.h"
+#include "host/Host.h"
+#include "host/scene/KoUIWrapContent.h"
+#include "host/scene/PanelBehaviour.h"
+
+namespace game {
+
+namespace {
+
+void ScaleUp(host::SceneGraph& scene, host::ObjRef obj) {
+  scene.RemoveTween(obj, host::TweenKind::Scale);
+  if (host::Tween* t = scene.AddTween(obj, host::TweenKind::Scale)) {
+    t->from = {1, 1, 1};
+    t->to = {1.2, 1.2, 1.2};
+    t->duration = 0.1;
+  }
+}
+
+}  // namespace
+
+MonsterListCtrl::MonsterListCtrl(Runtime& rt) : ScreenController(rt, "MonsterList"), view_(rt.Get<MonsterListPanel>()) {
+  rt.Host().methods.Register(std::string(kRowCallback), [this](const host::HostArgs& a) {
+    OnUpdateItem(host::ArgObj(a, 0), host::ArgInt(a, 1), host::ArgInt(a, 2));
+  });
+  rt.Get<WndMonsterFilterCtrl>().SetTarget(SceneUIManager::MonsterListPanel, this);
+}
+
+MonsterListCtrl::~MonsterListCtrl() {
+  timer_.Stop();
+  rt_.Host().methods.Unregister(std::string(kRowCallback));
+  rt_.Get<WndMonsterFilterCtrl>().SetTarget(SceneUIManager::MonsterListPanel, nullptr);
+}
+
+int MonsterListCtrl::GetFilterCategory() const { return view_.GetFilterCategory(); }
+void MonsterListCtrl::SetFilterCategory(int category) { view_.SetFilterCategory(category); }
+void MonsterListCtrl::SetSort(int sort) { view_.SetSort(sort); }
+
+void MonsterListCtrl::OnCreate(host::ObjRef obj) {
+  auto& h = HostRef();
+  rt_.Get<SceneUIManager>().AddPanel(obj, SceneUIManager::kReplace);
+  Keep(obj);
+  timer_.Stop();
+  timer_ = h.scheduler.CreateTimer(0.1, -1, [this] { TimerUpdate(); }, this);
+  timer_.Start();
+  InitAssetBundle();
+  InitPanel();
+  InitEventListener();
+}
+
+void MonsterListCtrl::Close() {
+  timer_.Stop();
+  view_.m_IsPress = false;
+  view_.m_IsPressTime = 0;
+}
+
+void MonsterListCtrl::InitAssetBundle() {
+  auto& h = HostRef();
+  auto pb = host::PanelBehaviour::Of(h.scene, obj_);
+  if (!pb) return;
+  auto get = [&](const char* name) {
+    host::ObjRef t = pb->GetGameObject(name);
+    if (t.IsNull()) h.log.Error(std::string("data/panels/MonsterList.json: no template \"") + name + "\"");
+    return t;
+  };
+  view_.paneTemplates.Pnl_ComboInfo = get("Pnl_ComboInfo");
+  view_.paneTemplates.Sp_ComboChild = get("Sp_ComboChild");
+  view_.paneTemplates.Sp_LeaderInfoBg = get("Sp_LeaderInfoBg");
+  view_.paneTemplates.Sp_SkillIconBg = get("Sp_SkillIconBg");
+  view_.Sp_MonsterIcon = get("Sp_MonsterIcon");
+  view_.Grid_MonsterIconList = get("Grid_MonsterIconList");
+}
+
+void MonsterListCtrl::InitPanel() {
+  auto& pane = view_.Pane();
+  pane.Bind(view_.paneWidgets, view_.paneTemplates, [this](host::ObjRef w) { ListenClick(w); },
+            [this](host::ObjRef w) { ListenPress(w); }, [this] { return GetSelMonsterUcid(); });
+  pane.CreateLeaderInfo();
+  pane.CreateSkillChild();
+  SetUserAllMonsterTab();
+  CreateWrapContent();
+  ShowMonsterNum();
+}
+
+void MonsterListCtrl::InitEventListener() {
+  ListenClick(view_.Btn_Back);
+  ListenClick(view_.Btn_MonsterFilter);
+  ListenPress(view_.paneWidgets.Sp_ShowComboTeam);
+}
+
+std::vector<std::vector<MonsterPtr>> MonsterListCtrl::BuildRows(const GameDataManager& data, const ExcelManager& excel,
+                                                                int category, int sort) {
+  struct RoleKeys {
+    double category = 0, quality = 0;
+  };
+  std::unordered_map<std::string, RoleKeys> roles;
+  struct Keyed {
+    MonsterPtr m;
+    const RoleKeys* role = nullptr;
+    const std::string* id = nullptr;
+    int64_t power = 0;
+  };
+  std::vector<Keyed> keyed;
+  MonsterList kept;
+  if (auto roster = data.Monsters()) {
+    keyed.reserve(roster->size());
+    kept.reserve(roster->size());
+    for (const MonsterPtr& m : *roster) {
+      if (!m) continue;
+      const Value& id = (*m)[UserMonster::MonsterID];
+      std::string key = id.text();
+      auto it = roles.find(key);
+      if (it == roles.end()) {
+        RoleKeys k{Squads::CellNum(excel.GetExcel_role(key, "Category")),
+                   Squads::CellNum(excel.GetExcel_role(key, "Quality"))};
+        it = roles.emplace(std::move(key), k).first;
+      }
+      if (category != 0 && it->second.category != category) continue;
+      keyed.push_back(Keyed{m, &it->second, &it->first, 0});
+      kept.push_back(m);
+    }
+  }
+  const bool sorted = sort == MonsterListPanel::SortType::SortQuality || sort == MonsterListPanel::SortType::SortBattlePower;
+  if (sorted) {
+    const std::vector<int64_t> powers = data.GetBattlePowers(kept);
+    for (size_t i = 0; i < keyed.size(); ++i) keyed[i].power = powers[i];
+  }
+  // Higher first on every key; the monster id is compared as text.
+  if (sort == MonsterListPanel::SortType::SortQuality) {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+      if (a.role->quality != b.role->quality) return a.role->quality > b.role->quality;
+      if (a.power != b.power) return a.power > b.power;
+      return *a.id > *b.id;
+    });
+  } else if (sort == MonsterListPanel::SortType::SortBattlePower) {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+      if (a.power != b.power) return a.power > b.power;
+      if (a.role->quality != b.role->quality) return a.role->quality > b.role->quality;
+      return *a.id > *b.id;
+    });
+  }
+  std::vector<std::vector<MonsterPtr>> rows(keyed.size() / MonsterListPanel::kPerRow + 1);
+  for (size_t i = 0; i < keyed.size(); ++i) rows[i / MonsterListPanel::kPerRow].push_back(std::move(keyed[i].m));
+  return rows;
+}
+
+void MonsterListCtrl::SetUserAllMonsterTab() {
+  view_.m_UserAllMonsterTab = BuildRows(rt_.Data(), rt_.Excel(), view_.GetFilterCategory(), view_.GetSort());
+  size_t n = 0;
+  for (const auto& row : view_.m_UserAllMonsterTab) n += row.size();
+  if (auto* sv = HostRef().scene.Get<host::ScrollView>(view_.ScrollView_Monster))
+    sv->enabled = n > MonsterListPanel::kNoScrollMax;
+}
+
+void MonsterListCtrl::CreateWrapContent() {
+  auto& h = HostRef();
+  auto& scene = h.scene;
+  scene.SetLocalPosition(view_.ScrollView_Monster, {0, 0, 0});
+  if (auto* sv = scene.Get<host::ScrollView>(view_.ScrollView_Monster)) sv->ResetPosition();
+  if (auto* layer = scene.Get<host::PanelLayer>(view_.ScrollView_Monster)) layer->clipOffsetX = layer->clipOffsetY = 0;
+  view_.SetCurSelMonster({});
+  view_.m_FirstObj = {};
+  for (host::ObjRef r : view_.Grid_MonsterIconListObjTab) destroyImmediate(scene, r);
+  view_.Grid_MonsterIconListObjTab.clear();
+  if (view_.Grid_MonsterIconList.IsNull() || view_.Sp_MonsterIcon.IsNull() || view_.Grid_Monster.IsNull()) return;
+  for (int i = 1; i <= MonsterListPanel::kRowObjects; ++i) {
+    host::ObjRef row = scene.Clone(view_.Grid_MonsterIconList, view_.Grid_Monster);
+    scene.SetName(row, "Grid_MonsterIconListObj_" + std::to_string(i));
+    for (int k = 0; k < MonsterListPanel::kPerRow; ++k) {
+      host::ObjRef icon = scene.Clone(view_.Sp_MonsterIcon, row);
+      scene.SetName(icon, std::string(kIconUnfilled));
+      scene.SetActive(icon, false);  // shown once the recycler fills it
+      ListenClick(icon);
+      ListenPress(icon);
+      if (i == MonsterListPanel::kFirstSelectRow && k == 0) view_.m_FirstObj = icon;
+    }
+    scene.Reposition(row);
+    view_.Grid_MonsterIconListObjTab.push_back(row);
+  }
+  host::KoUIWrapContent wrap(scene, h.methods);
+  const int rows = static_cast<int>(view_.m_UserAllMonsterTab.size());
+  wrap.InitWrapContent(view_.Grid_Monster, MonsterListPanel::kItemHeight, -rows, 0, "MonsterListCtrl", "OnUpdateItem");
+}
+
+void MonsterListCtrl::OnUpdateItem(host::ObjRef row, int64_t wrapIndex, int64_t realIndex) {
+  (void)wrapIndex;
+  auto& scene = HostRef().scene;
+  const int64_t index = -realIndex;  // row 1 - r, counted from 0
+  const auto& rows = view_.m_UserAllMonsterTab;
+  const std::vector<MonsterPtr>* data = index >= 0 && index < static_cast<int64_t>(rows.size()) ? &rows[index] : nullptr;
+  const auto& excel = rt_.Excel();
+  auto& gd = rt_.Data();
+  const std::vector<host::ObjRef> icons = scene.Children(row);
+  for (size_t k = 0; k < icons.size(); ++k) {
+    host::ObjRef icon = icons[k];
+    if (!data || k >= data->size() || !(*data)[k]) {
+      scene.SetActive(icon, false);
+      continue;
+    }
+    const UserMonster& m = *(*data)[k];
+    const int64_t ucid = m[UserMonster::UCID].i64();
+    const std::string id = m[UserMonster::MonsterID].text();
+    scene.SetActive(icon, true);
+    scene.SetName(icon, std::string(kIconNamePrefix) + m[UserMonster::UCID].text());
+    const int64_t q = std::min<int64_t>(Squads::CellI64(excel.GetExcel_role(id, "Quality")), 5);
+    if (auto* s = scene.Get<host::Sprite>(icon)) s->spriteName = "Common_Quality_" + std::to_string(q);
+    if (auto* s = scene.Get<host::Sprite>(scene.FindChild(icon, "Sp_Icon")))
+      s->spriteName = Squads::CellText(excel.GetExcel_role(id, "MonsterIcon"));
+    if (auto* l = scene.Get<host::Label>(scene.FindChild(icon, "Sp_BattlePowerBg/Lbl_BattlePower")))
+      l->text = Bold(gd.GetBattlePower(ucid));
+    scene.SetActive(scene.FindChild(icon, "Sp_FlashGold"), Squads::CellNum(excel.GetExcel_role(id, "MonsterFlash")) == 1);
+    scene.SetActive(scene.FindChild(icon, "Sp_JI"), Squads::CellText(excel.GetExcel_role(id, "Evolution")) == "1");
+    if (icon == view_.m_FirstObj) {
+      view_.m_FirstObj = {};
+      SelectMonster(icon);
+    }
+  }
+}
+
+std::optional<int64_t> MonsterListCtrl::GetSelMonsterUcid() const {
+  auto& scene = HostRef().scene;
+  host::ObjRef cell = view_.GetCurSelMonster();
+  if (!scene.IsAlive(cell)) return std::nullopt;
+  const std::string name = scene.GetName(cell).value_or("");
+  if (!name.starts_with(kIconNamePrefix)) return std::nullopt;
+  return Value(std::string_view(name).substr(kIconNamePrefix.size())).whole();
+}
+
+void MonsterListCtrl::SelectMonster(host::ObjRef cell) {
+  auto& scene = HostRef().scene;
+  host::ObjRef prev = view_.GetCurSelMonster();
+  if (scene.IsAlive(prev)) scene.PlayReverse(prev, host::TweenKind::Scale);
+  view_.SetCurSelMonster(cell);
+  if (auto ucid = GetSelMonsterUcid()) {
+    view_.Pane().ShowSelMonsterInfo(*ucid);
+    view_.Pane().ShowSkillInfo(*ucid);
+  }
+  ScaleUp(scene, cell);
+}
+
+void MonsterListCtrl::ShowMonsterNum() {
+  auto& scene = HostRef().scene;
+  const size_t owned = view_.m_LisUserAllMonster ? view_.m_LisUserAllMonster->size() : 0;
+  const std::string limit = view_.m_UserGameData ? (*view_.m_UserGameData)[UserGameData::HeroLimit].text() : "";
+  if (auto* l = scene.Get<host::Label>(view_.Lbl_Num)) l->text = Bold(std::to_string(owned) + "/" + limit);
+}
+
+double MonsterListCtrl::ScrollPos() const {
+  auto& h = HostRef();
+  const double y = h.scene.LocalPosition(view_.ScrollView_Monster).value_or(host::Vec3{}).y;
+  host::KoUIWrapContent wrap(h.scene, h.methods);
+  return y + wrap.ScrollOffset(view_.Grid_Monster).value_or(0);
+}
+
+void MonsterListCtrl::OnClick(host::ObjRef widget) {
+  auto& scene = HostRef().scene;
+  const std::string name = scene.GetName(widget).value_or("");
+  auto& ctrls = rt_.Get<CtrlManager>();
+  if (name == "Btn_Back") {
+    ctrls.Open(CtrlName::Monster);
+  } else if (name == "Btn_MonsterFilter") {
+    ctrls.Open(CtrlName::WndMonsterFilter);
+    rt_.Get<WndMonsterFilterPanel>().SetFilterCategory(view_.GetFilterCategory());
+  } else if (name.starts_with(kIconPrefix)) {
+    if (widget != view_.GetCurSelMonster()) SelectMonster(widget);
+  } else if (name.starts_with("Sp_SkillIconBg")) {
+    view_.Pane().ShowSkillDetilInfo(widget);
+  }
+}
+
+void MonsterListCtrl::OnPress(host::ObjRef widget, bool pressed) {
+  auto& scene = HostRef().scene;
+  const std::string name = scene.GetName(widget).value_or("");
+  if (name == "Sp_ShowComboTeam") {
+    if (pressed)
+      view_.Pane().CreateComboInfo();
+    else
+      view_.Pane().DestroyComboInfo();
+  } else if (name.starts_with(kIconPrefix)) {
+    if (pressed) {
+      if (widget != view_.GetCurSelMonster()) SelectMonster(widget);
+      view_.m_ScrollViewPosY = ScrollPos();
+      view_.m_IsPress = true;
+    } else {
+      view_.m_IsPress = false;
+    }
+    view_.m_IsPressTime = 0;
+  }
+}
+
+void MonsterListCtrl::TimerUpdate() {
+  if (!view_.m_IsPress) return;
+  view_.m_IsPressTime += 0.1;
+  if (view_.m_IsPressTime + 1e-9 < MonsterListPanel::MaxPressTime) return;
+  view_.m_IsPress = false;
+  if (ScrollPos() != view_.m_ScrollViewPosY) return;
+  auto ucid = GetSelMonsterUcid();
+  if (!ucid) return;
+  rt_.Get<CtrlManager>().Open(CtrlName::MonsterDetails);
+  rt_.Get<MonsterDetailsPanel>().SetCurMonsterUcid(Value(*ucid));
+}
+
+}  // namespace game
