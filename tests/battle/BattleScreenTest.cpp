@@ -33,24 +33,8 @@ class BattleScreen : public battle_test::BattleTest {
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
   }
-  std::string Top() {
-    auto s = d.Rt().Get<game::SceneUIManager>().StackPanels();
-    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
-  }
   void EnterAsNewRole() {
-    ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Register"));
-    d.TypeIn("RegisterPanel", "Input_UserName", "watcher01");
-    d.TypeIn("RegisterPanel", "Input_Password", "secret99");
-    ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Register"));
-    ASSERT_TRUE(d.RunUntil([&] { return Top() == "SelServerPanel"; }));
-    d.Settle();
-    ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
-    ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-    ASSERT_TRUE(d.RunUntil([&] { return Top() == "RegNickNamePanel"; }));
-    d.TypeIn("RegNickNamePanel", "Ipt_Name", "观战魔王");
-    ASSERT_TRUE(d.ClickIn("RegNickNamePanel", "Btn_StartGame"));
-    ASSERT_TRUE(d.RunUntil([&] { return Top() == "MainPanel"; }));
-    d.Settle();
+    ASSERT_TRUE(d.RegisterAndEnterNewRole("watcher01", "secret99", "观战魔王"));
     d.Rt().Get<game::PublicCtrl>().Close();
     // The first lesson lies over a new player's hub.
     ASSERT_TRUE(d.FinishGuideLesson());
@@ -93,7 +77,7 @@ TEST_F(BattleScreen, AStageFightFromTheBossTipsWindowPlaysToItsOverlayAndReturns
   d.Settle();
   ASSERT_TRUE(d.ClickIn("WndBattleTipsPanel", "Btn_Ture"));
   ASSERT_TRUE(d.RunUntil([&] { return Ctrl().Playback().Started(); }));
-  EXPECT_EQ(Top(), "BattlePanel");
+  EXPECT_EQ(d.Top(), "BattlePanel");
   EXPECT_FALSE(d.Exists("UIRoot/BattlePanel/Anchor_Center/Panel/Sp_BlackBg"));
   EXPECT_GT(Ctrl().Models().Queues(game::ALLY).size(), 0u);
   EXPECT_GT(Ctrl().Models().Queues(game::ENEMY).size(), 0u);
@@ -107,7 +91,7 @@ TEST_F(BattleScreen, AStageFightFromTheBossTipsWindowPlaysToItsOverlayAndReturns
   ASSERT_FALSE(Overlay().IsNull());
   ASSERT_TRUE(d.Host().Click(Overlay()));
   d.Settle();
-  EXPECT_EQ(Top(), "SamplePanel");
+  EXPECT_EQ(d.Top(), "SamplePanel");
   EXPECT_FALSE(d.Exists("UIRoot/BattlePanel"));
   EXPECT_TRUE(d.Logged("BattleCtrl.Close-->>"));
   EXPECT_FALSE(Ctrl().TickerRunning());
@@ -152,7 +136,7 @@ TEST_F(BattleScreen, ARecordedFightEndsWithItsLastValuesTheDeadSideAndTheVictory
   // Back to the idle screen with its redraws, and the win's rewards shown there.
   ASSERT_TRUE(d.Host().Click(Overlay()));
   d.Settle();
-  EXPECT_EQ(Top(), "GameIdlePanel");
+  EXPECT_EQ(d.Top(), "GameIdlePanel");
   ASSERT_GE(calls.log.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(calls.log.begin(), calls.log.begin() + 4),
             (std::vector<std::string>{"RefreshMonster", "RefreshIconChild", "ShowBtnState", "LoadMonsterList"}));
@@ -182,12 +166,12 @@ TEST_F(BattleScreen, OnlyAMonthCardHolderSkipsBeforeTheFifthActionAndTheOverlayW
       // The overlay takes no click during its first second.
       d.Host().Click(Overlay());
       d.Settle();
-      EXPECT_EQ(Top(), "BattlePanel");
+      EXPECT_EQ(d.Top(), "BattlePanel");
     }
     PlayToEnd();
     ASSERT_TRUE(d.Host().Click(Overlay()));
     d.Settle();
-    EXPECT_EQ(Top(), "SamplePanel");
+    EXPECT_EQ(d.Top(), "SamplePanel");
   }
 }
 
@@ -214,7 +198,7 @@ TEST_F(BattleScreen, ATowerBossWonBelowTheTopFloorMovesTheClimbAndAsksForTheNext
   ASSERT_TRUE(d.Host().Click(Overlay()));
   d.Settle();
   d.Rt().Get<game::BattleHooks>().SetTower(&tower);
-  EXPECT_EQ(Top(), "TowerMainPanel");
+  EXPECT_EQ(d.Top(), "TowerMainPanel");
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
             (std::vector<std::string>{"achieve 4", "progress 0", "max 4"}));
@@ -238,7 +222,7 @@ TEST_F(BattleScreen, ALostFightFansOutFourHintsAndTheArenaExitRedrawsTheArena) {
   calls.log.clear();
   ASSERT_TRUE(d.Host().Click(Overlay()));
   d.Settle();
-  EXPECT_EQ(Top(), "ArenaPvpPanel");
+  EXPECT_EQ(d.Top(), "ArenaPvpPanel");
   EXPECT_EQ(calls.log, (std::vector<std::string>{"RefreshArenaPlayer", "RefreshDekaronTimes", "RefreshWinTimes"}));
 }
 

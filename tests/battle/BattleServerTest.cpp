@@ -29,24 +29,8 @@ class BattleServer : public battle_test::BattleTest {
     d.Settle();
   }
 
-  std::string Top() {
-    auto s = d.Rt().Get<game::SceneUIManager>().StackPanels();
-    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
-  }
   void EnterAsNewRole() {
-    ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Register"));
-    d.TypeIn("RegisterPanel", "Input_UserName", "fighter01");
-    d.TypeIn("RegisterPanel", "Input_Password", "secret99");
-    ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Register"));
-    ASSERT_TRUE(d.RunUntil([&] { return Top() == "SelServerPanel"; }));
-    d.Settle();
-    ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
-    ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-    ASSERT_TRUE(d.RunUntil([&] { return Top() == "RegNickNamePanel"; }));
-    d.TypeIn("RegNickNamePanel", "Ipt_Name", "战斗魔王");
-    ASSERT_TRUE(d.ClickIn("RegNickNamePanel", "Btn_StartGame"));
-    ASSERT_TRUE(d.RunUntil([&] { return Top() == "MainPanel"; }));
-    d.Settle();
+    ASSERT_TRUE(d.RegisterAndEnterNewRole("fighter01", "secret99", "战斗魔王"));
     uid = d.Rt().Data().GetValue(game::GameAttributeName::UserID).i64();
     // The idle clock's local gold and experience are the idle server's
     // business, not the fights': stop it so the copies compare whole.
@@ -64,7 +48,7 @@ class BattleServer : public battle_test::BattleTest {
     d.Settle();
   }
   void Leave() {
-    if (Top() == "BattlePanel") d.Host().Dispatch([&] { d.Rt().Get<game::SceneUIManager>().ExitPanel(); });
+    if (d.Top() == "BattlePanel") d.Host().Dispatch([&] { d.Rt().Get<game::SceneUIManager>().ExitPanel(); });
     d.Settle();
   }
   server::Json ServerState() {
@@ -197,7 +181,7 @@ TEST_F(BattleServer, OpenersRequestsReachTheServerAsSent) {
   }
   EXPECT_TRUE(d.Logged("NetStr-->>userID=" + id + "&BuserID=20003"));
   // The tower fights this player may not fight yet were refused and closed the battle.
-  EXPECT_EQ(Top(), "MainPanel");
+  EXPECT_EQ(d.Top(), "MainPanel");
 }
 
 TEST_F(BattleServer, StageFightsGrantAlikeOnBothSidesAndAReEntryReproducesTheCopy) {
@@ -211,7 +195,7 @@ TEST_F(BattleServer, StageFightsGrantAlikeOnBothSidesAndAReEntryReproducesTheCop
     if (n % 5 == 4) (*idle)[game::CurIdlePonit::WarID] = game::Value("111");  // a stage already beaten
     Fight(K::OneFight);
     ASSERT_EQ(Battle().LastRoad(), game::FightRoad::Play) << n;
-    EXPECT_EQ(Top(), "BattlePanel");
+    EXPECT_EQ(d.Top(), "BattlePanel");
     EXPECT_EQ(d.Rt().Get<game::BattleCtrl>().FightsBuilt(), n + 1);
     won += Battle().BattleResult() == game::BATTLEWIN;
     EXPECT_EQ(ClientCopy(), CopyOf(ServerState())) << "after fight " << n;
@@ -274,7 +258,7 @@ TEST_F(BattleServer, LadderTowerAndArenaFightsMatchTheServerAndTheirSpecialCodes
   EXPECT_EQ(Battle().LastRoad(), game::FightRoad::Repeated);
   EXPECT_EQ(calls.log, (std::vector<std::string>{"Sub", "SetWinState 1 1", "Add", "RefreshArenaPlayer",
                                                  "RefreshDekaronTimes", "RefreshWinTimes"}));
-  EXPECT_EQ(Top(), "MainPanel");
+  EXPECT_EQ(d.Top(), "MainPanel");
   EXPECT_EQ(d.Tip(), "");
 }
 
@@ -286,28 +270,28 @@ TEST_F(BattleServer, FailuresAndLostRepliesBringThePlayerBackWithNothingChanged)
   Fight(K::OneFight);
   EXPECT_EQ(Battle().LastRoad(), game::FightRoad::Refused);
   EXPECT_EQ(d.Tip(), "金币不足");
-  EXPECT_EQ(Top(), "MainPanel");
+  EXPECT_EQ(d.Top(), "MainPanel");
   // A reply that does not parse.
   d.Server().QueueReply("TowerBossFight", server::QueuedReply::BrokenJson());
   Fight(K::TowerBossFight, [](game::BattlePanel& b) { b.SetCurSelFloor(1); });
   EXPECT_EQ(Battle().LastRoad(), game::FightRoad::Malformed);
-  EXPECT_EQ(Top(), "MainPanel");
+  EXPECT_EQ(d.Top(), "MainPanel");
   // A lost arena reply: the challenge taken at sending comes back.
   calls.log.clear();
   d.Server().QueueReply("PVPwar", server::QueuedReply::Dropped());
   Fight(K::ArenaPvpFight, [](game::BattlePanel& b) { b.SetArenaBattleIndex(2); });
   EXPECT_EQ(calls.log, (std::vector<std::string>{"Sub", "Add"}));
-  EXPECT_EQ(Top(), "MainPanel");
+  EXPECT_EQ(d.Top(), "MainPanel");
   // An arena failure code: tip, list emptied and asked for again.
   calls.log.clear();
   d.Server().QueueReply("PVPwar", server::QueuedReply::Code("811"));
   Fight(K::ArenaPvpFight, [](game::BattlePanel& b) { b.SetArenaBattleIndex(2); });
   EXPECT_EQ(calls.log, (std::vector<std::string>{"Sub", "ResetInfo", "SendInPVPWar 1"}));
-  EXPECT_EQ(Top(), "MainPanel");
+  EXPECT_EQ(d.Top(), "MainPanel");
   // An arena index with no opponent sends nothing and does not strand the player.
   Fight(K::ArenaPvpFight, [](game::BattlePanel& b) { b.SetArenaBattleIndex(9); });
   EXPECT_TRUE(d.Server().Requests().empty());
-  EXPECT_EQ(Top(), "MainPanel");
+  EXPECT_EQ(d.Top(), "MainPanel");
   EXPECT_EQ(ClientCopy(), before);
   EXPECT_EQ(CopyOf(ServerState()), before);
 }
@@ -375,7 +359,7 @@ TEST_F(BattleServer, TheBossTipsWindowOpensTheStageFight) {
   d.Settle();
   ASSERT_TRUE(d.ClickIn("WndBattleTipsPanel", "Btn_Ture"));
   d.Settle();
-  EXPECT_EQ(Top(), "BattlePanel");
+  EXPECT_EQ(d.Top(), "BattlePanel");
   EXPECT_EQ(Battle().LastRoad(), game::FightRoad::Play);
   EXPECT_EQ(Battle().m_PreOpenPanel, "MainPanel");
   EXPECT_EQ(d.Rt().Get<game::BattleCtrl>().FightsBuilt(), 1);
@@ -390,10 +374,10 @@ TEST_F(BattleServer, AReplyArrivingAfterItsScreenClosedGrantsButPlaysNothing) {
     Battle().SetBattleState(K::OneFight);
   });
   d.Step(2);
-  ASSERT_EQ(Top(), "BattlePanel");
+  ASSERT_EQ(d.Top(), "BattlePanel");
   d.Host().Dispatch([&] { d.Rt().Get<game::SceneUIManager>().ExitPanel(); });
   d.Settle();
-  EXPECT_EQ(Top(), "MainPanel");
+  EXPECT_EQ(d.Top(), "MainPanel");
   EXPECT_EQ(d.Rt().Get<game::BattleCtrl>().FightsBuilt(), 0);
   EXPECT_EQ(ClientCopy(), CopyOf(ServerState()));  // the server's grants reached the client all the same
 }

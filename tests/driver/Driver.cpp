@@ -1,6 +1,7 @@
 #include "tests/driver/Driver.h"
 
 #include <chrono>
+#include <iostream>
 
 #include "Logic/GameDataManager.h"
 #include "Logic/SceneUIManager.h"
@@ -131,6 +132,55 @@ bool Driver::FinishGuideLesson() {
     Settle();
   }
   return !Exists("GuidePanel");
+}
+
+std::string Driver::Top() {
+  auto s = rt_->Get<game::SceneUIManager>().StackPanels();
+  return s.empty() ? "" : host_->scene.GetName(s.back()).value_or("");
+}
+
+namespace {
+// Names the step of the entry road that failed, for the test's log.
+bool Passed(bool ok, const char* what) {
+  if (!ok) std::cerr << "entry road stopped at: " << what << "\n";
+  return ok;
+}
+}  // namespace
+
+bool Driver::RegisterThroughForm(std::string_view user, std::string_view password) {
+  return Passed(Top() == "LoginPanel", "the login form on top") &&
+         Passed(ClickIn("LoginPanel", "Btn_Register"), "LoginPanel Btn_Register") &&
+         Passed(TypeIn("RegisterPanel", "Input_UserName", user), "RegisterPanel Input_UserName") &&
+         Passed(TypeIn("RegisterPanel", "Input_Password", password), "RegisterPanel Input_Password") &&
+         Passed(ClickIn("RegisterPanel", "Btn_Register"), "RegisterPanel Btn_Register") &&
+         Passed(Reach("SelServerPanel"), "reach SelServerPanel") && Passed(Settle(), "settle on SelServerPanel") &&
+         Passed(ClickIn("NoticePanel", "Btn_Ok"), "NoticePanel Btn_Ok");
+}
+
+bool Driver::LogInThroughForm(std::string_view user, std::string_view password) {
+  return Passed(Top() == "LoginPanel", "the login form on top") &&
+         Passed(TypeIn("LoginPanel", "Input_UserName", user), "LoginPanel Input_UserName") &&
+         Passed(TypeIn("LoginPanel", "Input_Password", password), "LoginPanel Input_Password") &&
+         Passed(ClickIn("LoginPanel", "Btn_Login"), "LoginPanel Btn_Login") &&
+         Passed(Reach("SelServerPanel"), "reach SelServerPanel") && Passed(Settle(), "settle on SelServerPanel") &&
+         Passed(ClickIn("NoticePanel", "Btn_Ok"), "NoticePanel Btn_Ok");
+}
+
+bool Driver::CreateRoleToHub(std::string_view nickname) {
+  return Passed(ClickIn("SelServerPanel", "Btn_ServerLogin"), "SelServerPanel Btn_ServerLogin") &&
+         Passed(Reach("RegNickNamePanel"), "reach RegNickNamePanel") &&
+         Passed(TypeIn("RegNickNamePanel", "Ipt_Name", nickname), "RegNickNamePanel Ipt_Name") &&
+         Passed(ClickIn("RegNickNamePanel", "Btn_StartGame"), "RegNickNamePanel Btn_StartGame") &&
+         Passed(Reach("MainPanel"), "reach MainPanel") && Passed(Settle(), "settle on MainPanel");
+}
+
+bool Driver::EnterSectionToHub() {
+  return Passed(ClickIn("SelServerPanel", "Btn_ServerLogin"), "SelServerPanel Btn_ServerLogin") &&
+         Passed(Reach("MainPanel"), "reach MainPanel") && Passed(Settle(), "settle on MainPanel");
+}
+
+bool Driver::RegisterAndEnterNewRole(std::string_view user, std::string_view password, std::string_view nickname) {
+  return RegisterThroughForm(user, password) && CreateRoleToHub(nickname);
 }
 
 }  // namespace driver

@@ -81,6 +81,29 @@ class Driver {
   // it is still there after 60 steps.
   bool FinishGuideLesson();
 
+  // The name of the base screen on top of the stack ("" when there is none).
+  std::string Top();
+  // Steps until the top base screen is `panel`.
+  bool Reach(std::string_view panel, double wallSeconds = 5) {
+    return RunUntil([&] { return Top() == panel; }, wallSeconds);
+  }
+  // The entry road through the real screens, each part from where the last
+  // one stops. Each returns false at the first step that fails and names the
+  // step on stderr, so a test writes ASSERT_TRUE(d.RegisterThroughForm(...)).
+  // From the login form: register through the form, which logs in at once;
+  // ends on the section screen with its notice closed.
+  bool RegisterThroughForm(std::string_view user, std::string_view password);
+  // From the login form: an existing account logs in; ends as above.
+  bool LogInThroughForm(std::string_view user, std::string_view password);
+  // From the section screen: enter the section, name the new role, reach the hub.
+  bool CreateRoleToHub(std::string_view nickname);
+  // From the section screen: enter with a role the section already has.
+  bool EnterSectionToHub();
+  // The whole road of a new player: register, enter, create the role, reach
+  // the hub (settled). The guide's first lesson is left on screen for the
+  // test (FinishGuideLesson).
+  bool RegisterAndEnterNewRole(std::string_view user, std::string_view password, std::string_view nickname);
+
  private:
   std::unique_ptr<server::GameServer> server_;
   std::unique_ptr<host::Host> host_;

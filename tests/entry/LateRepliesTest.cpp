@@ -25,13 +25,6 @@ class LateReplies : public ::testing::Test {
     d.Settle();
     d.Server().ClearRequests();  // the channel's own login at start-up
   }
-  std::string Top() {
-    auto s = d.Rt().Get<game::SceneUIManager>().StackPanels();
-    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
-  }
-  bool Reach(const std::string& panel) {
-    return d.RunUntil([&] { return Top() == panel; });
-  }
   size_t Sent(const std::string& function) {
     auto r = d.Server().Requests();
     return static_cast<size_t>(std::count_if(r.begin(), r.end(), [&](auto& q) { return q.function == function; }));
@@ -54,18 +47,12 @@ class LateReplies : public ::testing::Test {
   }
   // Registers through the form and lands on the section screen.
   void RegisterAndLogIn() {
-    ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Register"));
-    d.TypeIn("RegisterPanel", "Input_UserName", "player01");
-    d.TypeIn("RegisterPanel", "Input_Password", "secret99");
-    ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Register"));
-    ASSERT_TRUE(Reach("SelServerPanel"));
-    ASSERT_TRUE(d.Settle());
-    ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
+    ASSERT_TRUE(d.RegisterThroughForm("player01", "secret99"));
   }
   void ToRoleCreation() {
     RegisterAndLogIn();
     ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-    ASSERT_TRUE(Reach("RegNickNamePanel"));
+    ASSERT_TRUE(d.Reach("RegNickNamePanel"));
     ASSERT_TRUE(d.Settle());
     d.TypeIn("RegNickNamePanel", "Ipt_Name", "魔王小明");
   }
@@ -73,17 +60,17 @@ class LateReplies : public ::testing::Test {
   void ReturningPlayerOnTheSectionScreen() {
     ToRoleCreation();
     ASSERT_TRUE(d.ClickIn("RegNickNamePanel", "Btn_StartGame"));
-    ASSERT_TRUE(Reach("MainPanel"));
+    ASSERT_TRUE(d.Reach("MainPanel"));
     ASSERT_TRUE(d.Settle());
     // The first lesson lies over a new player's hub.
     ASSERT_TRUE(d.FinishGuideLesson());
     ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_Setting"));
     ASSERT_TRUE(d.Settle());
     ASSERT_TRUE(d.ClickIn("WndSettingPanel", "Btn_Signout"));
-    ASSERT_TRUE(Reach("LoginPanel"));
+    ASSERT_TRUE(d.Reach("LoginPanel"));
     ASSERT_TRUE(d.Settle());
     ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Login"));
-    ASSERT_TRUE(Reach("SelServerPanel"));
+    ASSERT_TRUE(d.Reach("SelServerPanel"));
     ASSERT_TRUE(d.Settle());
     ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
     // Forget the first entry's state, so the test sees what a late reply loads.
@@ -100,7 +87,7 @@ TEST_F(LateReplies, EnterThenBackStaysOnTheFormAndKeepsTheLoadedState) {
   d.Server().QueueReply("EnterSection", QueuedReply::Slow(300));
   ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
   ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_Back"));
-  ASSERT_EQ(Top(), "LoginPanel");
+  ASSERT_EQ(d.Top(), "LoginPanel");
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(Sent("EnterSection"), 1u);
   EXPECT_EQ(d.Stack(), (std::vector<std::string>{"LoginPanel"}));
@@ -124,11 +111,11 @@ TEST_F(LateReplies, ANewSectionScreenIsNotHeldByTheOldOnesRequest) {
   ASSERT_TRUE(d.RunUntil([&] { return Sent("EnterSection") == 1u; }));
   ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_Back"));
   ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Login"));
-  ASSERT_TRUE(Reach("SelServerPanel"));
+  ASSERT_TRUE(d.Reach("SelServerPanel"));
   ASSERT_TRUE(d.RunUntil([&] { return d.Exists("NoticePanel"); }));
   ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
   ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-  ASSERT_TRUE(Reach("MainPanel"));
+  ASSERT_TRUE(d.Reach("MainPanel"));
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(Sent("EnterSection"), 2u);
   EXPECT_EQ(d.Stack(), (std::vector<std::string>{"MainPanel"}));
@@ -141,7 +128,7 @@ TEST_F(LateReplies, LateLoginDoesNotReplaceTheRegistrationForm) {
   d.TypeIn("LoginPanel", "Input_Password", "secret02");
   ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Login"));
   ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Register"));
-  ASSERT_EQ(Top(), "RegisterPanel");
+  ASSERT_EQ(d.Top(), "RegisterPanel");
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(d.Stack(), (std::vector<std::string>{"LoginPanel", "RegisterPanel"}));
   EXPECT_FALSE(d.Exists("SelServerPanel"));
@@ -153,7 +140,7 @@ TEST_F(LateReplies, LateLoginDoesNotReplaceTheRegistrationForm) {
   // The form still works: back, and a second login goes through.
   ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Back"));
   ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Login"));
-  ASSERT_TRUE(Reach("SelServerPanel"));
+  ASSERT_TRUE(d.Reach("SelServerPanel"));
 }
 
 // Each button's request and the requests its reply chains to are sent once,
@@ -185,7 +172,7 @@ TEST_P(DoublePress, SendsOnceAndLoadsOnce) {
   // Pressed again while the request its reply chains to is on its way.
   ASSERT_TRUE(d.RunUntil([&] { return Sent("EnterSection") >= c.sent.back().second; }));
   d.ClickIn(c.panel, c.button);
-  ASSERT_TRUE(Reach("MainPanel"));
+  ASSERT_TRUE(d.Reach("MainPanel"));
   ASSERT_TRUE(d.Settle());
   for (const auto& [function, n] : c.sent) EXPECT_EQ(Sent(function), n) << function;
   EXPECT_EQ(LogCount("SelServer: EnterSection reply 7|") - loads, 1u);
@@ -211,7 +198,7 @@ TEST_F(LateReplies, RegistrationDoublePressCreatesOneAccountAndLogsInOnce) {
   ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Register"));
   ASSERT_TRUE(d.RunUntil([&] { return Sent("Login") == 1; }));
   ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Register"));  // during the login that follows
-  ASSERT_TRUE(Reach("SelServerPanel"));
+  ASSERT_TRUE(d.Reach("SelServerPanel"));
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(Sent("addUser"), 1u);
   EXPECT_EQ(Sent("Login"), 1u);
@@ -223,7 +210,7 @@ TEST_F(LateReplies, RegistrationDoublePressCreatesOneAccountAndLogsInOnce) {
 TEST_F(LateReplies, RebuiltHubRunsOneChain) {
   ReturningPlayerOnTheSectionScreen();
   ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-  ASSERT_TRUE(Reach("MainPanel"));
+  ASSERT_TRUE(d.Reach("MainPanel"));
   ASSERT_TRUE(d.Settle());
   d.Server().ClearRequests();
   d.Server().QueueReply("ActivityIn", QueuedReply::Slow(500));

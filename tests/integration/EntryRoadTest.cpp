@@ -19,32 +19,25 @@ class EntryRoad : public ::testing::Test {
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
   }
-  std::string Top() {
-    auto s = d.Rt().Get<game::SceneUIManager>().StackPanels();
-    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
-  }
-  bool Reach(const std::string& panel) {
-    return d.RunUntil([&] { return Top() == panel; });
-  }
   double Gold() { return (*d.Rt().Data().UserData())[game::UserGameData::Gold].num(); }
   double IdleRun() { return (*d.Rt().Data().IdlePoint())[game::CurIdlePonit::IdleRun].num(); }
 
   void EnterAsNewRole() {
-    ASSERT_EQ(Top(), "LoginPanel");
+    ASSERT_EQ(d.Top(), "LoginPanel");
     ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Register"));
-    ASSERT_EQ(Top(), "RegisterPanel");
+    ASSERT_EQ(d.Top(), "RegisterPanel");
     d.TypeIn("RegisterPanel", "Input_UserName", "player01");
     d.TypeIn("RegisterPanel", "Input_Password", "secret99");
     ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Register"));
-    ASSERT_TRUE(Reach("SelServerPanel"));  // registered, then logged in at once
+    ASSERT_TRUE(d.Reach("SelServerPanel"));  // registered, then logged in at once
     d.Settle();
     EXPECT_EQ(d.Stack().back(), "SelServerPanel[NoticePanel]");
     ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
     ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-    ASSERT_TRUE(Reach("RegNickNamePanel"));  // no role in this section yet
+    ASSERT_TRUE(d.Reach("RegNickNamePanel"));  // no role in this section yet
     d.TypeIn("RegNickNamePanel", "Ipt_Name", "魔王小明");
     ASSERT_TRUE(d.ClickIn("RegNickNamePanel", "Btn_StartGame"));
-    ASSERT_TRUE(Reach("MainPanel"));
+    ASSERT_TRUE(d.Reach("MainPanel"));
     d.Settle();
   }
 
@@ -83,18 +76,18 @@ TEST_F(EntryRoad, NewPlayerReachesARunningHubAndComesBackAfterSigningOut) {
   ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_Setting"));
   d.Settle();
   ASSERT_TRUE(d.ClickIn("WndSettingPanel", "Btn_Signout"));
-  ASSERT_TRUE(Reach("LoginPanel"));
+  ASSERT_TRUE(d.Reach("LoginPanel"));
   EXPECT_TRUE(ui.GetPublicPanel().IsNull());
   EXPECT_FALSE(d.Exists("GuidePanel"));
   d.Settle();
 
   // The returning player goes straight from the section to the hub.
   ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Login"));
-  ASSERT_TRUE(Reach("SelServerPanel"));
+  ASSERT_TRUE(d.Reach("SelServerPanel"));
   d.Settle();
   ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
   ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-  ASSERT_TRUE(Reach("MainPanel"));
+  ASSERT_TRUE(d.Reach("MainPanel"));
   EXPECT_EQ((*d.Rt().Data().UserData())[game::UserGameData::NickName].text(), "魔王小明");
   d.Settle();
   EXPECT_FALSE(ui.GetPublicPanel().IsNull());

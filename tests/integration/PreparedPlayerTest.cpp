@@ -29,28 +29,11 @@ struct Prepared {
 
 class PreparedPlayer : public ::testing::TestWithParam<Prepared> {};
 
-std::string Top(driver::Driver& d) {
-  auto s = d.Rt().Get<game::SceneUIManager>().StackPanels();
-  return s.empty() ? std::string() : d.Host().scene.GetName(s.back()).value_or("");
-}
-
 // Register, log in, choose the section, create a role and reach the hub.
 void EnterAsNewRole(driver::Driver& d) {
   d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
   d.Settle();
-  ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Register"));
-  d.TypeIn("RegisterPanel", "Input_UserName", "prepared1");
-  d.TypeIn("RegisterPanel", "Input_Password", "secret99");
-  ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Register"));
-  ASSERT_TRUE(d.RunUntil([&] { return Top(d) == "SelServerPanel"; }));
-  d.Settle();
-  ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
-  ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-  ASSERT_TRUE(d.RunUntil([&] { return Top(d) == "RegNickNamePanel"; }));
-  d.TypeIn("RegNickNamePanel", "Ipt_Name", "老玩家");
-  ASSERT_TRUE(d.ClickIn("RegNickNamePanel", "Btn_StartGame"));
-  ASSERT_TRUE(d.RunUntil([&] { return Top(d) == "MainPanel"; }));
-  d.Settle();
+  ASSERT_TRUE(d.RegisterAndEnterNewRole("prepared1", "secret99", "老玩家"));
 }
 
 TEST_P(PreparedPlayer, LoadsIntoTheClientWithItsProgress) {

@@ -27,27 +27,8 @@ class ReloadEquivalence : public ::testing::Test {
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
   }
-  std::string Top() {
-    auto s = d.Rt().Get<game::SceneUIManager>().StackPanels();
-    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
-  }
-  bool Reach(const std::string& panel) {
-    return d.RunUntil([&] { return Top() == panel; });
-  }
   void PlayToTheHub() {
-    ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Register"));
-    d.TypeIn("RegisterPanel", "Input_UserName", "player01");
-    d.TypeIn("RegisterPanel", "Input_Password", "secret99");
-    ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Register"));
-    ASSERT_TRUE(Reach("SelServerPanel"));
-    ASSERT_TRUE(d.Settle());
-    ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
-    ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-    ASSERT_TRUE(Reach("RegNickNamePanel"));
-    d.TypeIn("RegNickNamePanel", "Ipt_Name", "魔王小明");
-    ASSERT_TRUE(d.ClickIn("RegNickNamePanel", "Btn_StartGame"));
-    ASSERT_TRUE(Reach("MainPanel"));
-    ASSERT_TRUE(d.Settle());
+    ASSERT_TRUE(d.RegisterAndEnterNewRole("player01", "secret99", "魔王小明"));
   }
 
   driver::Driver d;

@@ -16,31 +16,15 @@
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
 #include "Logic/SceneUIManager.h"
-#include "Logic/ScreenProtocol.h"
 #include "View/MonsterDetailsPanel.h"
 #include "View/MonsterGalleryPanel.h"
 #include "View/MonsterListPanel.h"
 #include "host/Host.h"
 #include "host/scene/Gestures.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/StandIns.h"
 
 namespace monster_test {
-
-// A base screen built from the sample template under another panel name.
-class StandIn : public game::ScreenController {
- public:
-  StandIn(game::Runtime& rt, std::string panelName, int mode)
-      : ScreenController(rt, "Sample"), name_(std::move(panelName)), mode_(mode) {}
-  void OnCreate(host::ObjRef obj) override {
-    rt_.Host().scene.SetName(obj, name_);
-    rt_.Get<game::SceneUIManager>().AddPanel(obj, mode_);
-    Keep(obj);
-  }
-
- private:
-  std::string name_;
-  int mode_;
-};
 
 // UCID;MonsterID;Level;Class;WakeUp;BreakUp;Strong;IsLeader;LeaderSkillID;Attack;Defend;Speed;Critcal
 inline const std::vector<std::string> kRoles = {
@@ -73,26 +57,16 @@ class MonsterTest : public ::testing::Test {
     Load(StateSpec{});
   }
 
-  void Add(const std::string& screen, const std::string& panel, int mode) {
-    auto s = std::make_unique<StandIn>(d.Rt(), panel, mode);
-    Ctrls().AddCtrl(screen, *s);
-    standIns_[screen] = std::move(s);
-  }
+  void Add(const std::string& screen, const std::string& panel, int mode) { standIns_.Add(screen, panel, mode); }
 
   void Load(const StateSpec& s) {
-    game::PlayerStateLoad load;
+    game::PlayerStateLoad load = driver::IdleAtStart();
     load.game = "魔王;1;5000;100;1000;30;10;0;1;0;0;50;20;0;" + s.heroLimit + ";60;0;3;7;,1";
     load.squadDefault = "s1";
     load.s1 = s.s1;
     load.role = s.roles;
     load.chapter = {{"1", s.frontier + ";0"}};
-    load.idleChapter = "1";
-    load.idleWarId = "111";
-    load.idleTime = "0";
-    load.idleFirst = "1";
     load.gallery = s.gallery;
-    load.run = game::Value(0);
-    load.runj = game::Value(0);
     d.Rt().Data().LoadPlayerState(load);
   }
 
@@ -121,10 +95,7 @@ class MonsterTest : public ::testing::Test {
   game::MonsterDetailsCtrl& Details() { return d.Rt().Get<game::MonsterDetailsCtrl>(); }
   game::MonsterDetailsPanel& DetailsView() { return d.Rt().Get<game::MonsterDetailsPanel>(); }
   game::MonsterGalleryCtrl& Gallery() { return d.Rt().Get<game::MonsterGalleryCtrl>(); }
-  std::string Top() {
-    auto s = Ui().StackPanels();
-    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
-  }
+  std::string Top() { return d.Top(); }
   std::vector<std::string> GalleryIds() {
     std::vector<std::string> out;
     for (const auto& v : *d.Rt().Data().Gallery()) out.push_back(v.text());
@@ -141,7 +112,7 @@ class MonsterTest : public ::testing::Test {
   driver::Driver d;
 
  private:
-  std::map<std::string, std::unique_ptr<StandIn>> standIns_;
+  driver::StandIns standIns_{d.Rt()};
 };
 
 }  // namespace monster_test

@@ -37,22 +37,9 @@ class MonsterRoad : public ::testing::Test {
       return 0;
     });
   }
-  std::string Top() {
-    auto s = d.Rt().Get<game::SceneUIManager>().StackPanels();
-    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
-  }
-  bool Reach(const std::string& panel) { return d.RunUntil([&] { return Top() == panel; }); }
   void Enter() {
-    ASSERT_EQ(Top(), "LoginPanel");
-    d.TypeIn("LoginPanel", "Input_UserName", "monsterfan");
-    d.TypeIn("LoginPanel", "Input_Password", "secret12");
-    ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Login"));
-    ASSERT_TRUE(Reach("SelServerPanel"));
-    d.Settle();
-    ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
-    ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-    ASSERT_TRUE(Reach("MainPanel"));
-    d.Settle();
+    ASSERT_TRUE(d.LogInThroughForm("monsterfan", "secret12"));
+    ASSERT_TRUE(d.EnterSectionToHub());
   }
   std::string Gallery() {
     std::string out;
@@ -68,9 +55,9 @@ class MonsterRoad : public ::testing::Test {
 TEST_F(MonsterRoad, BarToHubToListToDetailsAndBackThenTheGallery) {
   Enter();
   ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_Monster"));
-  ASSERT_TRUE(Reach("MonsterPanel"));
+  ASSERT_TRUE(d.Reach("MonsterPanel"));
   ASSERT_TRUE(d.ClickIn("MonsterPanel", "Btn_MonsterList"));
-  ASSERT_TRUE(Reach("MonsterListPanel"));
+  ASSERT_TRUE(d.Reach("MonsterListPanel"));
 
   // Category 3 leaves 10004 alone.
   ASSERT_TRUE(d.ClickIn("MonsterListPanel", "Btn_MonsterFilter"));
@@ -84,41 +71,41 @@ TEST_F(MonsterRoad, BarToHubToListToDetailsAndBackThenTheGallery) {
 
   host::Gestures g(d.Host(), [this](double s) { d.Advance(s); });
   ASSERT_TRUE(g.LongPress(cell, 0.7));
-  ASSERT_TRUE(Reach("MonsterDetailsPanel"));
+  ASSERT_TRUE(d.Reach("MonsterDetailsPanel"));
   EXPECT_TRUE(d.Host().scene.ActiveSelf(d.Rt().Get<game::MonsterDetailsPanel>().Sp_IsNew).value_or(false));
   EXPECT_EQ(Gallery(), "12003;10001;10075;10004");
   ASSERT_TRUE(d.ClickIn("MonsterDetailsPanel", "Btn_Back"));
-  ASSERT_TRUE(Reach("MonsterListPanel"));
+  ASSERT_TRUE(d.Reach("MonsterListPanel"));
   EXPECT_FALSE(d.FindIn("MonsterListPanel", "Sp_MonsterIcon_4").IsNull());  // as it was left
 
   ASSERT_TRUE(d.ClickIn("MonsterListPanel", "Btn_Back"));
-  ASSERT_TRUE(Reach("MonsterPanel"));
+  ASSERT_TRUE(d.Reach("MonsterPanel"));
   ASSERT_TRUE(d.ClickIn("MonsterPanel", "Btn_MonsterGallery"));
-  ASSERT_TRUE(Reach("MonsterGalleryPanel"));
+  ASSERT_TRUE(d.Reach("MonsterGalleryPanel"));
   EXPECT_EQ(host::PlainText(d.Host().scene.Get<host::Label>(d.FindIn("MonsterGalleryPanel", "Label_num"))->text),
             "3/271");
   ASSERT_TRUE(d.ClickIn("MonsterGalleryPanel", "Sp_MonsterIcon_Bg_10004"));
-  ASSERT_TRUE(Reach("MonsterDetailsPanel"));
+  ASSERT_TRUE(d.Reach("MonsterDetailsPanel"));
   EXPECT_FALSE(d.Host().scene.ActiveSelf(d.Rt().Get<game::MonsterDetailsPanel>().Sp_IsNew).value_or(true));
   ASSERT_TRUE(d.ClickIn("MonsterDetailsPanel", "Btn_Back"));
-  ASSERT_TRUE(Reach("MonsterGalleryPanel"));
+  ASSERT_TRUE(d.Reach("MonsterGalleryPanel"));
   ASSERT_TRUE(d.ClickIn("MonsterGalleryPanel", "Btn_Back"));
-  ASSERT_TRUE(Reach("MonsterPanel"));
+  ASSERT_TRUE(d.Reach("MonsterPanel"));
   // The hub's formation button still reaches the formation screen, whose back leads home.
   ASSERT_TRUE(d.ClickIn("MonsterPanel", "Btn_BattleSquad"));
-  ASSERT_TRUE(Reach("BattleSquadPanel"));
+  ASSERT_TRUE(d.Reach("BattleSquadPanel"));
   ASSERT_TRUE(d.ClickIn("BattleSquadPanel", "Btn_Back"));
-  ASSERT_TRUE(Reach("MonsterPanel"));
+  ASSERT_TRUE(d.Reach("MonsterPanel"));
 
   // The client sent nothing for the gallery: the next entry brings the server's back.
   for (const auto& r : d.Server().Requests()) EXPECT_NE(r.function, "Gallery");
   ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_MainCity"));
-  ASSERT_TRUE(Reach("MainPanel"));
+  ASSERT_TRUE(d.Reach("MainPanel"));
   d.Settle();
   ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_Setting"));
   d.Settle();
   ASSERT_TRUE(d.ClickIn("WndSettingPanel", "Btn_Signout"));
-  ASSERT_TRUE(Reach("LoginPanel"));
+  ASSERT_TRUE(d.Reach("LoginPanel"));
   d.Settle();
   Enter();
   EXPECT_EQ(Gallery(), "12003;10001;10075");

@@ -18,13 +18,6 @@ class SessionRoad : public ::testing::Test {
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
   }
-  std::string Top() {
-    auto s = d.Rt().Get<game::SceneUIManager>().StackPanels();
-    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
-  }
-  bool Reach(const std::string& panel) {
-    return d.RunUntil([&] { return Top() == panel; });
-  }
   std::string ServerSession() {
     return d.Server().WithState([](server::ServerState& s) {
       const server::Account* a = s.FindAccount("player02");
@@ -50,19 +43,7 @@ class SessionRoad : public ::testing::Test {
 };
 
 TEST_F(SessionRoad, TheClientSendsTheLoginsSessionWithEveryLaterRequest) {
-  ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Register"));
-  d.TypeIn("RegisterPanel", "Input_UserName", "player02");
-  d.TypeIn("RegisterPanel", "Input_Password", "secret99");
-  ASSERT_TRUE(d.ClickIn("RegisterPanel", "Btn_Register"));
-  ASSERT_TRUE(Reach("SelServerPanel"));
-  d.Settle();
-  ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
-  ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-  ASSERT_TRUE(Reach("RegNickNamePanel"));
-  d.TypeIn("RegNickNamePanel", "Ipt_Name", "会话魔王");
-  ASSERT_TRUE(d.ClickIn("RegNickNamePanel", "Btn_StartGame"));
-  ASSERT_TRUE(Reach("MainPanel"));
-  d.Settle();
+  ASSERT_TRUE(d.RegisterAndEnterNewRole("player02", "secret99", "会话魔王"));
   const std::string first = ServerSession();
   ASSERT_FALSE(first.empty());
   ExpectAllCarry(first, {"EnterSection", "SectionRegister", "ActivityIn", "Mail", "AchieveIn"});
@@ -76,16 +57,14 @@ TEST_F(SessionRoad, TheClientSendsTheLoginsSessionWithEveryLaterRequest) {
   ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_Setting"));
   d.Settle();
   ASSERT_TRUE(d.ClickIn("WndSettingPanel", "Btn_Signout"));
-  ASSERT_TRUE(Reach("LoginPanel"));
+  ASSERT_TRUE(d.Reach("LoginPanel"));
   d.Settle();
   d.Server().ClearRequests();
   ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Login"));
-  ASSERT_TRUE(Reach("SelServerPanel"));
+  ASSERT_TRUE(d.Reach("SelServerPanel"));
   d.Settle();
   ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
-  ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-  ASSERT_TRUE(Reach("MainPanel"));
-  d.Settle();
+  ASSERT_TRUE(d.EnterSectionToHub());
   const std::string second = ServerSession();
   EXPECT_NE(second, first);
   ExpectAllCarry(second, {"EnterSection", "ActivityIn", "Mail", "AchieveIn"});

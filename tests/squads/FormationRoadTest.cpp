@@ -38,22 +38,9 @@ class FormationRoad : public ::testing::Test {
       return 0;
     });
   }
-  std::string Top() {
-    auto s = d.Rt().Get<game::SceneUIManager>().StackPanels();
-    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
-  }
-  bool Reach(const std::string& panel) { return d.RunUntil([&] { return Top() == panel; }); }
   void Enter() {
-    ASSERT_EQ(Top(), "LoginPanel");
-    d.TypeIn("LoginPanel", "Input_UserName", "squadplayer");
-    d.TypeIn("LoginPanel", "Input_Password", "secret12");
-    ASSERT_TRUE(d.ClickIn("LoginPanel", "Btn_Login"));
-    ASSERT_TRUE(Reach("SelServerPanel"));
-    d.Settle();
-    ASSERT_TRUE(d.ClickIn("NoticePanel", "Btn_Ok"));
-    ASSERT_TRUE(d.ClickIn("SelServerPanel", "Btn_ServerLogin"));
-    ASSERT_TRUE(Reach("MainPanel"));
-    d.Settle();
+    ASSERT_TRUE(d.LogInThroughForm("squadplayer", "secret12"));
+    ASSERT_TRUE(d.EnterSectionToHub());
   }
   std::string Squads() {
     auto e = d.Rt().Data().Embattle();
@@ -79,13 +66,13 @@ TEST_F(FormationRoad, ArrangedSquadsSurviveAReEntry) {
   ASSERT_EQ(Squads(), "s1|1;2||3");
   // The monster hub does not exist yet; the screen is opened as its button would.
   d.Host().Dispatch([&] { d.Rt().Get<game::CtrlManager>().Open("BattleSquad"); });
-  ASSERT_TRUE(Reach("BattleSquadPanel"));
+  ASSERT_TRUE(d.Reach("BattleSquadPanel"));
 
   // Add 4 through the picker, then put it first.
   ASSERT_TRUE(d.Host().Click(Face(3, "Sp_NoEmbattle")));
-  ASSERT_TRUE(Reach("SelMonsterPanel"));
+  ASSERT_TRUE(d.Reach("SelMonsterPanel"));
   ASSERT_TRUE(d.ClickIn("SelMonsterPanel", "Sp_MonsterIcon_4"));
-  ASSERT_TRUE(Reach("BattleSquadPanel"));
+  ASSERT_TRUE(d.Reach("BattleSquadPanel"));
   ASSERT_TRUE(d.ClickIn("BattleSquadPanel", "Btn_Embattle"));
   host::Gestures g(d.Host(), [this](double s) { d.Advance(s); });
   ASSERT_TRUE(g.Drag(Face(3, "Sp_AlreadyEmbattle"), Face(1, "Sp_AlreadyEmbattle")));
@@ -96,7 +83,7 @@ TEST_F(FormationRoad, ArrangedSquadsSurviveAReEntry) {
 
   // The bottom bar's main-city button replaces the whole stack.
   ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_MainCity"));
-  ASSERT_TRUE(Reach("MainPanel"));
+  ASSERT_TRUE(d.Reach("MainPanel"));
   d.Settle();
   ASSERT_EQ(Saves(), 1u);
   server::RecordedRequest save;
@@ -110,7 +97,7 @@ TEST_F(FormationRoad, ArrangedSquadsSurviveAReEntry) {
   ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_Setting"));
   d.Settle();
   ASSERT_TRUE(d.ClickIn("WndSettingPanel", "Btn_Signout"));
-  ASSERT_TRUE(Reach("LoginPanel"));
+  ASSERT_TRUE(d.Reach("LoginPanel"));
   d.Settle();
   d.Rt().Data().Embattle()->s1.clear();  // nothing of the old copy may linger
   Enter();

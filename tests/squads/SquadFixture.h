@@ -15,30 +15,13 @@
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
 #include "Logic/SceneUIManager.h"
-#include "Logic/ScreenProtocol.h"
 #include "View/BattleSquadPanel.h"
 #include "View/SelMonsterPanel.h"
 #include "server/Vocabulary.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/StandIns.h"
 
 namespace squad_test {
-
-// A base screen built from the sample template and renamed to the panel name
-// of the screen it stands in for.
-class StandIn : public game::ScreenController {
- public:
-  StandIn(game::Runtime& rt, std::string panelName, int mode)
-      : ScreenController(rt, "Sample"), name_(std::move(panelName)), mode_(mode) {}
-  void OnCreate(host::ObjRef obj) override {
-    rt_.Host().scene.SetName(obj, name_);
-    rt_.Get<game::SceneUIManager>().AddPanel(obj, mode_);
-    Keep(obj);
-  }
-
- private:
-  std::string name_;
-  int mode_;
-};
 
 // An opener that takes the picked monster back.
 class FakeClient : public game::MonsterPickerClient {
@@ -88,14 +71,10 @@ class SquadTest : public ::testing::Test {
     Load(StateSpec{});
   }
 
-  void Add(const std::string& screen, const std::string& panel, int mode) {
-    auto s = std::make_unique<StandIn>(d.Rt(), panel, mode);
-    Ctrls().AddCtrl(screen, *s);
-    standIns_[screen] = std::move(s);
-  }
+  void Add(const std::string& screen, const std::string& panel, int mode) { standIns_.Add(screen, panel, mode); }
 
   void Load(const StateSpec& s) {
-    game::PlayerStateLoad load;
+    game::PlayerStateLoad load = driver::IdleAtStart();
     load.game = "魔王;1;5000;100;1000;30;10;0;1;0;0;50;20;0;100;60;0;3;7;,1";
     load.squadDefault = s.def;
     load.s1 = s.s1;
@@ -103,12 +82,6 @@ class SquadTest : public ::testing::Test {
     load.s3 = s.s3;
     load.role = s.roles;
     load.chapter = {{"1", s.frontier + ";0"}};
-    load.idleChapter = "1";
-    load.idleWarId = "111";
-    load.idleTime = "0";
-    load.idleFirst = "1";
-    load.run = game::Value(0);
-    load.runj = game::Value(0);
     d.Rt().Data().LoadPlayerState(load);
     d.Rt().Data().SetGameAttribute(game::GameAttributeName::UserID, game::Value(std::to_string(kUid)));
   }
@@ -135,10 +108,7 @@ class SquadTest : public ::testing::Test {
   game::SelMonsterCtrl& Picker() { return d.Rt().Get<game::SelMonsterCtrl>(); }
   game::SelMonsterPanel& PickerView() { return d.Rt().Get<game::SelMonsterPanel>(); }
   game::EmbattleInfo& Squads() { return *d.Rt().Data().Embattle(); }
-  std::string Top() {
-    auto s = Ui().StackPanels();
-    return s.empty() ? "" : d.Host().scene.GetName(s.back()).value_or("");
-  }
+  std::string Top() { return d.Top(); }
   static std::string Text(const game::ValueList& l) {
     std::string out;
     for (const auto& v : l) out += (out.empty() ? "" : ";") + v.text();
@@ -165,7 +135,7 @@ class SquadTest : public ::testing::Test {
   driver::Driver d;
 
  private:
-  std::map<std::string, std::unique_ptr<StandIn>> standIns_;
+  driver::StandIns standIns_{d.Rt()};
 };
 
 }  // namespace squad_test

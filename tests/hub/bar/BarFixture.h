@@ -12,29 +12,10 @@
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
 #include "Logic/SceneUIManager.h"
-#include "Logic/ScreenProtocol.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/StandIns.h"
 
 namespace bar_test {
-
-// A base screen built from the sample template and renamed to the panel name
-// of the screen it stands in for.
-class StandIn : public game::ScreenController {
- public:
-  StandIn(game::Runtime& rt, std::string panelName, int mode)
-      : ScreenController(rt, "Sample"), name_(std::move(panelName)), mode_(mode) {}
-  void OnCreate(host::ObjRef obj) override {
-    rt_.Host().scene.SetName(obj, name_);
-    rt_.Get<game::SceneUIManager>().AddPanel(obj, mode_);
-    Keep(obj);
-    ++built;
-  }
-  int built = 0;
-
- private:
-  std::string name_;
-  int mode_;
-};
 
 inline constexpr const char* kTop = "PublicPanel/Anchor_Top/Panel/";
 inline constexpr const char* kGrid = "PublicPanel/Anchor_Bottom/Panel/Sp_FuncBg/Grid_Func/";
@@ -62,15 +43,11 @@ class BarTest : public ::testing::Test {
     Load(StateSpec{});
   }
 
-  void Add(const std::string& screen, const std::string& panel, int mode) {
-    auto s = std::make_unique<StandIn>(d.Rt(), panel, mode);
-    Ctrls().AddCtrl(screen, *s);
-    standIns_[screen] = std::move(s);
-  }
-  StandIn& Screen(const std::string& screen) { return *standIns_.at(screen); }
+  void Add(const std::string& screen, const std::string& panel, int mode) { standIns_.Add(screen, panel, mode); }
+  driver::RenamedStandIn& Screen(const std::string& screen) { return standIns_[screen]; }
 
   void Load(const StateSpec& s) {
-    game::PlayerStateLoad load;
+    game::PlayerStateLoad load = driver::IdleAtStart();
     // NickName ContinousLogin Gold Diamond Experience Vit SoulNum GetEggByGoldNum LearningPhase IsVip ...
     load.game = "魔王;1;" + s.gold + ";" + s.diamond + ";" + s.exp + ";30;10;0;1;" + s.isVip +
                 ";0;50;20;0;100;60;0;3;7;,1";
@@ -78,12 +55,7 @@ class BarTest : public ::testing::Test {
     load.s1 = "1";
     load.role = {"1;10001;5;1;0;0;0;1;0;0;0;0;0"};
     load.chapter = {{"1", s.lastEasy + ";0"}};
-    load.idleChapter = "1";
     load.idleWarId = s.warId;
-    load.idleTime = "0";
-    load.idleFirst = "1";
-    load.run = game::Value(0);
-    load.runj = game::Value(0);
     d.Rt().Data().LoadPlayerState(load);
   }
 
@@ -116,7 +88,7 @@ class BarTest : public ::testing::Test {
   driver::Driver d;
 
  private:
-  std::map<std::string, std::unique_ptr<StandIn>> standIns_;
+  driver::StandIns standIns_{d.Rt()};
 };
 
 }  // namespace bar_test

@@ -13,6 +13,7 @@
 #include "View/MainPanel.h"
 #include "server/HubHandlers.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/StandIns.h"
 
 namespace {
 
@@ -39,18 +40,12 @@ class MainHubTest : public ::testing::Test {
   }
 
   void Load(const std::string& frontier, const std::string& orders = "", const std::string& packs = "") {
-    game::PlayerStateLoad load;
+    game::PlayerStateLoad load = driver::IdleAtStart();
     load.game = "魔王;1;500;100;1000;30;10;0;1;0;0;50;20;0;100;60;0;3;7;,1";
     load.squadDefault = "s1";
     load.s1 = "1";
     load.role = {"1;10001;5;1;0;0;0;1;0;0;0;0;0"};
     load.chapter = {{"1", frontier + ";0"}};
-    load.idleChapter = "1";
-    load.idleWarId = "111";
-    load.idleTime = "0";
-    load.idleFirst = "1";
-    load.run = game::Value(0);
-    load.runj = game::Value(0);
     load.orderID = orders;
     load.chgConfID = packs;
     d.Rt().Data().LoadPlayerState(load);
