@@ -14,6 +14,7 @@
 #include "Logic/SceneUIManager.h"
 #include "Logic/SquadRules.h"
 #include "View/BattleSquadPanel.h"
+#include "View/MonsterGrid.h"
 #include "host/Host.h"
 #include "host/scene/PanelBehaviour.h"
 
@@ -28,15 +29,6 @@ constexpr std::string_view kFaceImages[] = {"Sp_Icon", "Lbl_Level", "Sp_FlashGol
 constexpr std::string_view kFormationId = "8";
 
 host::Color Rgb(int r, int g, int b) { return host::Color{r / 255.0, g / 255.0, b / 255.0, 1}; }
-
-void ScaleUp(host::SceneGraph& scene, host::ObjRef obj) {
-  scene.RemoveTween(obj, host::TweenKind::Scale);
-  if (host::Tween* t = scene.AddTween(obj, host::TweenKind::Scale)) {
-    t->from = {1, 1, 1};
-    t->to = {1.2, 1.2, 1.2};
-    t->duration = 0.1;
-  }
-}
 
 }  // namespace
 
@@ -331,7 +323,7 @@ void BattleSquadCtrl::Select(host::ObjRef slot) {
     view_.Pane().ShowSelMonsterInfo(*ucid);
     view_.Pane().ShowSkillInfo(*ucid);
   }
-  ScaleUp(scene, slot);
+  MonsterGrid::ScaleUp(scene, slot);
 }
 
 void BattleSquadCtrl::SelectMonster(host::ObjRef filledFace) {
@@ -526,10 +518,7 @@ void BattleSquadCtrl::OnPress(host::ObjRef widget, bool pressed) {
 }
 
 void BattleSquadCtrl::TimerUpdate() {
-  if (!view_.m_IsPress) return;
-  view_.m_IsPressTime += 0.1;
-  if (view_.m_IsPressTime + 1e-9 < BattleSquadPanel::MaxPressTime) return;
-  view_.m_IsPress = false;
+  if (!MonsterGrid::LongPressDue(view_.m_IsPress, view_.m_IsPressTime, BattleSquadPanel::MaxPressTime)) return;
   auto ucid = GetSelMonsterUcid();
   if (!ucid) return;
   auto& h = HostRef();

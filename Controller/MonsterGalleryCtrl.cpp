@@ -14,6 +14,7 @@
 #include "Logic/SceneUIManager.h"
 #include "View/MonsterDetailsPanel.h"
 #include "View/MonsterGalleryPanel.h"
+#include "View/MonsterGrid.h"
 #include "host/Host.h"
 #include "host/scene/KoUIWrapContent.h"
 #include "host/scene/PanelBehaviour.h"
@@ -86,9 +87,7 @@ std::vector<ExcelRowList> MonsterGalleryCtrl::BuildRows(const ExcelManager& exce
     if (qa != qb) return qa > qb;
     return a->Number("MonsterId") < b->Number("MonsterId");
   });
-  std::vector<ExcelRowList> rows(kept.size() / MonsterGalleryPanel::kPerRow + 1);
-  for (size_t i = 0; i < kept.size(); ++i) rows[i / MonsterGalleryPanel::kPerRow].push_back(kept[i]);
-  return rows;
+  return MonsterGrid::CutRows(std::move(kept), MonsterGalleryPanel::kPerRow);
 }
 
 MonsterGalleryCtrl::Count MonsterGalleryCtrl::CountGallery(const ExcelManager& excel, const ValueList* gallery) {
@@ -105,68 +104,42 @@ MonsterGalleryCtrl::Count MonsterGalleryCtrl::CountGallery(const ExcelManager& e
 
 void MonsterGalleryCtrl::SetUserAllMonsterTab() {
   view_.m_UserAllMonsterTab = BuildRows(rt_.Excel(), view_.m_CurCategory);
-  size_t n = 0;
-  for (const auto& row : view_.m_UserAllMonsterTab) n += row.size();
-  if (auto* sv = HostRef().scene.Get<host::ScrollView>(view_.ScrollView_Monster))
-    sv->enabled = n > MonsterGalleryPanel::kNoScrollMax;
+  MonsterGrid::SetScrollable(HostRef().scene, view_.ScrollView_Monster, MonsterGrid::Listed(view_.m_UserAllMonsterTab),
+                             MonsterGalleryPanel::kNoScrollMax);
 }
 
 void MonsterGalleryCtrl::CreateWrapContent() {
   auto& h = HostRef();
-  auto& scene = h.scene;
-  scene.SetLocalPosition(view_.ScrollView_Monster, {0, 0, 0});
-  if (auto* sv = scene.Get<host::ScrollView>(view_.ScrollView_Monster)) sv->ResetPosition();
-  if (auto* layer = scene.Get<host::PanelLayer>(view_.ScrollView_Monster)) layer->clipOffsetX = layer->clipOffsetY = 0;
-  for (host::ObjRef r : view_.Grid_MonsterIconListObjTab) destroyImmediate(scene, r);
-  view_.Grid_MonsterIconListObjTab.clear();
-  if (view_.Grid_MonsterIconList.IsNull() || view_.Sp_MonsterIcon_Bg.IsNull() || view_.Grid_Monster.IsNull()) return;
-  for (int i = 1; i <= MonsterGalleryPanel::kRowObjects; ++i) {
-    host::ObjRef row = scene.Clone(view_.Grid_MonsterIconList, view_.Grid_Monster);
-    scene.SetName(row, "Grid_MonsterIconListObj_" + std::to_string(i));
-    for (int k = 0; k < MonsterGalleryPanel::kPerRow; ++k) {
-      host::ObjRef cell = scene.Clone(view_.Sp_MonsterIcon_Bg, row);
-      scene.SetName(cell, std::string(kCellUnfilled));
-      scene.SetActive(cell, false);  // shown once the recycler fills it
-      ListenClick(cell);
-    }
-    scene.Reposition(row);
-    view_.Grid_MonsterIconListObjTab.push_back(row);
-  }
-  host::KoUIWrapContent wrap(scene, h.methods);
-  const int rows = static_cast<int>(view_.m_UserAllMonsterTab.size());
-  wrap.InitWrapContent(view_.Grid_Monster, MonsterGalleryPanel::kItemHeight, -rows, 0, "MonsterGalleryCtrl",
-                       "OnUpdateItem");
+  MonsterGrid::ResetScroll(h.scene, view_.ScrollView_Monster);
+  const MonsterGrid::RowSpec spec{view_.Grid_MonsterIconList, view_.Sp_MonsterIcon_Bg, view_.Grid_Monster,
+                                  MonsterGalleryPanel::kRowObjects, MonsterGalleryPanel::kPerRow,
+                                  MonsterGalleryPanel::kItemHeight, kCellUnfilled, true, "MonsterGalleryCtrl"};
+  MonsterGrid::BuildRows(h, spec, view_.Grid_MonsterIconListObjTab, static_cast<int>(view_.m_UserAllMonsterTab.size()),
+                         [this](host::ObjRef cell, int, int) { ListenClick(cell); });
 }
 
 void MonsterGalleryCtrl::OnUpdateItem(host::ObjRef row, int64_t wrapIndex, int64_t realIndex) {
   (void)wrapIndex;
   auto& scene = HostRef().scene;
-  const int64_t index = -realIndex;
-  const auto& rows = view_.m_UserAllMonsterTab;
-  const ExcelRowList* data = index >= 0 && index < static_cast<int64_t>(rows.size()) ? &rows[index] : nullptr;
   const auto& gd = rt_.Data();
-  const std::vector<host::ObjRef> cells = scene.Children(row);
-  for (size_t k = 0; k < cells.size(); ++k) {
-    host::ObjRef cell = cells[k];
-    if (!data || k >= data->size() || !(*data)[k]) {
-      scene.SetActive(cell, false);
-      continue;
-    }
-    const ExcelRow& r = *(*data)[k];
-    const std::string id = IdOf(r);
-    scene.SetActive(cell, true);
-    scene.SetName(cell, std::string(kCellNamePrefix) + id);
-    const int64_t q = std::min<int64_t>(static_cast<int64_t>(r.Number("Quality")), 5);
-    if (auto* s = scene.Get<host::Sprite>(cell)) s->spriteName = "Common_Quality_" + std::to_string(q);
-    if (auto icon = r.Get("MonsterIcon"))
-      if (auto* s = scene.Get<host::Sprite>(scene.FindChild(cell, "Sp_Icon"))) s->spriteName = std::string(*icon);
-    const std::string number(r.Get("Number").value_or(""));
-    if (auto* l = scene.Get<host::Label>(scene.FindChild(cell, "La_Name")))
-      l->text = Bold("No." + (ReadNumber(number) > 1000 ? std::string("???") : number));
-    scene.SetActive(scene.FindChild(cell, "Sp_Shar"), r.Number("MonsterFlash") == 1);
-    scene.SetActive(scene.FindChild(cell, "Sp_JI"), r.Get("Evolution").value_or("") == "1");
-    scene.SetActive(scene.FindChild(cell, "Sp_Flash"), !gd.IsHaveGallery(Value(id)));
-  }
+  // Cells of the catalogue: the table's row, not an owned monster.
+  MonsterGrid::FillRow(scene, row, MonsterGrid::RowAt(view_.m_UserAllMonsterTab, realIndex),
+                       [&](host::ObjRef cell, const ExcelRow& r) {
+                         const std::string id = IdOf(r);
+                         scene.SetActive(cell, true);
+                         scene.SetName(cell, std::string(kCellNamePrefix) + id);
+                         const int64_t q = std::min<int64_t>(static_cast<int64_t>(r.Number("Quality")), 5);
+                         if (auto* s = scene.Get<host::Sprite>(cell)) s->spriteName = "Common_Quality_" + std::to_string(q);
+                         if (auto icon = r.Get("MonsterIcon"))
+                           if (auto* s = scene.Get<host::Sprite>(scene.FindChild(cell, "Sp_Icon")))
+                             s->spriteName = std::string(*icon);
+                         const std::string number(r.Get("Number").value_or(""));
+                         if (auto* l = scene.Get<host::Label>(scene.FindChild(cell, "La_Name")))
+                           l->text = Bold("No." + (ReadNumber(number) > 1000 ? std::string("???") : number));
+                         scene.SetActive(scene.FindChild(cell, "Sp_Shar"), r.Number("MonsterFlash") == 1);
+                         scene.SetActive(scene.FindChild(cell, "Sp_JI"), r.Get("Evolution").value_or("") == "1");
+                         scene.SetActive(scene.FindChild(cell, "Sp_Flash"), !gd.IsHaveGallery(Value(id)));
+                       });
 }
 
 void MonsterGalleryCtrl::CreateFilter() {

@@ -13,25 +13,13 @@
 #include "Logic/SceneUIManager.h"
 #include "Logic/SquadRules.h"
 #include "View/MonsterDetailsPanel.h"
+#include "View/MonsterGrid.h"
 #include "View/MonsterListPanel.h"
 #include "host/Host.h"
 #include "host/scene/KoUIWrapContent.h"
 #include "host/scene/PanelBehaviour.h"
 
 namespace game {
-
-namespace {
-
-void ScaleUp(host::SceneGraph& scene, host::ObjRef obj) {
-  scene.RemoveTween(obj, host::TweenKind::Scale);
-  if (host::Tween* t = scene.AddTween(obj, host::TweenKind::Scale)) {
-    t->from = {1, 1, 1};
-    t->to = {1.2, 1.2, 1.2};
-    t->duration = 0.1;
-  }
-}
-
-}  // namespace
 
 MonsterListCtrl::MonsterListCtrl(Runtime& rt) : ScreenController(rt, "MonsterList"), view_(rt.Get<MonsterListPanel>()) {
   rt.Host().methods.Register(std::string(kRowCallback), [this](const host::HostArgs& a) {
@@ -153,91 +141,54 @@ std::vector<std::vector<MonsterPtr>> MonsterListCtrl::BuildRows(const GameDataMa
       return *a.id > *b.id;
     });
   }
-  std::vector<std::vector<MonsterPtr>> rows(keyed.size() / MonsterListPanel::kPerRow + 1);
-  for (size_t i = 0; i < keyed.size(); ++i) rows[i / MonsterListPanel::kPerRow].push_back(std::move(keyed[i].m));
-  return rows;
+  MonsterList listed;
+  listed.reserve(keyed.size());
+  for (Keyed& k : keyed) listed.push_back(std::move(k.m));
+  return MonsterGrid::CutRows(std::move(listed), MonsterListPanel::kPerRow);
 }
 
 void MonsterListCtrl::SetUserAllMonsterTab() {
   view_.m_UserAllMonsterTab = BuildRows(rt_.Data(), rt_.Excel(), view_.GetFilterCategory(), view_.GetSort());
-  size_t n = 0;
-  for (const auto& row : view_.m_UserAllMonsterTab) n += row.size();
-  if (auto* sv = HostRef().scene.Get<host::ScrollView>(view_.ScrollView_Monster))
-    sv->enabled = n > MonsterListPanel::kNoScrollMax;
+  MonsterGrid::SetScrollable(HostRef().scene, view_.ScrollView_Monster, MonsterGrid::Listed(view_.m_UserAllMonsterTab),
+                             MonsterListPanel::kNoScrollMax);
 }
 
 void MonsterListCtrl::CreateWrapContent() {
   auto& h = HostRef();
-  auto& scene = h.scene;
-  scene.SetLocalPosition(view_.ScrollView_Monster, {0, 0, 0});
-  if (auto* sv = scene.Get<host::ScrollView>(view_.ScrollView_Monster)) sv->ResetPosition();
-  if (auto* layer = scene.Get<host::PanelLayer>(view_.ScrollView_Monster)) layer->clipOffsetX = layer->clipOffsetY = 0;
+  MonsterGrid::ResetScroll(h.scene, view_.ScrollView_Monster);
   view_.SetCurSelMonster({});
   view_.m_FirstObj = {};
-  for (host::ObjRef r : view_.Grid_MonsterIconListObjTab) destroyImmediate(scene, r);
-  view_.Grid_MonsterIconListObjTab.clear();
-  if (view_.Grid_MonsterIconList.IsNull() || view_.Sp_MonsterIcon.IsNull() || view_.Grid_Monster.IsNull()) return;
-  for (int i = 1; i <= MonsterListPanel::kRowObjects; ++i) {
-    host::ObjRef row = scene.Clone(view_.Grid_MonsterIconList, view_.Grid_Monster);
-    scene.SetName(row, "Grid_MonsterIconListObj_" + std::to_string(i));
-    for (int k = 0; k < MonsterListPanel::kPerRow; ++k) {
-      host::ObjRef icon = scene.Clone(view_.Sp_MonsterIcon, row);
-      scene.SetName(icon, std::string(kIconUnfilled));
-      scene.SetActive(icon, false);  // shown once the recycler fills it
-      ListenClick(icon);
-      ListenPress(icon);
-      if (i == MonsterListPanel::kFirstSelectRow && k == 0) view_.m_FirstObj = icon;
-    }
-    scene.Reposition(row);
-    view_.Grid_MonsterIconListObjTab.push_back(row);
-  }
-  host::KoUIWrapContent wrap(scene, h.methods);
-  const int rows = static_cast<int>(view_.m_UserAllMonsterTab.size());
-  wrap.InitWrapContent(view_.Grid_Monster, MonsterListPanel::kItemHeight, -rows, 0, "MonsterListCtrl", "OnUpdateItem");
+  const MonsterGrid::RowSpec spec{view_.Grid_MonsterIconList, view_.Sp_MonsterIcon, view_.Grid_Monster,
+                                  MonsterListPanel::kRowObjects, MonsterListPanel::kPerRow, MonsterListPanel::kItemHeight,
+                                  MonsterGrid::kIconUnfilled, true, "MonsterListCtrl"};
+  MonsterGrid::BuildRows(h, spec, view_.Grid_MonsterIconListObjTab, static_cast<int>(view_.m_UserAllMonsterTab.size()),
+                         [this](host::ObjRef icon, int row, int k) {
+                           ListenClick(icon);
+                           ListenPress(icon);
+                           if (row == MonsterListPanel::kFirstSelectRow && k == 0) view_.m_FirstObj = icon;
+                         });
 }
 
 void MonsterListCtrl::OnUpdateItem(host::ObjRef row, int64_t wrapIndex, int64_t realIndex) {
   (void)wrapIndex;
   auto& scene = HostRef().scene;
-  const int64_t index = -realIndex;  // row 1 - r, counted from 0
-  const auto& rows = view_.m_UserAllMonsterTab;
-  const std::vector<MonsterPtr>* data = index >= 0 && index < static_cast<int64_t>(rows.size()) ? &rows[index] : nullptr;
   const auto& excel = rt_.Excel();
   auto& gd = rt_.Data();
-  const std::vector<host::ObjRef> icons = scene.Children(row);
-  for (size_t k = 0; k < icons.size(); ++k) {
-    host::ObjRef icon = icons[k];
-    if (!data || k >= data->size() || !(*data)[k]) {
-      scene.SetActive(icon, false);
-      continue;
-    }
-    const UserMonster& m = *(*data)[k];
-    const int64_t ucid = m[UserMonster::UCID].i64();
-    const std::string id = m[UserMonster::MonsterID].text();
-    scene.SetActive(icon, true);
-    scene.SetName(icon, std::string(kIconNamePrefix) + m[UserMonster::UCID].text());
-    const int64_t q = std::min<int64_t>(Squads::CellI64(excel.GetExcel_role(id, "Quality")), 5);
-    if (auto* s = scene.Get<host::Sprite>(icon)) s->spriteName = "Common_Quality_" + std::to_string(q);
-    if (auto* s = scene.Get<host::Sprite>(scene.FindChild(icon, "Sp_Icon")))
-      s->spriteName = Squads::CellText(excel.GetExcel_role(id, "MonsterIcon"));
-    if (auto* l = scene.Get<host::Label>(scene.FindChild(icon, "Sp_BattlePowerBg/Lbl_BattlePower")))
-      l->text = Bold(gd.GetBattlePower(ucid));
-    scene.SetActive(scene.FindChild(icon, "Sp_FlashGold"), Squads::CellNum(excel.GetExcel_role(id, "MonsterFlash")) == 1);
-    scene.SetActive(scene.FindChild(icon, "Sp_JI"), Squads::CellText(excel.GetExcel_role(id, "Evolution")) == "1");
-    if (icon == view_.m_FirstObj) {
-      view_.m_FirstObj = {};
-      SelectMonster(icon);
-    }
-  }
+  MonsterGrid::FillRow(scene, row, MonsterGrid::RowAt(view_.m_UserAllMonsterTab, realIndex),
+                       [&](host::ObjRef icon, const UserMonster& m) {
+                         MonsterGrid::FillMonsterCell(scene, excel, gd, icon, m, MonsterGrid::kIconNamePrefix);
+                         if (icon == view_.m_FirstObj) {
+                           view_.m_FirstObj = {};
+                           SelectMonster(icon);
+                         }
+                       });
 }
 
 std::optional<int64_t> MonsterListCtrl::GetSelMonsterUcid() const {
   auto& scene = HostRef().scene;
   host::ObjRef cell = view_.GetCurSelMonster();
   if (!scene.IsAlive(cell)) return std::nullopt;
-  const std::string name = scene.GetName(cell).value_or("");
-  if (!name.starts_with(kIconNamePrefix)) return std::nullopt;
-  return Value(std::string_view(name).substr(kIconNamePrefix.size())).whole();
+  return MonsterGrid::CellUcid(scene.GetName(cell).value_or(""));
 }
 
 void MonsterListCtrl::SelectMonster(host::ObjRef cell) {
@@ -249,7 +200,7 @@ void MonsterListCtrl::SelectMonster(host::ObjRef cell) {
     view_.Pane().ShowSelMonsterInfo(*ucid);
     view_.Pane().ShowSkillInfo(*ucid);
   }
-  ScaleUp(scene, cell);
+  MonsterGrid::ScaleUp(scene, cell);
 }
 
 void MonsterListCtrl::ShowMonsterNum() {
@@ -275,7 +226,7 @@ void MonsterListCtrl::OnClick(host::ObjRef widget) {
   } else if (name == "Btn_MonsterFilter") {
     ctrls.Open(CtrlName::WndMonsterFilter);
     rt_.Get<WndMonsterFilterPanel>().SetFilterCategory(view_.GetFilterCategory());
-  } else if (name.starts_with(kIconPrefix)) {
+  } else if (name.starts_with(MonsterGrid::kIconPrefix)) {
     if (widget != view_.GetCurSelMonster()) SelectMonster(widget);
   } else if (name.starts_with("Sp_SkillIconBg")) {
     view_.Pane().ShowSkillDetilInfo(widget);
@@ -290,7 +241,7 @@ void MonsterListCtrl::OnPress(host::ObjRef widget, bool pressed) {
       view_.Pane().CreateComboInfo();
     else
       view_.Pane().DestroyComboInfo();
-  } else if (name.starts_with(kIconPrefix)) {
+  } else if (name.starts_with(MonsterGrid::kIconPrefix)) {
     if (pressed) {
       if (widget != view_.GetCurSelMonster()) SelectMonster(widget);
       view_.m_ScrollViewPosY = ScrollPos();
@@ -303,10 +254,7 @@ void MonsterListCtrl::OnPress(host::ObjRef widget, bool pressed) {
 }
 
 void MonsterListCtrl::TimerUpdate() {
-  if (!view_.m_IsPress) return;
-  view_.m_IsPressTime += 0.1;
-  if (view_.m_IsPressTime + 1e-9 < MonsterListPanel::MaxPressTime) return;
-  view_.m_IsPress = false;
+  if (!MonsterGrid::LongPressDue(view_.m_IsPress, view_.m_IsPressTime, MonsterListPanel::MaxPressTime)) return;
   if (ScrollPos() != view_.m_ScrollViewPosY) return;
   auto ucid = GetSelMonsterUcid();
   if (!ucid) return;

@@ -22,9 +22,6 @@ class GameDataManager;
 class MonsterListCtrl : public ScreenController, public MonsterFilterTarget {
  public:
   static constexpr std::string_view kRowCallback = "MonsterListCtrl.OnUpdateItem";
-  static constexpr std::string_view kIconPrefix = "Sp_MonsterIcon";
-  static constexpr std::string_view kIconNamePrefix = "Sp_MonsterIcon_";
-  static constexpr std::string_view kIconUnfilled = "Sp_MonsterIconObj_null";
 
   explicit MonsterListCtrl(Runtime& rt);
   ~MonsterListCtrl() override;

@@ -13,6 +13,7 @@
 #include "Logic/Runtime.h"
 #include "Logic/SceneUIManager.h"
 #include "Logic/SquadRules.h"
+#include "View/MonsterGrid.h"
 #include "View/SelMonsterPanel.h"
 #include "host/Host.h"
 #include "host/scene/PanelBehaviour.h"
@@ -180,9 +181,10 @@ std::vector<std::vector<MonsterPtr>> SelMonsterCtrl::BuildRows(const GameDataMan
       return a.id > b.id;
     });
   }
-  std::vector<std::vector<MonsterPtr>> rows(keyed.size() / SelMonsterPanel::kPerRow + 1);
-  for (size_t i = 0; i < keyed.size(); ++i) rows[i / SelMonsterPanel::kPerRow].push_back(std::move(keyed[i].m));
-  return rows;
+  MonsterList listed;
+  listed.reserve(keyed.size());
+  for (Keyed& k : keyed) listed.push_back(std::move(k.m));
+  return MonsterGrid::CutRows(std::move(listed), SelMonsterPanel::kPerRow);
 }
 
 void SelMonsterCtrl::SetUserAllMonsterTab() {
@@ -193,73 +195,39 @@ void SelMonsterCtrl::SetUserAllMonsterTab() {
   in.selMonsterId = view_.SelMonsterID.text();
   if (MonsterPickerClient* c = GetClient(in.opener)) in.excluded = c->PickerExcluded();
   view_.m_UserAllMonsterTab = BuildRows(rt_.Data(), rt_.Excel(), in);
-  size_t n = 0;
-  for (const auto& row : view_.m_UserAllMonsterTab) n += row.size();
-  if (auto* sv = HostRef().scene.Get<host::ScrollView>(view_.ScrollView_Monster)) sv->enabled = n > SelMonsterPanel::kNoScrollMax;
+  MonsterGrid::SetScrollable(HostRef().scene, view_.ScrollView_Monster, MonsterGrid::Listed(view_.m_UserAllMonsterTab),
+                             SelMonsterPanel::kNoScrollMax);
 }
 
 void SelMonsterCtrl::CreateWrapContent() {
   auto& h = HostRef();
-  auto& scene = h.scene;
-  scene.SetLocalPosition(view_.ScrollView_Monster, {0, 0, 0});
-  if (auto* sv = scene.Get<host::ScrollView>(view_.ScrollView_Monster)) sv->ResetPosition();
-  if (auto* layer = scene.Get<host::PanelLayer>(view_.ScrollView_Monster)) layer->clipOffsetX = layer->clipOffsetY = 0;
-  for (host::ObjRef r : view_.Grid_MonsterIconListObjTab) destroyImmediate(scene, r);
-  view_.Grid_MonsterIconListObjTab.clear();
-  if (view_.Grid_MonsterIconList.IsNull() || view_.Sp_MonsterIcon.IsNull() || view_.Grid_Monster.IsNull()) return;
-  for (int i = 1; i <= SelMonsterPanel::kRowObjects; ++i) {
-    host::ObjRef row = scene.Clone(view_.Grid_MonsterIconList, view_.Grid_Monster);
-    scene.SetName(row, "Grid_MonsterIconListObj_" + std::to_string(i));
-    for (int k = 0; k < SelMonsterPanel::kPerRow; ++k) {
-      host::ObjRef icon = scene.Clone(view_.Sp_MonsterIcon, row);
-      scene.SetName(icon, std::string(kIconUnfilled));
-      ListenClick(icon);
-    }
-    scene.Reposition(row);
-    view_.Grid_MonsterIconListObjTab.push_back(row);
-  }
-  host::KoUIWrapContent wrap(scene, h.methods);
-  const int rows = static_cast<int>(view_.m_UserAllMonsterTab.size());
-  wrap.InitWrapContent(view_.Grid_Monster, SelMonsterPanel::kItemHeight, -rows, 0, "SelMonsterCtrl", "OnUpdateItem");
+  MonsterGrid::ResetScroll(h.scene, view_.ScrollView_Monster);
+  const MonsterGrid::RowSpec spec{view_.Grid_MonsterIconList, view_.Sp_MonsterIcon, view_.Grid_Monster,
+                                  SelMonsterPanel::kRowObjects, SelMonsterPanel::kPerRow, SelMonsterPanel::kItemHeight,
+                                  MonsterGrid::kIconUnfilled, false, "SelMonsterCtrl"};
+  MonsterGrid::BuildRows(h, spec, view_.Grid_MonsterIconListObjTab, static_cast<int>(view_.m_UserAllMonsterTab.size()),
+                         [this](host::ObjRef icon, int, int) { ListenClick(icon); });
 }
 
 void SelMonsterCtrl::OnUpdateItem(host::ObjRef row, int64_t wrapIndex, int64_t realIndex) {
   (void)wrapIndex;
   auto& scene = HostRef().scene;
-  const int64_t index = -realIndex;  // row 1 - r, counted from 0
-  const auto& rows = view_.m_UserAllMonsterTab;
-  const std::vector<MonsterPtr>* data = index >= 0 && index < static_cast<int64_t>(rows.size()) ? &rows[index] : nullptr;
   const auto& excel = rt_.Excel();
   auto& gd = rt_.Data();
   const ValueList* active = gd.GetCurEmbattle();
   const bool fusion = view_.m_PreOpenPanel == SceneUIManager::CompoundPanel;
-  const std::vector<host::ObjRef> icons = scene.Children(row);
-  for (size_t k = 0; k < icons.size(); ++k) {
-    host::ObjRef icon = icons[k];
-    if (!data || k >= data->size() || !(*data)[k]) {
-      scene.SetActive(icon, false);
-      continue;
-    }
-    const UserMonster& m = *(*data)[k];
-    const int64_t ucid = m[UserMonster::UCID].i64();
-    const std::string id = m[UserMonster::MonsterID].text();
-    scene.SetActive(icon, true);
-    scene.SetName(icon, std::string(kIconNamePrefix) + m[UserMonster::UCID].text());
-    const int64_t q = std::min<int64_t>(Squads::CellI64(excel.GetExcel_role(id, "Quality")), 5);
-    if (auto* s = scene.Get<host::Sprite>(icon)) s->spriteName = "Common_Quality_" + std::to_string(q);
-    if (auto* s = scene.Get<host::Sprite>(scene.FindChild(icon, "Sp_Icon")))
-      s->spriteName = Squads::CellText(excel.GetExcel_role(id, "MonsterIcon"));
-    if (auto* l = scene.Get<host::Label>(scene.FindChild(icon, "Sp_BattlePowerBg/Lbl_BattlePower")))
-      l->text = Bold(gd.GetBattlePower(ucid));
-    scene.SetActive(scene.FindChild(icon, "Sp_FlashGold"), Squads::CellNum(excel.GetExcel_role(id, "MonsterFlash")) == 1);
-    if (fusion) {
-      host::ObjRef no = scene.FindChild(icon, "Lbl_No");
-      scene.SetActive(no, true);
-      if (auto* l = scene.Get<host::Label>(no)) l->text = Bold("No." + host::NumberText(CatalogueNumber(excel, Value(id))));
-    }
-    scene.SetActive(scene.FindChild(icon, "Sp_JI"), Squads::CellText(excel.GetExcel_role(id, "Evolution")) == "1");
-    scene.SetActive(scene.FindChild(icon, "Sp_IsEmbattle"), InSquad(active, ucid));
-  }
+  MonsterGrid::FillRow(scene, row, MonsterGrid::RowAt(view_.m_UserAllMonsterTab, realIndex),
+                       [&](host::ObjRef icon, const UserMonster& m) {
+                         MonsterGrid::FillMonsterCell(scene, excel, gd, icon, m, MonsterGrid::kIconNamePrefix);
+                         // The picker also marks monsters in the active squad, and numbers them for fusion.
+                         if (fusion) {
+                           host::ObjRef no = scene.FindChild(icon, "Lbl_No");
+                           scene.SetActive(no, true);
+                           if (auto* l = scene.Get<host::Label>(no))
+                             l->text = Bold("No." + host::NumberText(CatalogueNumber(excel, m[UserMonster::MonsterID])));
+                         }
+                         scene.SetActive(scene.FindChild(icon, "Sp_IsEmbattle"), InSquad(active, m[UserMonster::UCID].i64()));
+                       });
 }
 
 void SelMonsterCtrl::OnClick(host::ObjRef widget) {
@@ -270,9 +238,8 @@ void SelMonsterCtrl::OnClick(host::ObjRef widget) {
   } else if (name == "Btn_FilterMonster") {
     rt_.Get<CtrlManager>().Open(CtrlName::WndMonsterFilter);
     rt_.Get<WndMonsterFilterPanel>().SetFilterCategory(view_.GetFilterCategory());
-  } else if (name.starts_with(kIconNamePrefix)) {
-    const Value v(std::string_view(name).substr(kIconNamePrefix.size()));
-    if (auto ucid = v.whole()) Pick(*ucid);
+  } else if (auto ucid = MonsterGrid::CellUcid(name)) {
+    Pick(*ucid);
   }
 }
 

@@ -27,9 +27,6 @@ using MonsterPtr = std::shared_ptr<UserMonster>;
 class SelMonsterCtrl : public ScreenController, public MonsterFilterTarget {
  public:
   static constexpr std::string_view kRowCallback = "SelMonsterCtrl.OnUpdateItem";
-  static constexpr std::string_view kIconPrefix = "Sp_MonsterIcon";
-  static constexpr std::string_view kIconNamePrefix = "Sp_MonsterIcon_";
-  static constexpr std::string_view kIconUnfilled = "Sp_MonsterIconObj_null";
 
   explicit SelMonsterCtrl(Runtime& rt);
   ~SelMonsterCtrl() override;

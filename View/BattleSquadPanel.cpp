@@ -70,17 +70,7 @@ void BattleSquadPanel::InitPanel() {
                         "Sp_Attrbg/Sp_Critical/Label", "Grid_EmbattlePoint/Sp_EmbattlePoint_1",
                         "Grid_EmbattlePoint/Sp_EmbattlePoint_2", "Grid_EmbattlePoint/Sp_EmbattlePoint_3"})
     Widget(c + w);
-  paneWidgets.Lbl_SelMonsterName = Widget(p + "Lbl_SelMonsterName");
-  paneWidgets.Sp_LvQualityBg = Widget(p + "Sp_LvQualityBg");
-  paneWidgets.Sp_SMBattlePower = Widget(p + "Sp_SMBattlePower");
-  paneWidgets.Sp_BreakAttr = Widget(p + "Sp_BreakAttr");
-  paneWidgets.Sp_SkillBg = Widget(p + "Sp_SkillBg");
-  paneWidgets.Grid_Skill = Widget(p + "Sp_SkillBg/Grid_Skill");
-  paneWidgets.Lbl_SkillInfo = Widget(p + "Sp_SkillBg/Lbl_SkillInfo");
-  paneWidgets.Lbl_SkillDesc = Widget(p + "Sp_SkillBg/Lbl_SkillDesc");
-  paneWidgets.Lbl_SkillIsOpen = Widget(p + "Sp_SkillBg/Lbl_SkillIsOpen");
-  paneWidgets.Sp_ShowComboTeam = Widget(p + "Sp_SkillBg/Sp_ShowComboTeam");
-  for (const char* w : {"Sp_LvQualityBg/Label", "Sp_SMBattlePower/Label", "Sp_BreakAttr/Label"}) Widget(p + w);
+  paneWidgets = MonsterInfoPane::FindWidgets([this](const std::string& path) { return Widget(path); }, p);
 }
 
 void BattleSquadPanel::OnDestroy() { rt_.Get<BattleSquadCtrl>().Close(); }

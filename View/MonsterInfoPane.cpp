@@ -9,6 +9,7 @@
 #include "Logic/GameDataManager.h"
 #include "Logic/Runtime.h"
 #include "Logic/SquadRules.h"
+#include "View/MonsterGrid.h"
 #include "host/Host.h"
 
 namespace game {
@@ -27,16 +28,23 @@ std::string SlotSkill(const std::string& name) {
   return name.size() > n ? Trim(std::string_view(name).substr(n)) : std::string();
 }
 
-void ScaleUp(host::SceneGraph& scene, host::ObjRef obj) {
-  scene.RemoveTween(obj, host::TweenKind::Scale);
-  if (host::Tween* t = scene.AddTween(obj, host::TweenKind::Scale)) {
-    t->from = {1, 1, 1};
-    t->to = {1.2, 1.2, 1.2};
-    t->duration = 0.1;
-  }
-}
-
 }  // namespace
+
+MonsterInfoPane::Widgets MonsterInfoPane::FindWidgets(const Find& widget, const std::string& p) {
+  Widgets w;
+  w.Lbl_SelMonsterName = widget(p + "Lbl_SelMonsterName");
+  w.Sp_LvQualityBg = widget(p + "Sp_LvQualityBg");
+  w.Sp_SMBattlePower = widget(p + "Sp_SMBattlePower");
+  w.Sp_BreakAttr = widget(p + "Sp_BreakAttr");
+  w.Sp_SkillBg = widget(p + "Sp_SkillBg");
+  w.Grid_Skill = widget(p + "Sp_SkillBg/Grid_Skill");
+  w.Lbl_SkillInfo = widget(p + "Sp_SkillBg/Lbl_SkillInfo");
+  w.Lbl_SkillDesc = widget(p + "Sp_SkillBg/Lbl_SkillDesc");
+  w.Lbl_SkillIsOpen = widget(p + "Sp_SkillBg/Lbl_SkillIsOpen");
+  w.Sp_ShowComboTeam = widget(p + "Sp_SkillBg/Sp_ShowComboTeam");
+  for (const char* l : {"Sp_LvQualityBg/Label", "Sp_SMBattlePower/Label", "Sp_BreakAttr/Label"}) widget(p + l);
+  return w;
+}
 
 void MonsterInfoPane::Bind(const Widgets& w, const Templates& t, Attach click, Attach press, SelectedUcid selected) {
   w_ = w;
@@ -220,7 +228,7 @@ void MonsterInfoPane::ShowSkillDetilInfo(host::ObjRef slot) {
   if (!curSkill_.IsNull() && scene.IsAlive(curSkill_) && scene.GetName(curSkill_).value_or("") == name) return;
   if (scene.IsAlive(curSkill_)) scene.PlayReverse(curSkill_, host::TweenKind::Scale);
   curSkill_ = slot;
-  ScaleUp(scene, slot);
+  MonsterGrid::ScaleUp(scene, slot);
 }
 
 bool MonsterInfoPane::GetIsHaveComboMonster(std::string_view skillId) const {

@@ -41,6 +41,12 @@ class MonsterInfoPane {
 
   explicit MonsterInfoPane(Runtime& rt) : rt_(rt) {}
 
+  // The pane's widgets under `base` (the host's "Sp_MonsterInfoBg/"), each
+  // found through the host panel's own lookup so a missing one is reported
+  // against that panel's template.
+  using Find = std::function<host::ObjRef(const std::string& path)>;
+  static Widgets FindWidgets(const Find& widget, const std::string& base);
+
   // A new build of the host: forgets the previous build's objects.
   // click/press attach the host's handlers to a widget; selected gives the
   // UCID the host has selected (for the awakening state).

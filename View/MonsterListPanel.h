@@ -5,6 +5,7 @@
 
 #include "Logic/PlayerRecords.h"
 #include "Logic/ScreenProtocol.h"
+#include "View/MonsterGrid.h"
 #include "View/MonsterInfoPane.h"
 
 namespace game {
@@ -14,10 +15,7 @@ namespace game {
 // cell, the long-press state and the info pane's widgets.
 class MonsterListPanel : public ScreenPanel {
  public:
-  struct SortType {
-    static constexpr int SortQuality = 1;
-    static constexpr int SortBattlePower = 2;
-  };
+  using SortType = MonsterGrid::SortType;
   static constexpr double MaxPressTime = 0.6;
   static constexpr int kRowObjects = 5;
   static constexpr int kPerRow = 5;

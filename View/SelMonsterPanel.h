@@ -6,6 +6,7 @@
 
 #include "Logic/PlayerRecords.h"
 #include "Logic/ScreenProtocol.h"
+#include "View/MonsterGrid.h"
 
 namespace game {
 
@@ -27,10 +28,7 @@ class MonsterPickerClient {
 // required monster id, and the rows of five the recycling list shows.
 class SelMonsterPanel : public ScreenPanel {
  public:
-  struct SortType {
-    static constexpr int SortQuality = 1;
-    static constexpr int SortBattlePower = 2;
-  };
+  using SortType = MonsterGrid::SortType;
   // Row objects of the recycling list, icons per row, row height.
   static constexpr int kRowObjects = 8;
   static constexpr int kPerRow = 5;

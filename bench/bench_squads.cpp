@@ -13,6 +13,7 @@
 #include "Logic/SceneUIManager.h"
 #include "Logic/ScreenProtocol.h"
 #include "View/SelMonsterPanel.h"
+#include "bench/MonsterRoster.h"
 #include "host/Host.h"
 #include "host/scene/KoUIWrapContent.h"
 
@@ -41,22 +42,7 @@ struct Fixture {
     auto& ctrls = rt.Get<game::CtrlManager>();
     ctrls.Init();
     ctrls.AddCtrl("MonsterTransfer", opener);
-    game::PlayerStateLoad load;
-    load.game = "魔王;1;1200;100;5000;30;10;0;1;0;0;50;20;0;100;60;0;3;7;,1";
-    load.squadDefault = "s1";
-    load.s1 = "1;2;3;4;5";
-    load.role = {"1;12003;5;2;0;1;0;1;0;0;0;0;0"};
-    // Species, levels and classes vary so the comparators see every key.
-    for (int i = 2; i <= monsters; ++i) {
-      const int species = 10001 + (i * 37) % 200;
-      load.role.push_back(std::to_string(i) + ";" + std::to_string(species) + ";" + std::to_string(1 + i % 30) + ";" +
-                          std::to_string(1 + i % 10) + ";0;1;" + std::to_string(i % 5) + ";0;0;0;0;0;0");
-    }
-    load.chapter = {{"1", "1213;0"}};
-    load.idleChapter = "1";
-    load.idleWarId = "111";
-    load.idleTime = "0";
-    load.idleFirst = "1";
+    game::PlayerStateLoad load = bench::MonsterRoster(monsters, "100");
     rt.Data().LoadPlayerState(load);
     host.Dispatch([&] { ctrls.Open("MonsterTransfer"); });
     ok = true;
