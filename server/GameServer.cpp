@@ -443,7 +443,7 @@ Reply GameServer::Dispatch(const Request& request) {
   // a user must carry that user's current one. A user id that names no
   // account is left to the function, which answers it with its own code.
   if (request.function != "Login" && request.function != "addUser") {
-    const Account* who = state_->AccountOf(request);
+    const Account* who = state_->PeekAccountOf(request);
     if (who && !state_->SessionMatches(who->uid, request.session)) {
       LogLocked("refused \"" + request.function + "\" for user " + std::to_string(who->uid) +
                 (request.session.empty() ? ": no session" : ": not the user's current session"));

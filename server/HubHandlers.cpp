@@ -6,15 +6,22 @@ namespace server {
 
 namespace {
 
+// These three only read: nothing they look at is marked for saving.
+const HubProgress& Progress(const HubStates& hub, int64_t uid) {
+  static const HubProgress kStart;
+  const HubProgress* p = hub.Find(uid);
+  return p ? *p : kStart;
+}
+
 Reply Ok(ServerState& s, const std::string& function, Json body) {
   body["result"] = kResultOk;
   return Reply{s.IdFor(function), body.dump()};
 }
 
 Reply ActivityIn(const Request& r, ServerState& s, HubStates& hub) {
-  Account* who = s.AccountOf(r);
+  const Account* who = s.PeekAccountOf(r);
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  const HubProgress& p = hub.Of(who->uid);
+  const HubProgress& p = Progress(hub, who->uid);
   Json j = Json::object();
   j["sign"] = p.sign;
   j["constant"] = p.constant;
@@ -31,19 +38,19 @@ Reply ActivityIn(const Request& r, ServerState& s, HubStates& hub) {
 }
 
 Reply Mail(const Request& r, ServerState& s, HubStates& hub) {
-  Account* who = s.AccountOf(r);
+  const Account* who = s.PeekAccountOf(r);
   if (!who || r.Param("a") != "1") return s.Result(r.function, kResultInvalidInput);
   // "result" first, then the mails in their order (the reply keeps insertion order).
   std::string body = "{\"result\":\"" + std::string(kResultOk) + "\"";
-  for (const auto& [key, text] : hub.Of(who->uid).mails) body += "," + Json(key).dump() + ":" + Json(text).dump();
+  for (const auto& [key, text] : Progress(hub, who->uid).mails) body += "," + Json(key).dump() + ":" + Json(text).dump();
   body += "}";
   return Reply{s.IdFor(r.function), body};
 }
 
 Reply AchieveIn(const Request& r, ServerState& s, HubStates& hub) {
-  Account* who = s.AccountOf(r);
+  const Account* who = s.PeekAccountOf(r);
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  const HubProgress& p = hub.Of(who->uid);
+  const HubProgress& p = Progress(hub, who->uid);
   return Ok(s, r.function, Json{{"p1", p.p1}, {"hp", p.hp}, {"reward", p.reward}});
 }
 

@@ -262,15 +262,32 @@ Account* ServerState::FindAccount(const std::string& name) {
   return it == uidByName_.end() ? nullptr : FindAccount(it->second);
 }
 
-Account* ServerState::AccountOf(const Request& request) {
+namespace {
+
+// The request's "userID" as a number; nothing unless it is 1 to 18 digits.
+std::optional<int64_t> UserIdOf(const Request& request) {
   const std::string& text = request.Param("userID");
-  if (text.empty() || text.size() > 18) return nullptr;
+  if (text.empty() || text.size() > 18) return std::nullopt;
   int64_t uid = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') return nullptr;
+    if (c < '0' || c > '9') return std::nullopt;
     uid = uid * 10 + (c - '0');
   }
-  return FindAccount(uid);
+  return uid;
+}
+
+}  // namespace
+
+const Account* ServerState::PeekAccountOf(const Request& request) const {
+  auto uid = UserIdOf(request);
+  if (!uid) return nullptr;
+  auto it = accounts_.find(*uid);
+  return it == accounts_.end() ? nullptr : &it->second;
+}
+
+Account* ServerState::AccountOf(const Request& request) {
+  auto uid = UserIdOf(request);
+  return uid ? FindAccount(*uid) : nullptr;
 }
 
 std::string ServerState::OpenSession(int64_t uid) {
