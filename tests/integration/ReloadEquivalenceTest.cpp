@@ -5,11 +5,14 @@
 
 #include <algorithm>
 
+#include "Common/define.h"
+#include "Logic/CtrlManager.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameManager.h"
 #include "Logic/SceneUIManager.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/ReloadEquivalence.h"
+#include "View/BattlePanel.h"
 
 namespace {
 
@@ -33,6 +36,29 @@ class ReloadEquivalence : public ::testing::Test {
 
   driver::Driver d;
 };
+
+// Stage fights grant on both sides alike: progress, rewards and items of
+// each win, applied by the client from its tables and by the server from the
+// same tables, leave the copy as a fresh entry hands it out.
+TEST_F(ReloadEquivalence, StageFightsLeaveTheCopyAsTheServerKeepsIt) {
+  PlayToTheHub();
+  ASSERT_TRUE(d.FinishGuideLesson());
+  const auto chapter0 = (*(*d.Rt().Data().Chapters())[0])[game::ChapterEntry::Easy].text();
+  for (int fight = 0; fight < 3; ++fight) {
+    d.Host().Dispatch([&] {
+      d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::Battle);
+      d.Rt().Get<game::BattlePanel>().SetBattleState(1);
+    });
+    ASSERT_TRUE(d.Settle());
+    EXPECT_EQ(d.Rt().Get<game::BattlePanel>().LastRoad(), game::FightRoad::Play) << "fight " << fight;
+    d.Host().Dispatch([&] { d.Rt().Get<game::SceneUIManager>().ExitPanel(); });
+    ASSERT_TRUE(d.Settle());
+  }
+  // A new role wins its first stages: the progress moved.
+  EXPECT_NE((*(*d.Rt().Data().Chapters())[0])[game::ChapterEntry::Easy].text(), chapter0);
+  const auto diffs = driver::CheckReloadEquivalence(d);
+  EXPECT_TRUE(diffs.empty()) << Join(diffs);
+}
 
 TEST_F(ReloadEquivalence, EntryRoadAndHubLeaveTheCopyAsTheServerKeepsIt) {
   PlayToTheHub();
