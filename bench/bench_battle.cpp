@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Logic/BattleRecord.h"
+#include "Logic/ExcelManager.h"
+#include "host/Log.h"
 #include "host/native/JsonNode.h"
 #include "server/BattleHandlers.h"
 #include "server/FightSim.h"
@@ -59,8 +61,11 @@ server::Json Squad(const server::FightTables& t) {
 }
 
 void BM_SimulateFight20v20(benchmark::State& state) {
+  host::Log log;
+  game::ExcelManager excel(KO_DATA_ROOT, log);
   std::string error;
-  auto tables = server::LoadFightTables(std::string(KO_DATA_ROOT) + "/Excel", &error);
+  auto tables = excel.Load() ? server::LoadFightTables(excel, &error) : nullptr;
+  if (!excel.Loaded()) error = "tables not loaded";
   if (!tables) {
     state.SkipWithError(error.c_str());
     return;

@@ -331,7 +331,8 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
 const FightTables* BattleStates::Tables(ServerState& s) {
   if (!tables) {
     std::string error;
-    tables = LoadFightTables(excelDir, &error);
+    tables = s.TablesLoaded() ? LoadFightTables(s.Tables(), &error) : nullptr;
+    if (!s.TablesLoaded()) error = "the server's tables are not loaded";
     if (!tables) s.Log("fights: tables not loaded: " + error);
   }
   return tables.get();
@@ -482,10 +483,9 @@ FightSide PlayerSide(const Json& state, const FightTables& t) {
 }
 
 std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server, std::shared_ptr<SectionStates> sections,
-                                                     const std::string& dataRoot, uint64_t seed) {
+                                                     uint64_t seed) {
   auto b = std::make_shared<BattleStates>();
   b->sections = std::move(sections);
-  b->excelDir = dataRoot + "/Excel";
   b->random.Seed(seed);
   const std::pair<const char*, int> kinds[] = {
       {"oneFight", game::BattleStateType::OneFight},           {"PVPfight", game::BattleStateType::PvpFight},

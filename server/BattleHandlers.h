@@ -28,7 +28,6 @@ struct TowerRecord {
 struct BattleStates {
   std::shared_ptr<SectionStates> sections;
   std::shared_ptr<const FightTables> tables;  // loaded on the first fight
-  std::string excelDir;
   host::RandomSource random;
   std::map<int64_t, TowerRecord> tower;           // by user
   std::map<int64_t, std::set<std::string>> beaten;  // arena opponents beaten, by user
@@ -61,6 +60,6 @@ FightSide PlayerSide(const Json& state, const FightTables& t);
 //  PVPwar          userID, BuserID     -> 200, fight, "id", "num"; 861 opponent already beaten
 // Registering again replaces the handlers with ones over fresh fight state.
 std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server, std::shared_ptr<SectionStates> sections,
-                                                     const std::string& dataRoot, uint64_t seed);
+                                                     uint64_t seed);
 
 }  // namespace server

@@ -1,23 +1,18 @@
 #include "server/FightTables.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
-#include "server/ReplyFiles.h"
+#include "Logic/ExcelManager.h"
 
 namespace server {
 
 namespace {
 
-std::string Cell(const Json& row, const char* key) {
-  auto it = row.find(key);
-  if (it == row.end()) return {};
-  return it->is_string() ? it->get<std::string>() : it->dump();
-}
+std::string Cell(const game::ExcelRow& row, const char* key) { return std::string(row.Get(key).value_or("")); }
 
-double Num(const Json& row, const char* key) {
+double Num(const game::ExcelRow& row, const char* key) {
   const std::string t = Cell(row, key);
   if (t.empty() || t == "null" || t == "Null") return 0;
   char* end = nullptr;
@@ -25,7 +20,7 @@ double Num(const Json& row, const char* key) {
   return std::isfinite(v) ? v : 0;
 }
 
-int64_t Int(const Json& row, const char* key) { return static_cast<int64_t>(std::llround(Num(row, key))); }
+int64_t Int(const game::ExcelRow& row, const char* key) { return static_cast<int64_t>(std::llround(Num(row, key))); }
 
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> out;
@@ -46,30 +41,18 @@ std::vector<int64_t> Ids(const std::string& text, char sep) {
   return out;
 }
 
-bool ReadRows(const std::string& dir, const std::string& table, const std::function<void(const Json&)>& fn,
-              std::string* error) {
-  const std::string path = dir + "/" + table + ".jsonl";
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = "cannot open " + path;
+bool ReadRows(const game::ExcelManager& excel, const char* table,
+              const std::function<void(const game::ExcelRow&)>& fn, std::string* error) {
+  const game::ExcelTable* t = excel.Table(table);
+  if (!t) {
+    if (error) *error = std::string("table ") + table + " is not loaded";
     return false;
   }
-  std::string line;
-  size_t n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    if (line.empty()) continue;
-    Json row = Json::parse(line, nullptr, false);
-    if (row.is_discarded() || !row.is_object()) {
-      if (error) *error = path + ": line " + std::to_string(n) + " does not parse";
-      return false;
-    }
-    fn(row);
-  }
+  for (const game::ExcelRow& row : t->Rows()) fn(row);
   return true;
 }
 
-EnemyRow Enemy(const Json& row) {
+EnemyRow Enemy(const game::ExcelRow& row) {
   EnemyRow e;
   e.name = Cell(row, "Name");
   e.hp = Num(row, "HP");
@@ -102,11 +85,11 @@ int64_t FightTables::Power(int64_t monsterId, int64_t level, int64_t cls, int64_
   return static_cast<int64_t>(std::floor(v));
 }
 
-std::shared_ptr<const FightTables> LoadFightTables(const std::string& excelDir, std::string* error) {
+std::shared_ptr<const FightTables> LoadFightTables(const game::ExcelManager& excel, std::string* error) {
   auto t = std::make_shared<FightTables>();
   bool ok = ReadRows(
-      excelDir, "Excel_role",
-      [&](const Json& row) {
+      excel, "Excel_role",
+      [&](const game::ExcelRow& row) {
         RoleRow r;
         r.id = Int(row, "MonsterId");
         r.base[0] = Num(row, "HP");
@@ -122,8 +105,8 @@ std::shared_ptr<const FightTables> LoadFightTables(const std::string& excelDir, 
       },
       error);
   ok = ok && ReadRows(
-                 excelDir, "Excel_skill",
-                 [&](const Json& row) {
+                 excel, "Excel_skill",
+                 [&](const game::ExcelRow& row) {
                    SkillRow s;
                    s.id = Int(row, "skillid");
                    s.combo = Ids(Cell(row, "combo"), ',');
@@ -137,8 +120,8 @@ std::shared_ptr<const FightTables> LoadFightTables(const std::string& excelDir, 
                  },
                  error);
   ok = ok && ReadRows(
-                 excelDir, "Excel_buff",
-                 [&](const Json& row) {
+                 excel, "Excel_buff",
+                 [&](const game::ExcelRow& row) {
                    BuffRow b;
                    b.id = Int(row, "buffid");
                    b.type = static_cast<int>(Int(row, "bufftype"));
@@ -148,33 +131,33 @@ std::shared_ptr<const FightTables> LoadFightTables(const std::string& excelDir, 
                  },
                  error);
   ok = ok && ReadRows(
-                 excelDir, "Excel_Embattle", [&](const Json& row) { t->stages[Int(row, "Chapter")] = Enemy(row); },
+                 excel, "Excel_Embattle", [&](const game::ExcelRow& row) { t->stages[Int(row, "Chapter")] = Enemy(row); },
                  error);
   ok = ok && ReadRows(
-                 excelDir, "Excel_battle",
-                 [&](const Json& row) {
+                 excel, "Excel_battle",
+                 [&](const game::ExcelRow& row) {
                    const int64_t code = Int(row, "ChapterName");
                    t->stageOrder.push_back(code);
                    t->stageRewards[code] = {Split(Cell(row, "Rewardtype"), ';'), Split(Cell(row, "RewardNum"), ';')};
                  },
                  error);
   ok = ok && ReadRows(
-                 excelDir, "Excel_Tower_Battle",
-                 [&](const Json& row) {
+                 excel, "Excel_Tower_Battle",
+                 [&](const game::ExcelRow& row) {
                    const int64_t id = Int(row, "ID");
                    t->tower[id] = Enemy(row);
                    t->towerRewards[id] = {Split(Cell(row, "Reward"), ';'), Split(Cell(row, "RewardNum"), ';')};
                  },
                  error);
-  ok = ok && ReadRows(excelDir, "Excel_Tower_Climb", [&](const Json&) { ++t->floorCount; }, error);
+  ok = ok && ReadRows(excel, "Excel_Tower_Climb", [&](const game::ExcelRow&) { ++t->floorCount; }, error);
   ok = ok && ReadRows(
-                 excelDir, "Excel_improve", [&](const Json& row) { t->improve[Int(row, "level")] = Num(row, "improve"); },
+                 excel, "Excel_improve", [&](const game::ExcelRow& row) { t->improve[Int(row, "level")] = Num(row, "improve"); },
                  error);
   ok = ok && ReadRows(
-                 excelDir, "Excel_Major_Strong",
-                 [&](const Json& row) { t->leaderImprove[Int(row, "Level")] = Num(row, "improve"); }, error);
+                 excel, "Excel_Major_Strong",
+                 [&](const game::ExcelRow& row) { t->leaderImprove[Int(row, "Level")] = Num(row, "improve"); }, error);
   ok = ok && ReadRows(
-                 excelDir, "Excel_Break", [&](const Json& row) { t->breakHp[Int(row, "BreakLvl")] = Num(row, "HpAd"); },
+                 excel, "Excel_Break", [&](const game::ExcelRow& row) { t->breakHp[Int(row, "BreakLvl")] = Num(row, "HpAd"); },
                  error);
   if (!ok) return nullptr;
   return t;

@@ -1,14 +1,16 @@
 #pragma once
-// The configuration tables the fight simulator and its grants read, loaded
-// from the table files (Excel/*.jsonl) into plain rows. The client's own
-// table reader is not linked into the server yet; everything goes through
-// LoadFightTables so that the source can be swapped in one place.
+// The configuration tables the fight simulator and its grants read, taken
+// from the client's own table reader into plain rows the simulator indexes.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace game {
+class ExcelManager;
+}
 
 namespace server {
 
@@ -70,8 +72,8 @@ struct FightTables {
   int64_t Power(int64_t monsterId, int64_t level, int64_t cls, int64_t strong, int64_t breakUp, bool isLeader) const;
 };
 
-// Reads the tables from <excelDir>/Excel_*.jsonl; null and *error set when a
-// file is missing or a line does not parse.
-std::shared_ptr<const FightTables> LoadFightTables(const std::string& excelDir, std::string* error);
+// Takes the rows from the loaded tables; null and *error set when one of
+// them is not loaded.
+std::shared_ptr<const FightTables> LoadFightTables(const game::ExcelManager& excel, std::string* error);
 
 }  // namespace server

@@ -179,7 +179,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     // Roles and player states per user and section (replacing the account side's minimal ones).
     auto sections = RegisterSectionHandlers(*this);
     RegisterHubHandlers(*this);
-    RegisterBattleHandlers(*this, sections, options_.dataRoot, options_.fightSeed);
+    RegisterBattleHandlers(*this, sections, options_.fightSeed);
     RegisterFormationHandlers(*this, sections);
   }
 }

@@ -29,7 +29,7 @@ class BattleScreen : public battle_test::BattleTest {
  protected:
   BattleScreen() : BattleTest(driver::DriverOptions::WithServer()) {
     sections = server::RegisterSectionHandlers(d.Server());
-    battles = server::RegisterBattleHandlers(d.Server(), sections, KO_DATA_ROOT, 20261226);
+    battles = server::RegisterBattleHandlers(d.Server(), sections, 20261226);
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
   }

@@ -24,7 +24,7 @@ class BattleServer : public battle_test::BattleTest {
   BattleServer() : BattleTest(driver::DriverOptions::WithServer()) {
     // Fresh section and fight state with a fixed seed, before any player exists.
     sections = server::RegisterSectionHandlers(d.Server());
-    battles = server::RegisterBattleHandlers(d.Server(), sections, KO_DATA_ROOT, 20261226);
+    battles = server::RegisterBattleHandlers(d.Server(), sections, 20261226);
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
   }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "Logic/ExcelManager.h"
+#include "host/Log.h"
 #include "server/BattleHandlers.h"
 #include "server/FightSim.h"
 #include "server/FightTables.h"
@@ -15,8 +17,12 @@ using server::FightSide;
 
 const server::FightTables& Tables() {
   static std::shared_ptr<const server::FightTables> t = [] {
+    // The shipped tables through the client's reader, as the server takes them.
+    static host::Log log;
+    static game::ExcelManager excel(KO_DATA_ROOT, log);
+    EXPECT_TRUE(excel.Load());
     std::string error;
-    auto loaded = server::LoadFightTables(std::string(KO_DATA_ROOT) + "/Excel", &error);
+    auto loaded = server::LoadFightTables(excel, &error);
     EXPECT_TRUE(loaded) << error;
     return loaded;
   }();
