@@ -541,6 +541,22 @@ void SceneUIManager::ShowItemWindow(std::string_view screen, const ExcelId& item
   view->SetBackFunc(std::move(back));
 }
 
+void SceneUIManager::ShowMonsterReveal(std::vector<std::shared_ptr<UserMonster>> monsters) {
+  if (!reveal_) {
+    rt_.Host().log.Warning("SceneUIManager: no " + std::string(CtrlName::WndSummonList) + " window in this build; " +
+                           std::to_string(monsters.size()) + " new monster(s) not revealed");
+    return;
+  }
+  rt_.Get<CtrlManager>().Open(CtrlName::WndSummonList);
+  reveal_->SetListMonsterTab(std::move(monsters));
+}
+
+MonsterRevealSetters::MonsterRevealSetters(Runtime& rt) : ui_(rt.Get<SceneUIManager>()) { ui_.SetMonsterReveal(this); }
+
+MonsterRevealSetters::~MonsterRevealSetters() {
+  if (ui_.GetMonsterReveal() == this) ui_.SetMonsterReveal(nullptr);
+}
+
 void SceneUIManager::SetItemWindow(std::string_view screen, ItemWindowSetters* view) {
   if (view) itemWindows_.insert_or_assign(std::string(screen), view);
   else itemWindows_.erase(std::string(screen));

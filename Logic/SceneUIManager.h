@@ -13,6 +13,7 @@
 // by name (a view without one is skipped) and then the object dies.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ namespace game {
 
 class Runtime;
 class SceneUIManager;
+struct UserMonster;
 
 // The setters of an item window (the batch purchase and the batch use) that
 // ShowBuyItem and ShowUseItem hand their data to. The view of such a window
@@ -56,6 +58,24 @@ class ItemWindowSetters {
   // Built before the view (the constructor asks for it), so it outlives it.
   SceneUIManager& ui_;
   std::string screen_;
+};
+
+// The setter of the new-monster reveal (WndSummonList) that ShowMonsterReveal
+// hands the new records to. Its view derives from this and so registers
+// itself for as long as it exists; without it the opener opens nothing.
+class MonsterRevealSetters {
+ public:
+  MonsterRevealSetters(const MonsterRevealSetters&) = delete;
+  MonsterRevealSetters& operator=(const MonsterRevealSetters&) = delete;
+
+  virtual void SetListMonsterTab(std::vector<std::shared_ptr<UserMonster>> monsters) = 0;
+
+ protected:
+  explicit MonsterRevealSetters(Runtime& rt);
+  virtual ~MonsterRevealSetters();
+
+ private:
+  SceneUIManager& ui_;
 };
 
 class SceneUIManager {
@@ -247,6 +267,13 @@ class SceneUIManager {
   // null clears the entry.
   void SetItemWindow(std::string_view screen, ItemWindowSetters* view);
   ItemWindowSetters* GetItemWindow(std::string_view screen) const;
+  // Every feature that gets monsters from a reply adds them to the roster
+  // first, then calls this: opens the reveal window (WndSummonList) and hands
+  // it the new records. Without the reveal in this build nothing opens (one
+  // log line); the monsters are in the roster either way.
+  void ShowMonsterReveal(std::vector<std::shared_ptr<UserMonster>> monsters);
+  void SetMonsterReveal(MonsterRevealSetters* view) { reveal_ = view; }
+  MonsterRevealSetters* GetMonsterReveal() const { return reveal_; }
   // The quit box the host asks for (also "SceneUIManager.ShowExitBox").
   void ShowExitBox();
   // OK of the quit box: the channel's exit, then the application quits.
@@ -273,6 +300,7 @@ class SceneUIManager {
   std::optional<host::PackRef> jinshan_;
   HookListener hookListener_;
   std::unordered_map<std::string, ItemWindowSetters*> itemWindows_;
+  MonsterRevealSetters* reveal_ = nullptr;
 };
 
 }  // namespace game

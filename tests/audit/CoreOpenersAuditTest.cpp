@@ -110,6 +110,8 @@ TEST_F(ItemWindowTest, WithoutAViewNothingOpensAndAGoneViewUnregistersItself) {
   EXPECT_EQ(ui().WindowsOf(ui().GetCurOpenPanel()).size(), 0u);
   EXPECT_TRUE(d.Logged("no WndBatchBuy window in this build"));
   EXPECT_EQ(ui().GetItemWindow(game::CtrlName::WndBatchBuy), nullptr);
+  d.Host().Dispatch([&] { ui().ShowMonsterReveal({}); });
+  EXPECT_TRUE(d.Logged("no WndSummonList window in this build"));
 
   {
     ItemPanel<1> transient(d.Rt());
