@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Common/define.h"
+#include "server/StateEdits.h"
 #include "server/Vocabulary.h"
 
 namespace server {
@@ -13,49 +14,6 @@ namespace server {
 namespace {
 
 constexpr const char* kRepeatBattle = "861";
-
-// Fields of the stored player record ("game"), 0-based.
-enum GameField : size_t { kNickName = 0, kGold = 2, kDiamond = 3, kExperience = 4, kVit = 5, kSoulNum = 6,
-                          kBackPackLimit = 11, kGuaJiLimit = 12, kHeroLimit = 14, kVitLimit = 15, kRiceRoll = 17,
-                          kPvpPoint = 18 };
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  std::string piece;
-  std::istringstream in(text);
-  while (std::getline(in, piece, sep))
-    if (!piece.empty()) out.push_back(piece);
-  return out;
-}
-
-std::string Join(const std::vector<std::string>& parts, char sep) {
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) out += (i ? std::string(1, sep) : std::string()) + parts[i];
-  return out;
-}
-
-double Number(const std::string& t) {
-  if (t.empty()) return 0;
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  return std::isfinite(v) ? v : 0;
-}
-
-std::optional<int64_t> WholeNumber(const std::string& t) {
-  if (t.empty() || t.size() > 18 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  return std::stoll(t);
-}
-
-// The shortest text of a number, as the client writes the fields it adds to.
-std::string NumberText(double v) {
-  if (std::fabs(v) < 9e15 && v == std::floor(v)) return std::to_string(static_cast<int64_t>(v));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.14g", v);
-  return buf;
-}
-
-std::string TextOf(const Json& j) { return j.is_string() ? j.get<std::string>() : j.is_null() ? "" : j.dump(); }
 
 // Chapter, difficulty digit and stage digit of a stage code.
 struct StageCode {
@@ -81,34 +39,6 @@ std::pair<std::string, std::string> Tracks(const Json& entry) {
 }
 
 void SetTracks(Json& entry, const std::string& easy, const std::string& normal) { entry = easy + ";" + normal; }
-
-const char* ItemMapOf(int64_t id) {
-  using namespace game;
-  if (IsMagicBoxId(id)) return "magicbox";
-  if (IsExpBookId(id)) return "expbook";
-  if (IsGoldBookId(id)) return "goldbook";
-  if (IsReelId(id)) return "reel";
-  if (IsStoneId(id)) return "stone";
-  if (IsPropId(id)) return "prop";
-  return nullptr;  // relics and ids in no range: not kept in the item maps
-}
-
-std::optional<size_t> GameFieldOf(int64_t id) {
-  switch (id) {
-    case game::Item_Experience: return kExperience;
-    case game::Item_Gold: return kGold;
-    case game::Item_Diamond: return kDiamond;
-    case game::Item_SoulStone: return kSoulNum;
-    case game::Item_VitPoint: return kVit;
-    case game::RICEROLL_ID: return kRiceRoll;
-    case game::Item_PvpPoint: return kPvpPoint;
-    case game::VIT_LIMIT_ID: return kVitLimit;
-    case game::GUAJI_LIMIT_ID: return kGuaJiLimit;
-    case game::BACKPACK_LIMIT_ID: return kBackPackLimit;
-    case game::MONSTER_LIMIT_ID: return kHeroLimit;
-    default: return std::nullopt;
-  }
-}
 
 int64_t Fold(int64_t id) { return id > 11000 ? id - 1000 : id; }
 
@@ -382,36 +312,6 @@ std::string NextFrontier(const Json& state, const FightTables& t, int64_t warId)
   const int64_t next = (w->chapter + 1) * 100 + 11;
   return std::find(t.stageOrder.begin(), t.stageOrder.end(), next) != t.stageOrder.end() ? std::to_string(next)
                                                                                        : std::string();
-}
-
-void GrantToState(Json& state, const std::string& id, const std::string& num) {
-  const double amount = Number(num);
-  const int64_t n = static_cast<int64_t>(Number(id));
-  if (auto field = GameFieldOf(n)) {
-    auto parts = Split(state.contains("game") ? TextOf(state["game"]) : std::string(), ';');
-    if (parts.size() <= *field) return;
-    parts[*field] = NumberText(Number(parts[*field]) + amount);
-    state["game"] = Join(parts, ';');
-    return;
-  }
-  // A held stack first, in the client's search order.
-  for (const char* key : {"expbook", "goldbook", "reel", "magicbox", "stone", "prop"}) {
-    if (!state.contains(key) || !state[key].is_object()) continue;
-    Json& m = state[key];
-    for (auto it = m.begin(); it != m.end(); ++it) {
-      if (static_cast<int64_t>(Number(it.key())) != n) continue;
-      const double count = std::max(0.0, Number(TextOf(it.value())) + amount);
-      if (count == 0)
-        m.erase(it.key());
-      else
-        it.value() = count == std::floor(count) ? Json(static_cast<int64_t>(count)) : Json(count);
-      return;
-    }
-  }
-  const char* key = ItemMapOf(n);
-  if (!key || amount <= 0) return;
-  if (!state.contains(key) || !state[key].is_object()) state[key] = Json::object();
-  state[key][std::to_string(n)] = amount == std::floor(amount) ? Json(static_cast<int64_t>(amount)) : Json(amount);
 }
 
 FightSide PlayerSide(const Json& state, const FightTables& t) {

@@ -15,6 +15,7 @@
 #include "server/FightTables.h"
 #include "server/GameServer.h"
 #include "server/SectionHandlers.h"
+#include "server/StateEdits.h"
 
 namespace server {
 
@@ -45,7 +46,6 @@ bool ApplyNwToState(Json& state, const std::string& nw, const std::string& warId
 std::string NextFrontier(const Json& state, const FightTables& t, int64_t warId);
 // Adds a signed amount of an item to the stored state as the client's copy
 // adds it (player record fields, item maps by id range; other ids are dropped).
-void GrantToState(Json& state, const std::string& id, const std::string& num);
 // An opponent from a stage or tower row; tower rows add their line-up's role
 // stats to the row's own.
 FightSide EnemySide(const EnemyRow& row, const FightTables& t, bool addRoleStats);

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/ServerState.h"
+
+namespace server {
+
+// Reading and editing a stored player state (the EnterSection-shaped JSON of
+// one user and section) the way the client edits its copy, so that every
+// handler grants and spends alike.
+
+// Fields of the stored player record ("game", ";"-separated), 0-based.
+enum GameField : size_t { kNickName = 0, kGold = 2, kDiamond = 3, kExperience = 4, kVit = 5, kSoulNum = 6,
+                          kBackPackLimit = 11, kGuaJiLimit = 12, kHeroLimit = 14, kVitLimit = 15, kRiceRoll = 17,
+                          kPvpPoint = 18 };
+
+// Splits on sep, dropping empty pieces.
+std::vector<std::string> Split(const std::string& text, char sep);
+std::string Join(const std::vector<std::string>& parts, char sep);
+// A number's value; 0 for an empty, unreadable or infinite text.
+double Number(const std::string& t);
+// A whole number of at most 18 digits, no sign.
+std::optional<int64_t> WholeNumber(const std::string& t);
+// The shortest text of a number, as the client writes the fields it adds to.
+std::string NumberText(double v);
+// A JSON value as text: strings as they are, null as "", others dumped.
+std::string TextOf(const Json& j);
+
+// The item map ("expbook", "goldbook", "reel", "magicbox", "stone", "prop")
+// an item id is kept in; null for relics and ids in no range.
+const char* ItemMapOf(int64_t id);
+// The "game" field a resource id (gold, diamonds, experience...) adds to.
+std::optional<size_t> GameFieldOf(int64_t id);
+
+// A field of "game" as a number (0 when missing) and its replacement.
+double GameValue(const Json& state, size_t field);
+void SetGameValue(Json& state, size_t field, double value);
+// How many of an item the state holds: its "game" field for a resource, else its stack.
+double ItemCount(const Json& state, int64_t id);
+
+// Adds num (negative spends) of item id: a resource to its "game" field, an
+// item to its held stack (a stack that reaches 0 goes), a new stack into its
+// map. Relics and ids in no range are not kept.
+void GrantToState(Json& state, const std::string& id, const std::string& num);
+
+}  // namespace server
