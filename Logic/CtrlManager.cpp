@@ -5,6 +5,7 @@
 #include "Common/define.h"
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
+#include "Controller/BuyDiamondsCtrl.h"
 #include "Controller/GuideCtrl.h"
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
@@ -21,9 +22,11 @@
 #include "Controller/SelServerCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndExpendCtrl.h"
+#include "Controller/WndFirstChargeCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
 #include "Controller/WndMonsterFilterCtrl.h"
+#include "Controller/WndMonthCardCtrl.h"
 #include "Controller/WndSettingCtrl.h"
 #include "Logic/Runtime.h"
 #include "Logic/ScreenProtocol.h"
@@ -66,8 +69,11 @@ const Factory kFactories[] = {
     {CtrlName::WndMonsterFilter, &Make<WndMonsterFilterCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
+    {CtrlName::BuyDiamonds, &Make<BuyDiamondsCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},
+    {CtrlName::WndMonthCard, &Make<WndMonthCardCtrl>},
+    {CtrlName::WndFirstCharge, &Make<WndFirstChargeCtrl>},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "host/native/LocalStore.h"
 #include "host/NumberText.h"
 #include "host/scene/Gestures.h"
+#include "server/PurchaseHandlers.h"
 #include "server/AccountHandlers.h"
 
 namespace client {
@@ -143,6 +144,12 @@ std::string ConsoleSession::Start() {
   ho.overrides.insert(ho.overrides.begin(), {"sectionServerUrl", options_.serverUrl});
 
   host_ = std::make_unique<host::Host>(ho);
+  // The sandbox channel's payments are reported to the embedded order server.
+  if (local_)
+    host_->channel.SetPaymentReport([s = local_.get()](const std::string& order, const std::string& amount,
+                                                       const std::string& ext) {
+      server::ReportPayment(*s, order, amount, ext);
+    });
   // A script's clock starts at the machine's date, so that the dates the
   // game shows and the server's agree; from there it moves frame by frame.
   if (options_.scripted) host_->clock.SetDeviceMillis(SystemMillis());

@@ -12,6 +12,7 @@
 #include "server/BattleHandlers.h"
 #include "server/FormationHandlers.h"
 #include "server/HubHandlers.h"
+#include "server/PurchaseHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -185,6 +186,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
     (void)shops;
+    RegisterPurchaseHandlers(*this);
   }
 }
 

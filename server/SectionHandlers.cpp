@@ -86,7 +86,8 @@ Reply EnterSection(const Request& r, ServerState& s, SectionStates& states) {
   body["result"] = kResultOk;
   if (state->is_object())
     for (auto it = state->begin(); it != state->end(); ++it)
-      if (it.key() != "result") body[it.key()] = it.value();
+      // Keys beginning with "_" are the server's own bookkeeping (orders...).
+      if (it.key() != "result" && !it.key().starts_with('_')) body[it.key()] = it.value();
   return Reply{s.IdFor(r.function), body.dump()};
 }
 

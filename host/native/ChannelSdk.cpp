@@ -53,19 +53,21 @@ void ChannelSdk::pay(std::string_view orderKey, std::string_view url, std::strin
                             std::string(ext)}});
   PayOutcome outcome = nextOutcome_.value_or(defaultOutcome_);
   nextOutcome_.reset();
-  std::string order(orderKey);
+  Payment payment{std::string(orderKey), nextAmount_.value_or(std::string(amount)), std::string(ext)};
+  nextAmount_.reset();
   scheduler_.Post(
-      [this, outcome, order] {
+      [this, outcome, payment] {
         switch (outcome) {
           case PayOutcome::Pay:
-            callback_.BeginPayment(order);
-            callback_.StoreUnfulfilled(order);
+            Report(payment);
+            callback_.BeginPayment(payment.order);
+            callback_.StoreUnfulfilled(payment.order);
             callback_.ClaimNow();
             break;
           case PayOutcome::Pending:
-            callback_.BeginPayment(order);
-            callback_.StoreUnfulfilled(order);
-            pendingOrder_ = order;
+            callback_.BeginPayment(payment.order);
+            callback_.StoreUnfulfilled(payment.order);
+            pending_ = payment;
             break;
           case PayOutcome::Fail:
             log_.Info("ChannelSdk: sandbox payment failed");
@@ -76,10 +78,20 @@ void ChannelSdk::pay(std::string_view orderKey, std::string_view url, std::strin
       this);
 }
 
+void ChannelSdk::Report(const Payment& p) {
+  if (!report_) {
+    log_.Warning("ChannelSdk: no order server hears of sandbox payments; order " + p.order + " stays unpaid there");
+    return;
+  }
+  report_(p.order, p.amount, p.ext);
+}
+
 void ChannelSdk::CompletePending() {
-  if (pendingOrder_.empty()) return;
-  callback_.SetOrderID(pendingOrder_);
-  pendingOrder_.clear();
+  if (!pending_) return;
+  Payment p = std::move(*pending_);
+  pending_.reset();
+  Report(p);
+  callback_.SetOrderID(p.order);
   callback_.ClaimNow();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ std::optional<PayOutcome> PayOutcomeFromText(std::string_view text);
 //             is removed when the logic settles it (DelRefundWaiting);
 //   Pending - stored as unfulfilled only; CompletePending claims it later;
 //   Fail    - nothing is called and the callback object's order is cleared.
+// A payment that goes through (Pay, or Pending once completed) is first
+// reported to the order server the sandbox is paired with (SetPaymentReport),
+// as a channel's own server does, with the amount paid and the extra text.
 class ChannelSdk {
  public:
   struct Call {
@@ -50,7 +54,15 @@ class ChannelSdk {
   const std::string& partnerID() const { return partnerId_; }
   const std::string& channelID() const { return channelId_; }
 
+  // The order server's side of a payment: order key, amount paid, extra text.
+  using PaymentReport =
+      std::function<void(const std::string& orderKey, const std::string& amount, const std::string& ext)>;
+  // Without one, payments reach no order server (one log line each).
+  void SetPaymentReport(PaymentReport report) { report_ = std::move(report); }
+
   // Test controls.
+  // The next payment reports this amount instead of the order's (used once).
+  void SetNextPaidAmount(std::string amount) { nextAmount_ = std::move(amount); }
   void SetNextPayOutcome(PayOutcome outcome) { nextOutcome_ = outcome; }
   void SetDefaultPayOutcome(PayOutcome outcome) { defaultOutcome_ = outcome; }
   // Claims a payment that ended Pending.
@@ -69,7 +81,13 @@ class ChannelSdk {
   std::vector<Call> calls_;
   int sessions_ = 0;
   uint64_t loginGen_ = 0;
-  std::string pendingOrder_;
+  struct Payment {
+    std::string order, amount, ext;
+  };
+  void Report(const Payment& p);
+  PaymentReport report_;
+  std::optional<std::string> nextAmount_;
+  std::optional<Payment> pending_;
   bool quitReported_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Logic/GameDataManager.h"
 #include "Logic/SceneUIManager.h"
+#include "server/PurchaseHandlers.h"
 
 namespace driver {
 
@@ -26,6 +27,12 @@ Driver::Driver(DriverOptions options) {
     ho.overrides.insert(ho.overrides.begin(), {"sectionServerUrl", server_->Url()});
   }
   host_ = std::make_unique<host::Host>(ho);
+  // The sandbox channel reports its payments to the local order server.
+  if (server_)
+    host_->channel.SetPaymentReport([s = server_.get()](const std::string& order, const std::string& amount,
+                                                        const std::string& ext) {
+      server::ReportPayment(*s, order, amount, ext);
+    });
   rt_ = std::make_unique<game::Runtime>(*host_);
   if (options.loadTables) rt_->LoadTables();
 }

@@ -30,6 +30,25 @@ bool ServerAhead(const Value& client, const Value& server) {
   return BothNumbers(client, server) && server.num() >= client.num();
 }
 
+// Every species of the client's gallery is in the server's.
+static bool ClientGalleryWithinServer(const game::Value& client, const game::Value& server) {
+  auto split = [](const std::string& t) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i <= t.size()) {
+      size_t j = t.find(';', i);
+      if (j == std::string::npos) j = t.size();
+      if (j > i) out.push_back(t.substr(i, j - i));
+      i = j + 1;
+    }
+    return out;
+  };
+  const auto have = split(server.text());
+  for (const auto& id : split(client.text()))
+    if (std::find(have.begin(), have.end(), id) == have.end()) return false;
+  return true;
+}
+
 const Divergences& KnownDivergences() {
   static const Divergences rules = {
       // The idle clock counts on the client every second; the server settles
@@ -44,6 +63,9 @@ const Divergences& KnownDivergences() {
       {"UserGameData.LearningPhase", "guide progress: filed by the server from lesson markers", ServerAhead},
       // A stack spent to 0 stays in the client's list; the server may drop it.
       {"Item.*", "a spent stack: 0 on one side, none on the other", ZeroOrAbsent},
+      // A granted monster's species joins the client's gallery only when its
+      // details card shows it (the reveal opens the card); the server files it at once.
+      {"Gallery", "a granted species the client has not shown yet", ClientGalleryWithinServer},
   };
   return rules;
 }

@@ -85,6 +85,28 @@ TEST_F(ChannelFixture, PayOutcomes) {
   EXPECT_EQ(sdk_.Calls().back().args[3], "钻石");
 }
 
+// A payment that goes through is reported to the order server before it is
+// claimed, with the amount paid and the extra text; a failed one never is.
+TEST_F(ChannelFixture, PaymentsAreReportedToTheOrderServerBeforeTheClaim) {
+  std::vector<std::string> reports;
+  sdk_.SetPaymentReport([&](const std::string& order, const std::string& amount, const std::string& ext) {
+    reports.push_back(order + " " + amount + " " + ext + " claims:" + std::to_string(calls_.size()));
+  });
+  calls_.clear();
+  sdk_.SetNextPayOutcome(PayOutcome::Fail);
+  sdk_.pay("7", "u", "6", "钻石", "s1,2,7");
+  sdk_.SetNextPaidAmount("1");
+  sdk_.pay("8", "u", "6", "钻石", "s1,2,8");
+  sdk_.SetNextPayOutcome(PayOutcome::Pending);
+  sdk_.pay("9", "u", "30", "钻石", "s1,2,9");
+  sched_.Step(0.016);
+  EXPECT_EQ(reports, (std::vector<std::string>{"8 1 s1,2,8 claims:0"}));
+  calls_.clear();
+  sdk_.CompletePending();
+  EXPECT_EQ(reports.back(), "9 30 s1,2,9 claims:0");
+  EXPECT_EQ(calls_, (std::vector<std::string>{"BuyDiamondsCtrl.SendGetRefund"}));
+}
+
 TEST_F(ChannelFixture, SettleRemovesStoredOrderAndResendComesLater) {
   callback_.SetOrderID("1001");
   sdk_.pay("1001", "u", "6", "钻石", "e");

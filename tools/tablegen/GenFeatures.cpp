@@ -150,7 +150,7 @@ const std::vector<Sound>& Sounds() {
       {"WndSignInPanel", "Anchor_Center/Panel/Sp_Bg/Btn_SignIn", kOk, "签到领取"},
       {"WndSignInPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},
       // 99-105: shared windows.
-      {"WndMonthCardPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},
+      {"WndMonthCardPanel", "Anchor_Center/Panel/Sp_ComPreviewBg/Close", kNo, "关闭"},
       {"WndFirstChargePanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},
       {"WndGetRewardPanel", "Anchor_Center/Panel/Sp_GetRewardBg/Btn_Ok", kOk, "确定"},
       {"WndExpendPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Ok", kOk, "确定"},

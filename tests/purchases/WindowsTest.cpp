@@ -1,0 +1,142 @@
+// The month card window and the first-charge window against the local
+// server: buying the card, its daily claim, the card's state from its dates,
+// and the first-charge reward with its new monster.
+#include <gtest/gtest.h>
+
+#include "Controller/WndFirstChargeCtrl.h"
+#include "Controller/WndMonthCardCtrl.h"
+#include "Logic/SceneUIManager.h"
+#include "View/MainPanel.h"
+#include "tests/driver/ReloadEquivalence.h"
+#include "tests/purchases/PurchaseFixture.h"
+
+namespace purchases {
+namespace {
+
+using game::UserGameData;
+
+// Stands in for the reveal window: counts its openings and keeps the records.
+class RevealStandIn : public game::MonsterRevealSetters {
+ public:
+  explicit RevealStandIn(game::Runtime& rt) : MonsterRevealSetters(rt) {}
+  void SetListMonsterTab(std::vector<std::shared_ptr<game::UserMonster>> monsters) override {
+    ++opened;
+    shown = std::move(monsters);
+  }
+  int opened = 0;
+  std::vector<std::shared_ptr<game::UserMonster>> shown;
+};
+
+class Windows : public PurchaseFixture {
+ protected:
+  std::string MonthCardButton() { return d.Label("WndMonthCardPanel/Anchor_Center/Panel/Sp_ComPreviewBg/Btn_MonthCard/Label"); }
+  bool OpenFromHub(std::string_view button, std::string_view panel) {
+    return d.ClickIn("MainPanel", button) && d.Settle() && !d.Find(panel).IsNull();
+  }
+};
+
+TEST_F(Windows, TheMonthCardIsBoughtThenClaimedOncePerDay) {
+  ASSERT_TRUE(OpenFromHub("Btn_MonthCard", "WndMonthCardPanel"));
+  EXPECT_EQ(MonthCardButton(), "购买");
+  EXPECT_EQ(d.Label("WndMonthCardPanel/Anchor_Center/Panel/Sp_ComPreviewBg/MonthCardInfo/Cost_Label_Not"), "还未购买");
+  // Bought from the window, without the diamond screen: it closes and the card's dates come again.
+  d.Advance(2.0);
+  ASSERT_TRUE(d.ClickIn("WndMonthCardPanel", "Btn_MonthCard"));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_TRUE(d.Find("WndMonthCardPanel").IsNull());
+  EXPECT_EQ(Record()[UserGameData::IsVip].num(), 1);
+  EXPECT_FALSE(d.Rt().Get<game::MainPanel>().card().empty());
+
+  ASSERT_TRUE(OpenFromHub("Btn_MonthCard", "WndMonthCardPanel"));
+  EXPECT_EQ(MonthCardButton(), "领取");
+  const double diamonds = Diamonds(), souls = Record()[UserGameData::SoulNum].num();
+  ASSERT_TRUE(d.ClickIn("WndMonthCardPanel", "Btn_MonthCard"));
+  ASSERT_TRUE(d.Settle());
+  // Granted with the server's answer; the dialog only shows it.
+  EXPECT_EQ(Diamonds() - diamonds, 60);
+  EXPECT_EQ(Record()[UserGameData::SoulNum].num() - souls, 300);
+  EXPECT_FALSE(d.Find("WndGetRewardPanel").IsNull());
+  EXPECT_TRUE(d.Find("WndMonthCardPanel").IsNull());
+  const auto diffs = driver::CheckReloadEquivalence(d);
+  EXPECT_TRUE(diffs.empty()) << (diffs.empty() ? "" : diffs[0]);
+
+  d.Host().Dispatch([&] { d.Rt().Get<game::SceneUIManager>().ExitWndPanel(d.Find("WndGetRewardPanel")); });
+  d.Settle();
+  ASSERT_TRUE(OpenFromHub("Btn_MonthCard", "WndMonthCardPanel"));
+  EXPECT_EQ(MonthCardButton(), "已领取");
+  d.Server().ClearRequests();
+  ASSERT_TRUE(d.ClickIn("WndMonthCardPanel", "Btn_MonthCard"));
+  EXPECT_EQ(d.Tip(), "月卡已领取");
+  d.Settle();
+  EXPECT_EQ(d.Server().RequestCount(), 0u);
+}
+
+// Held up to 00:00 of the day after the end date; claimed today by the last claim's date.
+TEST_F(Windows, TheCardStateFollowsItsDatesAndTheServerDay) {
+  ASSERT_TRUE(OpenFromHub("Btn_MonthCard", "WndMonthCardPanel"));
+  struct Case {
+    const char* card;
+    int64_t y, mo, da, h;
+    bool held, claimed;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"20160301,20160331,20160330", 2016, 3, 31, 23, true, false, "领取"},
+      {"20160301,20160331,20160330", 2016, 4, 1, 0, false, false, "购买"},
+      {"20160301,20160331,0", 2016, 3, 15, 12, true, false, "领取"},
+      {"20160301,20160331,20160315", 2016, 3, 15, 12, true, true, "已领取"},
+      {"", 2016, 3, 15, 12, false, false, "购买"},
+      {"2016-3-1,x,0", 2016, 3, 15, 12, false, false, "购买"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    d.Host().game.Time().SyncServerTime(*host::DateTimeValue::FromParts(c.y, static_cast<int>(c.mo), static_cast<int>(c.da),
+                                                                  static_cast<int>(c.h)));
+    auto& ctrl = d.Rt().Get<game::WndMonthCardCtrl>();
+    d.Host().Dispatch([&] { ctrl.SetCardState(c.card); });
+    EXPECT_EQ(ctrl.Held(), c.held);
+    EXPECT_EQ(ctrl.ClaimedToday(), c.claimed);
+    EXPECT_EQ(MonthCardButton(), c.label);
+  }
+}
+
+TEST_F(Windows, TheFirstChargeRewardIsClaimedOnceAfterAPurchase) {
+  RevealStandIn reveal(d.Rt());
+  ASSERT_TRUE(OpenFromHub("Btn_Charge", "WndFirstChargePanel"));
+  const std::string button = "WndFirstChargePanel/Anchor_Center/Panel/Sp_Bg/Btn_ClassUp/Label";
+  EXPECT_EQ(d.Label(button), "充值以获得超值奖励");
+  // Nothing bought: the diamond screen opens over it.
+  ASSERT_TRUE(d.ClickIn("WndFirstChargePanel", "Btn_ClassUp"));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_EQ(d.Top(), "BuyDiamondsPanel");
+  d.Advance(2.0);
+  ASSERT_TRUE(d.Click("BuyDiamondsPanel/Anchor_Center/Panel/Grid_BuyDiamonds/Shop_Item_2/Btn_Buy"));
+  ASSERT_TRUE(d.Settle());
+  ASSERT_GT(Record()[UserGameData::TotalRefund].num(), 0);
+  ASSERT_TRUE(d.Click("BuyDiamondsPanel/Anchor_TopLeft/Panel/Btn_Back"));
+  ASSERT_TRUE(d.Settle());
+  ASSERT_FALSE(d.Find("WndFirstChargePanel").IsNull());
+
+  const size_t monsters = d.Rt().Data().Monsters()->size();
+  const double crystals = d.Rt().Data().GetGameItem(game::Value(int64_t{4018}));
+  ASSERT_TRUE(d.ClickIn("WndFirstChargePanel", "Btn_ClassUp"));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_EQ(d.Rt().Data().GetGameItem(game::Value(int64_t{4018})) - crystals, 10);
+  EXPECT_EQ(d.Rt().Data().Monsters()->size(), monsters + 1);
+  EXPECT_EQ(d.Rt().Data().MonsterDic()->size(), monsters + 1);
+  EXPECT_EQ(reveal.opened, 1);
+  ASSERT_EQ(reveal.shown.size(), 1u);
+  EXPECT_EQ((*reveal.shown[0])[game::UserMonster::MonsterID].text(), "10105");
+  EXPECT_EQ(d.Label(button), "已领取");
+  const auto diffs = driver::CheckReloadEquivalence(d);
+  EXPECT_TRUE(diffs.empty()) << (diffs.empty() ? "" : diffs[0]);
+
+  d.Server().ClearRequests();
+  ASSERT_TRUE(d.ClickIn("WndFirstChargePanel", "Btn_ClassUp"));
+  EXPECT_EQ(d.Tip(), "活动奖励已经领取");
+  d.Settle();
+  EXPECT_EQ(d.Server().RequestCount(), 0u);
+}
+
+}  // namespace
+}  // namespace purchases
