@@ -1,5 +1,7 @@
 #include "Controller/BuyDiamondsCtrl.h"
 
+#include <cmath>
+
 #include "Common/NetConst.h"
 #include "Common/StrDefin.h"
 #include "Common/define.h"
@@ -49,12 +51,19 @@ BuyDiamondsCtrl::BuyDiamondsCtrl(Runtime& rt)
   m.Register(std::string(kAddLocalOrder), [this](const host::HostArgs& a) { AddLocalOrder(ArgAsText(a)); });
   m.Register(std::string(kRemoveLocalOrder), [this](const host::HostArgs& a) { RemoveLocalOrder(ArgAsText(a)); });
   // The order flow's count, not the screen's: the month card window buys through it too.
-  throttle_ = rt.Host().scheduler.CreateTimer(1.0, -1, [this] { ++m_GetOrderCurTime; }, this);
-  throttle_.Start();
+  SetOrderCurTime(GetOrderWaitTime);
+}
+
+void BuyDiamondsCtrl::SetOrderCurTime(int64_t value) {
+  countBase_ = value;
+  countSince_ = rt_.Host().clock.Now();
+}
+
+int64_t BuyDiamondsCtrl::GetOrderCurTime() const {
+  return countBase_ + static_cast<int64_t>(std::floor(HostRef().clock.Now() - countSince_ + 1e-9));
 }
 
 BuyDiamondsCtrl::~BuyDiamondsCtrl() {
-  throttle_.Stop();
   auto& m = rt_.Host().methods;
   for (auto name : {kSetBuyType, kSendGetRefund, kAddLocalOrder, kRemoveLocalOrder}) m.Unregister(std::string(name));
 }
@@ -62,7 +71,7 @@ BuyDiamondsCtrl::~BuyDiamondsCtrl() {
 void BuyDiamondsCtrl::OnCreate(host::ObjRef obj) {
   rt_.Get<SceneUIManager>().AddPanel(obj, SceneUIManager::kPush);
   Keep(obj);
-  m_GetOrderCurTime = GetOrderWaitTime;
+  SetOrderCurTime(GetOrderWaitTime);
   InitPanel();
   ListenClick(view_.Btn_Back);
 }
@@ -140,7 +149,7 @@ void BuyDiamondsCtrl::OnClick(host::ObjRef widget) {
 std::string BuyDiamondsCtrl::UserId() const { return rt_.Data().GetValue(GameAttributeName::UserID).text(); }
 
 bool BuyDiamondsCtrl::SendGetOrder(const Value& chargeId) {
-  if (m_GetOrderCurTime < GetOrderWaitTime) {
+  if (GetOrderCurTime() < GetOrderWaitTime) {
     rt_.Get<SceneUIManager>().ShowMessageTips(kTooFrequent);
     return false;
   }
@@ -155,7 +164,7 @@ bool BuyDiamondsCtrl::SendGetOrder(const Value& chargeId) {
       NetConst::Server_FunName_GetOrder,
       {{"chgConfID", pack}, {"partnerID", partner}, {"userID", uid}, {"channel", channelId}, {"warID", warId}},
       {obj_, ""}, [this, chargeId](const BoundReply& r) { GetOrderBack(r, chargeId); });
-  m_GetOrderCurTime = 0;
+  SetOrderCurTime(0);
   return true;
 }
 

@@ -8,7 +8,6 @@
 
 #include "Logic/PlayerRecords.h"
 #include "Logic/ScreenProtocol.h"
-#include "host/loop/Scheduler.h"
 
 namespace game {
 
@@ -35,8 +34,7 @@ class BuyDiamondsCtrl : public ScreenController {
   // The monster-limit raise of a month card.
   static constexpr int64_t kMonthCardHeroLimit = 50;
 
-  // Registers the host entry points and starts the order throttle's count,
-  // which runs for the whole run, screen or not.
+  // Registers the host entry points; the order throttle's count starts at 2.
   explicit BuyDiamondsCtrl(Runtime& rt);
   ~BuyDiamondsCtrl() override;
 
@@ -59,7 +57,8 @@ class BuyDiamondsCtrl : public ScreenController {
   void RefreshDiscountInfo(const Value& chargeId);
 
   const Value& BuyType() const { return m_BuyType; }
-  int64_t GetOrderCurTime() const { return m_GetOrderCurTime; }
+  // Whole seconds of the frame clock since the count was last set, added to the value it was set to.
+  int64_t GetOrderCurTime() const;
   // The order whose "Refund" is on its way or awaits a re-send (0 for none).
   std::string ClaimingOrder() const { return current_ ? current_->orderId : std::string("0"); }
   size_t WaitingClaims() const { return queue_.size(); }
@@ -85,8 +84,11 @@ class BuyDiamondsCtrl : public ScreenController {
 
   BuyDiamondsPanel& view_;
   Value m_BuyType = int64_t{0};
-  int64_t m_GetOrderCurTime = GetOrderWaitTime;
-  host::RepeatTimer throttle_;
+  // The one-second count, kept as the value it was last set to and when:
+  // it rises by one each second of the frame clock, screen or not.
+  void SetOrderCurTime(int64_t value);
+  int64_t countBase_ = GetOrderWaitTime;
+  double countSince_ = 0;
   std::map<std::string, Value> packs_;  // order id -> pack, for orders paid or replayed
   std::optional<Claim> current_;        // the order being claimed
   bool inFlight_ = false;               // its "Refund" is on its way

@@ -175,8 +175,10 @@ TEST_F(SectionsTest, EnteringLoadsTheWholeStateInOnePass) {
   ASSERT_TRUE(relics && relics->size() == 1);
   EXPECT_EQ((*relics)[0]->key.text(), "4901");
   EXPECT_TRUE(data().IsHaveGallery(Value(11002)));
+  // Both pending orders were loaded; the hub's replay has taken the first to claim it.
   auto orders = data().GetPendingOrders();
-  EXPECT_EQ(orders.orderIds, (std::vector<std::string>{"9001", "9002"}));
+  EXPECT_EQ(orders.orderIds, (std::vector<std::string>{"9002"}));
+  EXPECT_EQ(Last("Refund").Param("orderID"), "9001");
   EXPECT_EQ(data().GetValue(Attr::roleCTime).text(), "2016-03-01 12:00:00");
   // A returning player: one role report (login), none for role creation.
   EXPECT_EQ(Outs().size(), 1u);
