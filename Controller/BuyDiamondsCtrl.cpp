@@ -170,11 +170,8 @@ bool BuyDiamondsCtrl::SendGetOrder(const Value& chargeId) {
 
 void BuyDiamondsCtrl::GetOrderBack(const BoundReply& r, const Value& chargeId) {
   auto& h = HostRef();
-  auto root = r.Object();
-  if (r.Id() != NetConst::GET_ORDER || !root) {
-    warn(h.log, "BuyDiamondsCtrl.GetOrderBack: unexpected reply " + std::string(r.Id()) + ", ignored");
-    return;
-  }
+  auto root = r.ObjectFor(NetConst::GET_ORDER, "BuyDiamondsCtrl.GetOrderBack");
+  if (!root) return;
   const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
   if (result != "200") {
     rt_.Get<SceneUIManager>().ShowMsgInfo(result);
@@ -255,11 +252,8 @@ void BuyDiamondsCtrl::Send(const Claim& claim) {
 void BuyDiamondsCtrl::SendGetRefundBack(const BoundReply& r, const Claim& claim) {
   auto& h = HostRef();
   inFlight_ = false;
-  auto root = r.Object();
-  if (r.Id() != NetConst::REFUND || !root) {
-    warn(h.log, "BuyDiamondsCtrl.SendGetRefundBack: unexpected reply " + std::string(r.Id()) + ", ignored");
-    return;
-  }
+  auto root = r.ObjectFor(NetConst::REFUND, "BuyDiamondsCtrl.SendGetRefundBack");
+  if (!root) return;
   const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
   host::ChannelCallback* cb = h.game.GetACallbackMessage();
   if (result == "845") {

@@ -144,11 +144,8 @@ void WndFirstChargeCtrl::SendNetstr() {
 
 void WndFirstChargeCtrl::GetGiftBack(const BoundReply& r) {
   auto& h = HostRef();
-  auto root = r.Object();
-  if (r.Id() != NetConst::GET_ACTIVITY_GIFT || !root) {
-    warn(h.log, "WndFirstChargeCtrl.GetGiftBack: unexpected reply " + std::string(r.Id()) + ", ignored");
-    return;
-  }
+  auto root = r.ObjectFor(NetConst::GET_ACTIVITY_GIFT, "WndFirstChargeCtrl.GetGiftBack");
+  if (!root) return;
   auto& ui = rt_.Get<SceneUIManager>();
   const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
   if (result != "200") {

@@ -156,11 +156,8 @@ void WndMonthCardCtrl::GetDiamond() {
 
 void WndMonthCardCtrl::GetDiamondBack(const BoundReply& r, const std::vector<RewardEntry>& reward) {
   auto& h = HostRef();
-  auto root = r.Object();
-  if (r.Id() != NetConst::MONTH_CARD || !root) {
-    warn(h.log, "WndMonthCardCtrl.GetDiamondBack: unexpected reply " + std::string(r.Id()) + ", ignored");
-    return;
-  }
+  auto root = r.ObjectFor(NetConst::MONTH_CARD, "WndMonthCardCtrl.GetDiamondBack");
+  if (!root) return;
   const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
   auto& ui = rt_.Get<SceneUIManager>();
   if (result != "200") {

@@ -153,6 +153,13 @@ std::string_view BoundReply::Id() const { return GetNetMsg(text_); }
 
 std::optional<host::JsonNode> BoundReply::Object() const { return rt_.Get<GameNetManager>().ReplyObject(text_); }
 
+std::optional<host::JsonNode> BoundReply::ObjectFor(std::string_view id, std::string_view handler) const {
+  auto root = Id() == id ? Object() : std::nullopt;
+  if (!root)
+    rt_.Host().log.Warning(std::string(handler) + ": unexpected reply " + std::string(Id()) + ", ignored");
+  return root;
+}
+
 bool BoundReply::ScreenAlive() const { return !screen_.IsNull() && rt_.Host().scene.IsAlive(screen_); }
 
 bool BoundReply::ScreenCurrent() const {

@@ -48,6 +48,9 @@ class BoundReply {
   std::string_view Id() const;
   // The JSON object of the reply; nothing when it has none.
   std::optional<host::JsonNode> Object() const;
+  // The JSON object when the message id is the expected one; otherwise
+  // nothing, after one warning naming the handler ("... unexpected reply").
+  std::optional<host::JsonNode> ObjectFor(std::string_view id, std::string_view handler) const;
   host::ObjRef Screen() const { return screen_; }
   // The sending panel still exists: its widgets may be redrawn.
   bool ScreenAlive() const;

@@ -35,11 +35,8 @@ void WndFirstChargePanel::SendActivityInfo() {
 
 void WndFirstChargePanel::GetActivityInfoBack(const BoundReply& r) {
   auto& h = rt_.Host();
-  auto root = r.Object();
-  if (r.Id() != NetConst::GET_ACITVITY_INFO || !root) {
-    h.log.Warning("WndFirstChargePanel.GetActivityInfoBack: unexpected reply " + std::string(r.Id()));
-    return;
-  }
+  auto root = r.ObjectFor(NetConst::GET_ACITVITY_INFO, "WndFirstChargePanel.GetActivityInfoBack");
+  if (!root) return;
   // The record belongs to the window that asked; a newer window has its own.
   if (!r.ScreenAlive() || r.Screen() != obj_) return;
   const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
