@@ -35,6 +35,38 @@ class Windows : public PurchaseFixture {
   }
 };
 
+// The diamond screen's rows: six packs and the month card last; a first
+// purchase empties its row's bonus label, and the screen built again shows
+// the lasting extra.
+TEST_F(Windows, ThePackRowsShowTheirBonusUntilItIsUsed) {
+  const std::string grid = "BuyDiamondsPanel/Anchor_Center/Panel/Grid_BuyDiamonds/";
+  auto give = [&](const std::string& row) { return d.Label(grid + row + "/Sp_Title/Lbl_GiveDiamonds"); };
+  ASSERT_TRUE(d.ClickIn("PublicPanel", "Btn_BuyDiamond"));
+  ASSERT_TRUE(d.Settle());
+  std::vector<std::string> rows;
+  for (host::ObjRef r : d.Host().scene.Children(d.Find(grid.substr(0, grid.size() - 1))))
+    rows.push_back(d.Host().scene.GetName(r).value_or(""));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Shop_Item_2", "Shop_Item_3", "Shop_Item_4", "Shop_Item_5", "Shop_Item_6",
+                                            "Shop_Item_7", "Shop_Item_AdventureMonthCard"}));
+  EXPECT_EQ(d.Label(grid + "Shop_Item_4/Sp_Title/Lbl_BuyDiamonds"), "钻石*980");
+  EXPECT_EQ(d.Label(grid + "Shop_Item_4/Btn_Buy/Lbl_CostMoney"), "98");
+  EXPECT_EQ(give("Shop_Item_4"), "首次购买赠送钻石1060个");
+  EXPECT_EQ(give("Shop_Item_2"), "首次购买赠送钻石60个");
+  EXPECT_EQ(d.Label(grid + "Shop_Item_AdventureMonthCard/Sp_Title/Lbl_BuyDiamonds"), "冒险月卡");
+  EXPECT_EQ(d.Label(grid + "Shop_Item_AdventureMonthCard/Btn_Buy/Lbl_CostMoney"), "25");
+
+  ASSERT_TRUE(d.Click(grid + "Shop_Item_4/Btn_Buy"));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_EQ(give("Shop_Item_4"), "");
+  ASSERT_TRUE(d.Click("BuyDiamondsPanel/Anchor_TopLeft/Panel/Btn_Back"));
+  ASSERT_TRUE(d.Settle());
+  ASSERT_TRUE(d.ClickIn("PublicPanel", "Btn_BuyDiamond"));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_EQ(give("Shop_Item_4"), "购买赠送钻石80个");
+  EXPECT_EQ(give("Shop_Item_2"), "首次购买赠送钻石60个");
+  EXPECT_EQ(give("Shop_Item_3"), "首次购买赠送钻石300个");
+}
+
 TEST_F(Windows, TheMonthCardIsBoughtThenClaimedOncePerDay) {
   ASSERT_TRUE(OpenFromHub("Btn_MonthCard", "WndMonthCardPanel"));
   EXPECT_EQ(MonthCardButton(), "购买");
