@@ -12,6 +12,7 @@
 #include "Logic/GameManager.h"
 #include "server/PurchaseHandlers.h"
 #include "server/StateEdits.h"
+#include "server/GameServer.h"
 #include "tests/driver/Driver.h"
 
 namespace purchases {

@@ -170,5 +170,27 @@ TEST_F(Windows, TheFirstChargeRewardIsClaimedOnceAfterAPurchase) {
   EXPECT_EQ(d.Server().RequestCount(), 0u);
 }
 
+// A reply granting two monsters adds each once to the list and the map and
+// opens the reveal once with both; its items are added beside them.
+TEST_F(Windows, AClaimOfTwoMonstersRevealsThemTogetherOnce) {
+  RevealStandIn reveal(d.Rt());
+  ASSERT_TRUE(Buy(2));
+  ASSERT_TRUE(OpenFromHub("Btn_Charge", "WndFirstChargePanel"));
+  d.Server().QueueReply("Activity", server::QueuedReply::Raw(
+                                        R"(29|{"result":"200","res":{"ID":"10105;300;10106","num":"1;5;1"},)"
+                                        R"("role":["901;10105;1;1;0;1;0;0;0;0;0;0;0","902;10106;1;1;0;1;0;0;0;0;0;0;0"]})"));
+  const size_t monsters = d.Rt().Data().Monsters()->size();
+  const double diamonds = Diamonds();
+  ASSERT_TRUE(d.ClickIn("WndFirstChargePanel", "Btn_ClassUp"));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_EQ(d.Rt().Data().Monsters()->size(), monsters + 2);
+  EXPECT_EQ(d.Rt().Data().MonsterDic()->count(901), 1u);
+  EXPECT_EQ(d.Rt().Data().MonsterDic()->count(902), 1u);
+  EXPECT_EQ(reveal.opened, 1);
+  EXPECT_EQ(reveal.shown.size(), 2u);
+  EXPECT_EQ(Diamonds() - diamonds, 5);
+  EXPECT_EQ(d.Tip(), "活动奖励已经领取");
+}
+
 }  // namespace
 }  // namespace purchases
