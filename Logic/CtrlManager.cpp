@@ -19,6 +19,7 @@
 #include "Controller/RegisterCtrl.h"
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
+#include "Controller/TowerMainCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
@@ -68,6 +69,7 @@ const Factory kFactories[] = {
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},
+    {CtrlName::TowerMain, &Make<TowerMainCtrl>},
 };
 
 }  // namespace

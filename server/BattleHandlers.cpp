@@ -7,6 +7,7 @@
 
 #include "Common/define.h"
 #include "server/StateEdits.h"
+#include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
 
 namespace server {
@@ -125,14 +126,20 @@ const RewardRow* RowOf(const M& m, int64_t key) {
 Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
   Account* who = s.AccountOf(r);
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = b.sections->Find(who->uid, SectionOf(s, b, who->uid));
+  const int64_t section = SectionOf(s, b, who->uid);
+  Json* state = b.sections->Find(who->uid, section);
   if (!state) return s.Result(r.function, kResultNoSectionData);
   const FightTables* t = b.Tables(s);
   if (!t) return s.Result(r.function, kResultSystemError);
 
   const FightSide ally = PlayerSide(*state, *t);
   FightSide enemy;
-  TowerRecord& tower = b.tower[who->uid];
+  const bool towerFight = kind == game::BattleStateType::TowerBossFight ||
+                          kind == game::BattleStateType::TowerFiendFight ||
+                          kind == game::BattleStateType::TowerEventFight;
+  TowerProgress noClimb;
+  TowerProgress& tower = towerFight ? s.Towers().Of(who->uid, section) : noClimb;
+  if (towerFight) SettleTower(tower, *state, b.now ? b.now() : 0);
   int64_t stage = 0;
   const RewardRow* reward = nullptr;
   switch (kind) {
@@ -231,7 +238,10 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
         // top floor's reward is granted once.
         if (tower.maxFloor < tower.achieveFloor + 1)
           tower.maxFloor = tower.achieveFloor >= t->floorCount ? t->floorCount + 1 : tower.maxFloor + 1;
-        if (tower.achieveFloor < t->floorCount) ++tower.achieveFloor;
+        if (tower.achieveFloor < t->floorCount) {
+          ++tower.achieveFloor;
+          tower.progress = 0;
+        }
       }
       break;
     case game::BattleStateType::TowerFiendFight:
