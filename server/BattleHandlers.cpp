@@ -1,6 +1,7 @@
 #include "server/BattleHandlers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -139,7 +140,7 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
                           kind == game::BattleStateType::TowerEventFight;
   TowerProgress noClimb;
   TowerProgress& tower = towerFight ? s.Towers().Of(who->uid, section) : noClimb;
-  if (towerFight) SettleTower(tower, *state, b.now ? b.now() : 0);
+  if (towerFight) SettleTower(tower, *state, b.now());
   int64_t stage = 0;
   const RewardRow* reward = nullptr;
   switch (kind) {
@@ -397,6 +398,11 @@ std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server, std::sh
   auto b = std::make_shared<BattleStates>();
   b->sections = std::move(sections);
   b->random.Seed(seed);
+  // The server's own clock replaces it (GameServer); alone it is the system's.
+  b->now = [] {
+    return static_cast<int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  };
   const std::pair<const char*, int> kinds[] = {
       {"oneFight", game::BattleStateType::OneFight},           {"PVPfight", game::BattleStateType::PvpFight},
       {"TowerBossFight", game::BattleStateType::TowerBossFight}, {"TowerFiendFight", game::BattleStateType::TowerFiendFight},

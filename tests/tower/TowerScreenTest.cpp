@@ -88,7 +88,8 @@ TEST_F(TowerScreen, ExploringOnceAndTenTimesCostsStaminaRegeneratesAndStaysInSte
 
   // One point a minute: the tick after sixty counted seconds gains it.
   const int64_t before = Panel().CurVit;
-  Wait(60);
+  ASSERT_LT(Panel().VitTime, 60);
+  Wait(static_cast<int>(60 - Panel().VitTime));
   EXPECT_EQ(Panel().CurVit, before);
   Wait(1);
   EXPECT_EQ(Panel().CurVit, before + 1);
@@ -187,7 +188,7 @@ TEST_F(TowerScreen, ASingleExploreGrantsTheStoneCountTheReplyNames) {
   Explore();
   EXPECT_EQ(Items(4002), held + 3);
   ASSERT_TRUE(d.Active(W("Sp_BlackBox")));
-  EXPECT_EQ(d.Label(W("Grid_Explore/Sp_ExploreInfoBg/Lbl_ItemNum")), "+3");
+  EXPECT_EQ(d.Host().scene.Get<host::Label>(d.FindIn("TowerMainPanel", "Lbl_ItemNum"))->text, "[b]+3[-]");
 }
 
 TEST_F(TowerScreen, AFiendFightWonOnTheBattleScreenWritesBackIntoTheRecord) {
@@ -204,6 +205,8 @@ TEST_F(TowerScreen, AFiendFightWonOnTheBattleScreenWritesBackIntoTheRecord) {
   const bool won = d.Rt().Get<game::BattlePanel>().BattleResult() == game::BATTLEWIN;
   ASSERT_TRUE(d.Host().Click(d.FindIn("BattlePanel", "Pnl_BattleOver")));
   ASSERT_TRUE(d.Reach("TowerMainPanel"));
+  d.Settle();
+  if (won && d.Exists("UIRoot/WndGetRewardPanel")) ASSERT_TRUE(d.ClickIn("WndGetRewardPanel", "Btn_Ok"));
   d.Settle();
   EXPECT_EQ(Field(TowerInfo::fiendNum), won ? 0 : 1);
   EXPECT_EQ(Field(TowerInfo::fiendLv), won ? 2 : 1);
