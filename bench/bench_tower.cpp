@@ -41,6 +41,11 @@ void BM_TowerTick(benchmark::State& state) {
     view.CurVit = 40;
     tower.InitPanel();
   });
+  for (int i = 1; i <= game::MaxEventNum; ++i)
+    if (!host.scene.IsAlive(view.SpCardEventObjTab[i])) {
+      state.SkipWithError("the cards were not built");
+      return;
+    }
   int64_t n = 0;
   for (auto _ : state) {
     tower.TimerUpdate();
