@@ -106,3 +106,44 @@ TEST_F(TowerReplies, ARefusedTowerInShowsItsTipAndNoCards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TowerReplies, AnExploreChargesTheFiendsItWasSentWithAndTheAlarmFollowsTheRule) {
+  struct Case {
+    const char* what;
+    int fiendsBefore, fiendsAfter;
+    bool ten, alarm;
+  };
+  const Case cases[] = {
+      {"a first fiend appears", 0, 1, false, true},
+      {"fiends were there", 3, 3, false, true},
+      {"no fiend before or after", 0, 0, false, false},
+      {"a ten-explore taking the count from 0 to 2", 0, 2, true, false},
+  };
+  ASSERT_NO_FATAL_FAILURE(EnterTower());
+  for (const Case& c : cases) {
+    const std::string before = "7;1;" + std::to_string(c.fiendsBefore) + ";1;1;1;0;0;0;0;0;0;0;0;0;0;0;0;5";
+    const std::string after = "7;1;" + std::to_string(c.fiendsAfter) + ";1;1;1;1;0;0;0;0;0;0;0;0;0;0;0;4";
+    Panel().TowerInfoTab = game::GetTowerInfo(before);
+    Panel().CurVit = 100;
+    Panel().IsTenClimbTower = c.ten;
+    d.Host().Dispatch([&] { Ctrl().RefreshEvent(); });
+    if (c.fiendsBefore == 3) {
+      EXPECT_EQ(d.Label(Card(1, "Lbl_NumText/Lbl_Num")), "3");
+      EXPECT_EQ(d.Label(Card(1, "Sp_EventTimeBg/Lbl_Time")), "消耗体力+3");
+    }
+    d.Server().QueueReply("TowerExplore",
+                          server::QueuedReply::Raw("31|{\"result\":\"200\",\"climb\":\"" + after +
+                                                   "\",\"event\":0,\"id\":\"\",\"num\":\"\",\"exp\":5}"));
+    ASSERT_TRUE(d.Click(W("Btn_Explore"))) << c.what;
+    ASSERT_TRUE(d.Settle());
+    EXPECT_EQ(Panel().CurVit, 100 - game::ExploreCost(c.fiendsBefore, c.ten)) << c.what;
+    EXPECT_EQ(d.Active(W("Sp_VitBg/Sp_Warning")), c.alarm) << c.what;
+    Wait(2);
+    EXPECT_FALSE(d.Active(W("Sp_VitBg/Sp_Warning"))) << c.what;
+    EXPECT_FALSE(d.Active(W("Sp_BlackBox"))) << c.what;
+  }
+}
+
+}  // namespace
