@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Common/define.h"
+#include "Logic/ExcelManager.h"
 #include "server/StateEdits.h"
 #include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
@@ -170,6 +171,10 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
       auto floor = WholeNumber(r.Param("floor"));
       auto row = floor ? t->tower.find(*floor) : t->tower.end();
       if (!floor || *floor != tower.achieveFloor || *floor > t->floorCount || row == t->tower.end())
+        return s.Result(r.function, kResultInvalidInput);
+      // The boss comes out only once the floor's explores are done.
+      const auto ceiling = s.Tables().GetExcel_Tower_Climb(*floor, "Ceiling");
+      if (tower.progress < static_cast<int64_t>(Number(std::string(ceiling.value_or("0")))))
         return s.Result(r.function, kResultInvalidInput);
       enemy = EnemySide(row->second, *t, true);
       reward = RowOf(t->towerRewards, *floor);

@@ -50,7 +50,7 @@ FightSide PlayerSide(const Json& state, const FightTables& t);
 //  oneFight        userID, warID       -> 200, fight, "nw" when progress moves; 801 unknown user or stage not open
 //  PVPfight        userID, rank        -> 200, fight; 801 bad rank
 // The tower fights read and move the climb of ServerState::Towers (server/TowerHandlers.h).
-//  TowerBossFight  userID, floor       -> 200, fight; 801 floor is not the climb's floor
+//  TowerBossFight  userID, floor       -> 200, fight; 801 floor is not the climb's floor or its explores are not done
 //  TowerFiendFight userID, floor       -> 200, fight; 801 no fiend phantom left
 //  TowerEventFight userID              -> 200, fight; 801 no devil challenge open
 //  PVPwar          userID, BuserID     -> 200, fight, "id", "num"; 861 opponent already beaten

@@ -114,6 +114,7 @@ class BattleServer : public battle_test::BattleTest {
     t.maxFloor = maxFloor, t.achieveFloor = floor, t.fiendLv = fiendLv, t.fiendNum = fiendNum;
     t.eventID = event;
     t.eventTimeStart = battles->now();
+    t.progress = 200;  // every floor's explores done: its boss may be fought
   }
 };
 

@@ -153,6 +153,20 @@ TEST_F(TowerServer, ASoulIsMinedCollectedOnceAndRepeatsAreRefused) {
   EXPECT_EQ(Result(reply), "200") << reply;
 }
 
+TEST_F(TowerServer, TheFloorBossWaitsUntilTheFloorsExploresAreDone) {
+  EXPECT_EQ(Result(Call("TowerBossFight", "&floor=1")), "801");
+  srv->WithState([&](server::ServerState& s) {
+    Climb(s).progress = 20;  // the ceiling of floor 1
+    return 0;
+  });
+  const std::string reply = Call("TowerBossFight", "&floor=1");
+  ASSERT_EQ(Result(reply), "200") << reply;
+  const bool won = Json::parse(reply.substr(reply.find('|') + 1))["fight"]["resultCode"] == "0";
+  auto r = Record();
+  EXPECT_EQ((*r)[game::TowerInfo::achieveFloor].i64(), won ? 2 : 1);
+  EXPECT_EQ((*r)[game::TowerInfo::progress].i64(), won ? 0 : 20);
+}
+
 TEST_F(TowerServer, TheClimbSurvivesARestart) {
   for (int i = 0; i < 5; ++i) ASSERT_EQ(Result(Call("TowerExplore", "&floor=1")), "200");
   const std::string before = In()["tower"];
