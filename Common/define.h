@@ -170,6 +170,35 @@ inline constexpr std::array<std::string_view, 20> kFields = {
 };
 }  // namespace GameDataType
 
+// Fields of the tower record, in record order.
+namespace TowerStruct {
+inline constexpr std::string_view userID = "userID";
+inline constexpr std::string_view fiendLv = "fiendLv";
+inline constexpr std::string_view fiendNum = "fiendNum";
+inline constexpr std::string_view maxFloor = "maxFloor";
+inline constexpr std::string_view currentFloor = "currentFloor";
+inline constexpr std::string_view achieveFloor = "achieveFloor";
+inline constexpr std::string_view progress = "progress";
+inline constexpr std::string_view redSoul = "redSoul";
+inline constexpr std::string_view purpleSoul = "purpleSoul";
+inline constexpr std::string_view greenSoul = "greenSoul";
+inline constexpr std::string_view yellowSoul = "yellowSoul";
+inline constexpr std::string_view diamondSoul = "diamondSoul";
+inline constexpr std::string_view titanSoul = "titanSoul";
+inline constexpr std::string_view collectSoul = "collectSoul";
+inline constexpr std::string_view collectStart = "collectStart";
+inline constexpr std::string_view eventID = "eventID";
+inline constexpr std::string_view eventTimeStart = "eventTimeStart";
+inline constexpr std::string_view soulSpeeder = "soulSpeeder";
+inline constexpr std::string_view ClimbTowerVoucher = "ClimbTowerVoucher";
+
+inline constexpr std::array<std::string_view, 19> kFields = {
+    userID,     fiendLv,     fiendNum,    maxFloor,     currentFloor, achieveFloor,   progress,
+    redSoul,    purpleSoul,  greenSoul,   yellowSoul,   diamondSoul,  titanSoul,      collectSoul,
+    collectStart, eventID,   eventTimeStart, soulSpeeder, ClimbTowerVoucher,
+};
+}  // namespace TowerStruct
+
 // Fields of an owned monster, in record order.
 namespace UserMonsterType {
 inline constexpr std::string_view UCID = "UCID";

@@ -384,8 +384,13 @@ void BattleCtrl::TowerExit() {
   const std::string user = rt_.Data().GetValue("UserName").text();
   if (kind == BattleStateType::TowerBossFight) {
     const int64_t floors = static_cast<int64_t>(rt_.Excel().GetExcel_Tower_ClimbList().size());
-    if (view_.GetCurSelFloor() >= floors) return;
     const int64_t oldMax = tower.MaxFloor(), oldAchieve = tower.AchieveFloor();
+    // The top floor opens nothing; its highest floor moves past it once, so
+    // that its reward is granted on the first win only.
+    if (view_.GetCurSelFloor() >= floors) {
+      tower.SetMaxFloor(MaxFloorAfterBossWin(oldMax, oldAchieve, floors));
+      return;
+    }
     tower.SetAchieveFloor(oldAchieve + 1);
     tower.SetProgress(0);
     if (oldMax < oldAchieve + 1) {

@@ -20,6 +20,7 @@
 #include "Controller/RegisterCtrl.h"
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
+#include "Controller/TowerMainCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndFirstChargeCtrl.h"
@@ -74,6 +75,7 @@ const Factory kFactories[] = {
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},
     {CtrlName::WndMonthCard, &Make<WndMonthCardCtrl>},
     {CtrlName::WndFirstCharge, &Make<WndFirstChargeCtrl>},
+    {CtrlName::TowerMain, &Make<TowerMainCtrl>},
 };
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "server/BattleHandlers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
 #include "Common/define.h"
+#include "Logic/ExcelManager.h"
 #include "server/StateEdits.h"
+#include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
 
 namespace server {
@@ -125,14 +128,20 @@ const RewardRow* RowOf(const M& m, int64_t key) {
 Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
   Account* who = s.AccountOf(r);
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = b.sections->Find(who->uid, SectionOf(s, b, who->uid));
+  const int64_t section = SectionOf(s, b, who->uid);
+  Json* state = b.sections->Find(who->uid, section);
   if (!state) return s.Result(r.function, kResultNoSectionData);
   const FightTables* t = b.Tables(s);
   if (!t) return s.Result(r.function, kResultSystemError);
 
   const FightSide ally = PlayerSide(*state, *t);
   FightSide enemy;
-  TowerRecord& tower = b.tower[who->uid];
+  const bool towerFight = kind == game::BattleStateType::TowerBossFight ||
+                          kind == game::BattleStateType::TowerFiendFight ||
+                          kind == game::BattleStateType::TowerEventFight;
+  TowerProgress noClimb;
+  TowerProgress& tower = towerFight ? s.Towers().Of(who->uid, section) : noClimb;
+  if (towerFight) SettleTower(tower, *state, b.now());
   int64_t stage = 0;
   const RewardRow* reward = nullptr;
   switch (kind) {
@@ -162,6 +171,10 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
       auto floor = WholeNumber(r.Param("floor"));
       auto row = floor ? t->tower.find(*floor) : t->tower.end();
       if (!floor || *floor != tower.achieveFloor || *floor > t->floorCount || row == t->tower.end())
+        return s.Result(r.function, kResultInvalidInput);
+      // The boss comes out only once the floor's explores are done.
+      const auto ceiling = s.Tables().GetExcel_Tower_Climb(*floor, "Ceiling");
+      if (tower.progress < static_cast<int64_t>(Number(std::string(ceiling.value_or("0")))))
         return s.Result(r.function, kResultInvalidInput);
       enemy = EnemySide(row->second, *t, true);
       reward = RowOf(t->towerRewards, *floor);
@@ -231,7 +244,10 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
         // top floor's reward is granted once.
         if (tower.maxFloor < tower.achieveFloor + 1)
           tower.maxFloor = tower.achieveFloor >= t->floorCount ? t->floorCount + 1 : tower.maxFloor + 1;
-        if (tower.achieveFloor < t->floorCount) ++tower.achieveFloor;
+        if (tower.achieveFloor < t->floorCount) {
+          ++tower.achieveFloor;
+          tower.progress = 0;
+        }
       }
       break;
     case game::BattleStateType::TowerFiendFight:
@@ -387,6 +403,11 @@ std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server, std::sh
   auto b = std::make_shared<BattleStates>();
   b->sections = std::move(sections);
   b->random.Seed(seed);
+  // The server's own clock replaces it (GameServer); alone it is the system's.
+  b->now = [] {
+    return static_cast<int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  };
   const std::pair<const char*, int> kinds[] = {
       {"oneFight", game::BattleStateType::OneFight},           {"PVPfight", game::BattleStateType::PvpFight},
       {"TowerBossFight", game::BattleStateType::TowerBossFight}, {"TowerFiendFight", game::BattleStateType::TowerFiendFight},

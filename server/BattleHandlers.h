@@ -4,6 +4,7 @@
 // same grants and progress the client applies to its copy, and answers with
 // the whole fight.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,18 +20,12 @@
 
 namespace server {
 
-// What the server keeps of a player's tower climb until the tower has its
-// own handlers.
-struct TowerRecord {
-  int64_t maxFloor = 1, achieveFloor = 1, fiendLv = 1, fiendNum = 0, eventID = 0;
-};
-
 // Fight-side state of the server, used only under the server's lock.
 struct BattleStates {
   std::shared_ptr<SectionStates> sections;
   std::shared_ptr<const FightTables> tables;  // loaded on the first fight
   host::RandomSource random;
-  std::map<int64_t, TowerRecord> tower;           // by user
+  std::function<int64_t()> now;  // whole seconds of the server's clock (the tower's)
   std::map<int64_t, std::set<std::string>> beaten;  // arena opponents beaten, by user
 
   const FightTables* Tables(ServerState& s);
@@ -54,7 +49,8 @@ FightSide PlayerSide(const Json& state, const FightTables& t);
 
 //  oneFight        userID, warID       -> 200, fight, "nw" when progress moves; 801 unknown user or stage not open
 //  PVPfight        userID, rank        -> 200, fight; 801 bad rank
-//  TowerBossFight  userID, floor       -> 200, fight; 801 floor is not the climb's floor
+// The tower fights read and move the climb of ServerState::Towers (server/TowerHandlers.h).
+//  TowerBossFight  userID, floor       -> 200, fight; 801 floor is not the climb's floor or its explores are not done
 //  TowerFiendFight userID, floor       -> 200, fight; 801 no fiend phantom left
 //  TowerEventFight userID              -> 200, fight; 801 no devil challenge open
 //  PVPwar          userID, BuserID     -> 200, fight, "id", "num"; 861 opponent already beaten

@@ -27,7 +27,7 @@ class Database {
     bool operator==(const AccountRow&) const = default;
   };
   struct DataRow {
-    std::string kind;  // "section" (SectionStates), "hub" (HubStates)
+    std::string kind;  // "section" (SectionStates), "hub" (HubStates), "tower" (TowerStates)
     int64_t uid = 0;
     int64_t section = 0;  // 0 for data kept per user
     std::string data;

@@ -13,6 +13,7 @@
 #include "server/FormationHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/PurchaseHandlers.h"
+#include "server/TowerHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -181,7 +182,12 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     // Roles and player states per user and section (replacing the account side's minimal ones).
     auto sections = RegisterSectionHandlers(*this);
     RegisterHubHandlers(*this);
-    RegisterBattleHandlers(*this, sections, options_.fightSeed);
+    auto battles = RegisterBattleHandlers(*this, sections, options_.fightSeed);
+    std::function<int64_t()> seconds;
+    if (options_.clockMillis) seconds = [clock = options_.clockMillis] { return clock() / 1000; };
+    // The tower's finds have a seeded source of their own, so fights and explores replay alike.
+    auto tower = RegisterTowerHandlers(*this, seconds, options_.fightSeed + 19);
+    battles->now = tower->now;
     RegisterFormationHandlers(*this, sections);
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);

@@ -6,6 +6,9 @@ namespace server {
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HubProgress, sign, constant, week, day7, act, pvp, card, dayCharge,
                                                 otherCharge, dayAmount, otherAmount, mails, p1, hp, reward)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TowerProgress, fiendLv, fiendNum, maxFloor, currentFloor, achieveFloor,
+                                                progress, souls, collectSoul, collectStart, eventID, eventTimeStart,
+                                                soulSpeeder, voucher, vit, vitMark)
 
 bool KeptStore::Restore(const Database::DataRow& row, std::string* error) {
   if (!Take(row.uid, row.section, row.data, error)) return false;
@@ -71,4 +74,24 @@ bool HubStates::Take(int64_t uid, int64_t, const std::string& text, std::string*
   return true;
 }
 
+std::optional<std::string> TowerStates::TextOf(int64_t uid, int64_t section) const {
+  auto it = states_.find({uid, section});
+  if (it == states_.end()) return std::nullopt;
+  return nlohmann::json(it->second).dump();
+}
+
+bool TowerStates::Take(int64_t uid, int64_t section, const std::string& text, std::string* error) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  try {
+    if (!j.is_object()) throw std::runtime_error("not a JSON object");
+    TowerProgress p = j.get<TowerProgress>();
+    if (p.souls.size() != 6) throw std::runtime_error("not six soul counters");
+    states_[{uid, section}] = std::move(p);
+  } catch (const std::exception& e) {
+    if (error) *error = "the tower climb of user " + std::to_string(uid) + " in section " + std::to_string(section) +
+                        " is unusable: " + e.what();
+    return false;
+  }
+  return true;
+}
 }  // namespace server

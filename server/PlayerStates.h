@@ -112,4 +112,41 @@ class HubStates : public KeptStore {
   std::map<int64_t, HubProgress> states_;
 };
 
+// What the server keeps of one player's tower climb in one section (the
+// fields of the tower record the client is sent, plus the stamina and the
+// time marks its clocks count from). Times are whole seconds of the
+// server's clock. A new member needs its line in the save list of
+// PlayerStates.cpp too.
+struct TowerProgress {
+  int64_t fiendLv = 1, fiendNum = 0, maxFloor = 1, currentFloor = 1, achieveFloor = 1, progress = 0;
+  // Deposits in record order: red 4008, purple 4009, green 4010, yellow 4011, diamond 4006, titan 4007.
+  std::vector<int64_t> souls = std::vector<int64_t>(6, 0);
+  int64_t collectSoul = 0, collectStart = 0;  // the soul being collected and when it began
+  int64_t eventID = 0, eventTimeStart = 0;     // the devil event and when it appeared
+  int64_t soulSpeeder = 0, voucher = 0;
+  int64_t vit = -1;    // tower stamina; -1 until first seen (then the player's limit)
+  int64_t vitMark = 0;  // when the count toward the next stamina point began
+};
+
+// Tower climbs per user and section, used only under the server's lock. A
+// climb handed out by Of during a request is saved at that request's end
+// when it changed.
+class TowerStates : public KeptStore {
+ public:
+  TowerStates() : KeptStore("tower") {}
+  // The climb, made with the starting values on first use.
+  TowerProgress& Of(int64_t uid, int64_t section) {
+    Touch(uid, section);
+    return states_[{uid, section}];
+  }
+  bool Has(int64_t uid, int64_t section) const { return states_.count({uid, section}) != 0; }
+
+ protected:
+  std::optional<std::string> TextOf(int64_t uid, int64_t section) const override;
+  bool Take(int64_t uid, int64_t section, const std::string& text, std::string* error) override;
+
+ private:
+  std::map<std::pair<int64_t, int64_t>, TowerProgress> states_;
+};
+
 }  // namespace server

@@ -128,6 +128,7 @@ bool ServerState::OpenDatabase(const std::string& path) {
   for (const auto& row : data) {
     KeptStore* store = row.kind == sections_.Kind() ? static_cast<KeptStore*>(&sections_)
                        : row.kind == hub_.Kind()    ? static_cast<KeptStore*>(&hub_)
+                       : row.kind == towers_.Kind() ? static_cast<KeptStore*>(&towers_)
                                                     : nullptr;
     if (!store) continue;  // a kind of a later server: kept in the file untouched
     if (!accounts_.count(row.uid)) {
@@ -141,6 +142,7 @@ bool ServerState::OpenDatabase(const std::string& path) {
   }
   sections_.StartSaving();
   hub_.StartSaving();
+  towers_.StartSaving();
   db_ = std::move(db);
   Log("database " + path + ": " + std::to_string(accounts_.size()) + " accounts, " +
       std::to_string(sections_.Count()) + " roles");
@@ -201,6 +203,7 @@ bool ServerState::Save() {
   std::vector<Database::DataRow> data;
   sections_.CollectChanges(&data);
   hub_.CollectChanges(&data);
+  towers_.CollectChanges(&data);
   if (accounts.empty() && data.empty() && newNickNames_.empty()) return true;
 
   bool ok = db_->Begin();
@@ -208,7 +211,7 @@ bool ServerState::Save() {
   for (size_t i = 0; ok && i < newNickNames_.size(); ++i) ok = db_->PutNickName(newNickNames_[i]);
   for (size_t i = 0; ok && i < data.size(); ++i) ok = db_->PutData(data[i]);
   ok = ok && db_->Commit();
-  KeptStore* stores[] = {&sections_, &hub_};
+  KeptStore* stores[] = {&sections_, &hub_, &towers_};
   if (!ok) {
     Log("database " + db_->Path() + ": " + db_->Error() +
         "; this request's changes are kept in memory and written with the next one");

@@ -87,6 +87,7 @@ class ServerState {
   // Player states per user and section, and hub progress per user.
   SectionStates& Sections() { return sections_; }
   HubStates& Hub() { return hub_; }
+  TowerStates& Towers() { return towers_; }
   // The state of the user's role in the section the user entered last; null
   // when there is none. Requests after EnterSection name no section.
   Json* CurrentState(int64_t uid);
@@ -140,6 +141,7 @@ class ServerState {
   std::set<std::string> nickNames_;
   SectionStates sections_;
   HubStates hub_;
+  TowerStates towers_;
   host::Log tablesLog_;
   std::unique_ptr<game::ExcelManager> tables_;
   host::RandomSource random_;

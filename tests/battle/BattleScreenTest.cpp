@@ -204,6 +204,49 @@ TEST_F(BattleScreen, ATowerBossWonBelowTheTopFloorMovesTheClimbAndAsksForTheNext
             (std::vector<std::string>{"achieve 4", "progress 0", "max 4"}));
 }
 
+TEST_F(BattleScreen, ATowerBossWonOnTheTopFloorRewardsOnceAndOpensNothing) {
+  EnterAsNewRole();
+  struct Tower : battle_test::FakeTower {
+    std::vector<std::string>* log;
+    void SetMaxFloor(int64_t v) override {
+      log->push_back("max " + std::to_string(v));
+      maxFloor = v;
+    }
+    void SetAchieveFloor(int64_t v) override { log->push_back("achieve " + std::to_string(v)); }
+    void OpenNewFloor() override { log->push_back("OpenNewFloor"); }
+    void ShowFloorDropItem(const std::vector<game::RewardEntry>&) override { log->push_back("ShowFloorDropItem"); }
+  };
+  std::vector<std::string> log;
+  Tower t;
+  t.log = &log;
+  t.maxFloor = 25;
+  t.achieveFloor = 25;
+  d.Rt().Get<game::BattleHooks>().SetTower(&t);
+  OpenAs("TowerMainPanel");
+  d.Host().Dispatch([&] { Panel().SetCurSelFloor(25); });
+  const double diamonds0 = (*d.Rt().Data().UserData())[game::UserGameData::Diamond].num();
+  for (int win = 0; win < 2; ++win) {
+    Fight(K::TowerBossFight, battle_test::FightReply("32", 0), "TowerBossFight");
+    PlayToEnd();
+    ASSERT_TRUE(d.Host().Click(Overlay()));
+    d.Settle();
+    EXPECT_EQ(d.Top(), "TowerMainPanel");
+  }
+  d.Rt().Get<game::BattleHooks>().SetTower(&tower);
+  // The first win moves the highest floor past the top, so the second grants nothing.
+  EXPECT_EQ(log, (std::vector<std::string>{"max 26", "max 26"}));
+  const double diamonds = (*d.Rt().Data().UserData())[game::UserGameData::Diamond].num();
+  game::BattleSettings top;
+  top.kind = K::TowerBossFight;
+  top.floor = 25;
+  const auto reward = game::BuildRewardList(d.Rt().Excel(), top, game::Value(0));
+  ASSERT_FALSE(reward.empty());
+  double once = 0;
+  for (const auto& e : reward)
+    if (e.id == "300") once += game::ReadNumber(e.num);
+  EXPECT_EQ(diamonds - diamonds0, once);
+}
+
 TEST_F(BattleScreen, ALostFightFansOutFourHintsAndTheArenaExitRedrawsTheArena) {
   EnterAsNewRole();
   OpenAs("ArenaPvpPanel");

@@ -107,6 +107,15 @@ class BattleServer : public battle_test::BattleTest {
   std::shared_ptr<server::SectionStates> sections;
   std::shared_ptr<server::BattleStates> battles;
   int64_t uid = 0;
+  // The server's climb: floors, fiend phantoms and a devil event appearing now.
+  void SetClimb(server::ServerState& st, int64_t maxFloor, int64_t floor, int64_t fiendLv, int64_t fiendNum,
+                int64_t event) {
+    auto& t = st.Towers().Of(uid, 1);
+    t.maxFloor = maxFloor, t.achieveFloor = floor, t.fiendLv = fiendLv, t.fiendNum = fiendNum;
+    t.eventID = event;
+    t.eventTimeStart = battles->now();
+    t.progress = 200;  // every floor's explores done: its boss may be fought
+  }
 };
 
 TEST(BattleRequests, EachKindSendsItsKeysInOrder) {
@@ -223,8 +232,8 @@ TEST_F(BattleServer, LadderTowerAndArenaFightsMatchTheServerAndTheirSpecialCodes
   EXPECT_GE(Field(UserGameData::PvpPoint), 4);
 
   // Tower: the server's climb record decides what may be fought.
-  d.Server().WithState([&](server::ServerState&) {
-    battles->tower[uid] = server::TowerRecord{1, 1, 1, 1, 1};
+  d.Server().WithState([&](server::ServerState& st) {
+    SetClimb(st, 1, 1, 1, 1, 1);
     return 0;
   });
   tower.maxFloor = 1, tower.achieveFloor = 1;
@@ -328,8 +337,8 @@ TEST_F(BattleServer, TwoThousandSeededFightsGrantAlikeOnBothSides) {
         break;
       default: {  // the tower, with the climb record the same on both sides
         const int64_t floor = pick.Int(1, 26), maxFloor = floor + pick.Int(0, 2), event = pick.Int(101, 126);
-        d.Server().WithState([&](server::ServerState&) {
-          battles->tower[uid] = server::TowerRecord{maxFloor, floor, floor, 1, event};
+        d.Server().WithState([&](server::ServerState& st) {
+          SetClimb(st, maxFloor, floor, floor, 1, event);
           return 0;
         });
         tower.maxFloor = maxFloor, tower.achieveFloor = floor;

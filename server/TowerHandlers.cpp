@@ -1,0 +1,277 @@
+#include "server/TowerHandlers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "Logic/ExcelManager.h"
+#include "Logic/TowerRules.h"
+#include "server/StateEdits.h"
+#include "server/Vocabulary.h"
+
+namespace server {
+
+namespace {
+
+constexpr const char* kResultSoulInProgress = "838";
+constexpr const char* kResultNoStamina = "839";
+constexpr const char* kResultNoVoucher = "862";
+constexpr int64_t kSoulIds[6] = {4008, 4009, 4010, 4011, 4006, 4007};  // record order of the deposits
+
+int SoulIndex(int64_t id) {
+  for (int i = 0; i < 6; ++i)
+    if (kSoulIds[i] == id) return i;
+  return -1;
+}
+
+int64_t Cell(const game::ExcelManager& x, std::string_view table, int64_t key, std::string_view column) {
+  std::optional<std::string_view> v = table == "climb" ? x.GetExcel_Tower_Climb(key, column)
+                                                       : x.GetExcel_Tower_Soul(key, column);
+  return v ? static_cast<int64_t>(Number(std::string(*v))) : 0;
+}
+
+void SettleStamina(TowerProgress& t, int64_t limit, int64_t now) {
+  if (t.vit >= limit) {
+    t.vitMark = now;
+    return;
+  }
+  const int64_t k = (now - t.vitMark) / game::ADDVITTIME;
+  if (k <= 0) return;
+  t.vit = std::min(limit, t.vit + k);
+  t.vitMark = t.vit >= limit ? now : t.vitMark + k * game::ADDVITTIME;
+}
+
+void SeedFromPrepared(TowerProgress& t, Json& state) {
+  auto it = state.find("tower");
+  if (it == state.end()) return;
+  auto r = game::GetTowerInfo(TextOf(*it));
+  auto f = [&](size_t i, int64_t fallback) { return (*r)[i].present() ? (*r)[i].i64() : fallback; };
+  t.fiendLv = f(game::TowerInfo::fiendLv, 1);
+  t.fiendNum = f(game::TowerInfo::fiendNum, 0);
+  t.maxFloor = f(game::TowerInfo::maxFloor, 1);
+  t.currentFloor = f(game::TowerInfo::currentFloor, 1);
+  t.achieveFloor = f(game::TowerInfo::achieveFloor, 1);
+  t.progress = f(game::TowerInfo::progress, 0);
+  for (size_t i = 0; i < 6; ++i) t.souls[i] = f(game::TowerInfo::redSoul + i, 0);
+  t.soulSpeeder = f(game::TowerInfo::soulSpeeder, 0);
+  t.voucher = f(game::TowerInfo::ClimbTowerVoucher, 0);
+  state.erase(it);
+}
+
+struct Climb {
+  Account* who = nullptr;
+  Json* state = nullptr;
+  TowerProgress* tower = nullptr;
+  std::optional<Reply> refused;
+};
+
+Climb Open(const Request& r, ServerState& s, TowerServer& ts) {
+  Climb c;
+  c.who = s.AccountOf(r);
+  if (!c.who) {
+    c.refused = s.Result(r.function, kResultInvalidInput);
+    return c;
+  }
+  c.state = s.CurrentState(c.who->uid);
+  if (!c.state) {
+    c.refused = s.Result(r.function, kResultNoSectionData);
+    return c;
+  }
+  c.tower = &s.Towers().Of(c.who->uid, c.who->section);
+  SettleTower(*c.tower, *c.state, ts.now());
+  return c;
+}
+
+Json Body() { return Json{{"result", kResultOk}}; }
+
+Reply Ok(ServerState& s, const Request& r, const Json& body) { return Reply{s.IdFor(r.function), body.dump()}; }
+
+Reply TowerIn(const Request& r, ServerState& s, TowerServer& ts) {
+  Climb c = Open(r, s, ts);
+  if (c.refused) return *c.refused;
+  const TowerProgress& t = *c.tower;
+  const int64_t now = ts.now();
+  const int64_t limit = static_cast<int64_t>(GameValue(*c.state, kVitLimit));
+  Json body = Body();
+  body["tower"] = TowerRecordText(c.who->uid, t);
+  body["evtt"] = t.eventID > 0 ? std::max<int64_t>(0, now - t.eventTimeStart) : 0;
+  body["vitt"] = t.vit < limit ? std::max<int64_t>(0, now - t.vitMark) : 0;
+  body["vit"] = t.vit;
+  body["cltt"] = t.collectSoul != 0 ? std::max<int64_t>(0, now - t.collectStart) : 0;
+  return Ok(s, r, body);
+}
+
+// One draw from the floor's pool: index into the parallel lists, or -1.
+int Draw(const std::vector<std::string>& weights, host::RandomSource& rng) {
+  double total = 0;
+  for (const auto& w : weights) total += std::max(0.0, Number(w));
+  if (total <= 0) return -1;
+  double x = rng.Real(0, total);
+  for (size_t i = 0; i < weights.size(); ++i) {
+    x -= std::max(0.0, Number(weights[i]));
+    if (x < 0) return static_cast<int>(i);
+  }
+  return static_cast<int>(weights.size()) - 1;
+}
+
+Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
+  Climb c = Open(r, s, ts);
+  if (c.refused) return *c.refused;
+  TowerProgress& t = *c.tower;
+  const auto& x = s.Tables();
+  auto floor = WholeNumber(r.Param("floor"));
+  const bool ten = r.Param("num") == "10";
+  if (!floor || *floor < 1 || *floor > t.achieveFloor || (r.Has("num") && !ten))
+    return s.Result(r.function, kResultInvalidInput);
+  const int64_t ceiling = Cell(x, "climb", *floor, "Ceiling");
+  if (t.collectSoul != 0) return s.Result(r.function, kResultSoulInProgress);
+  if (*floor == t.achieveFloor && t.progress >= ceiling) return s.Result(r.function, kResultInvalidInput);
+  const int64_t cost = game::ExploreCost(t.fiendNum, ten);
+  if (t.vit < cost) return s.Result(r.function, kResultNoStamina);
+  if (ten && t.voucher < 1) return s.Result(r.function, kResultNoVoucher);
+
+  const int64_t now = ts.now();
+  t.vit -= cost;
+  if (ten) --t.voucher;
+  const auto pool = Split(std::string(x.GetExcel_Tower_Climb(*floor, "Event").value_or("")), ';');
+  const auto weights = Split(std::string(x.GetExcel_Tower_Climb(*floor, "weight").value_or("")), ';');
+  std::vector<std::pair<int64_t, int64_t>> found;  // item id and count, in order of first find
+  auto add = [&](int64_t id, int64_t n) {
+    for (auto& [k, v] : found)
+      if (k == id) {
+        v += n;
+        return;
+      }
+    found.emplace_back(id, n);
+  };
+  int64_t exp = 0, event = 0;
+  for (int i = 0; i < (ten ? 10 : 1); ++i) {
+    if (*floor == t.achieveFloor) t.progress = std::min(ceiling, t.progress + 1);
+    exp += 5 * *floor;
+    const int k = Draw(weights, ts.random);
+    if (k < 0 || static_cast<size_t>(k) >= pool.size()) continue;
+    const int64_t id = static_cast<int64_t>(Number(pool[static_cast<size_t>(k)]));
+    int64_t devil = 0;
+    if (id == game::Item_MagicCrystal) {
+      ++t.fiendNum;  // a fiend phantom appears
+    } else if (game::IsTowerStone(id)) {
+      add(id, 1 + (*floor - 1) / 5);
+    } else if (int si = SoulIndex(id); si >= 0) {
+      ++t.souls[static_cast<size_t>(si)];
+      add(id, 1);
+    } else if (id == game::Item_Experience) {
+      exp += 20 * *floor;
+    } else if (id == game::Item_Diamond) {
+      devil = Cell(x, "climb", *floor, "BattleMonster");  // a devil challenge
+    } else if (id == game::Item_Gold) {
+      devil = Cell(x, "climb", *floor, "ExchangeMonster");  // a devil contract
+    }
+    if (devil > 0) {
+      event = devil;
+      if (t.eventID == 0) {
+        t.eventID = devil;
+        t.eventTimeStart = now;
+      }
+    }
+  }
+  std::string ids, nums;
+  for (const auto& [id, n] : found) {
+    if (game::IsTowerStone(id)) GrantToState(*c.state, std::to_string(id), std::to_string(n));
+    ids += (ids.empty() ? "" : ";") + std::to_string(id);
+    nums += (nums.empty() ? "" : ";") + std::to_string(n);
+  }
+  GrantToState(*c.state, std::to_string(game::Item_Experience), std::to_string(exp));
+  t.currentFloor = *floor;
+  Json body = Body();
+  body["climb"] = TowerRecordText(c.who->uid, t);
+  body["event"] = event;
+  body["id"] = ids;
+  body["num"] = nums;
+  body["exp"] = exp;
+  return Ok(s, r, body);
+}
+
+Reply TowerMine(const Request& r, ServerState& s, TowerServer& ts) {
+  Climb c = Open(r, s, ts);
+  if (c.refused) return *c.refused;
+  TowerProgress& t = *c.tower;
+  auto id = WholeNumber(r.Param("soulID"));
+  const int si = id ? SoulIndex(*id) : -1;
+  if (si < 0) return s.Result(r.function, kResultInvalidInput);
+  if (t.collectSoul != 0) return s.Result(r.function, kResultSoulInProgress);
+  if (t.souls[static_cast<size_t>(si)] <= 0) return s.Result(r.function, kResultInvalidInput);
+  t.collectSoul = *id;
+  t.collectStart = ts.now();
+  return Ok(s, r, Body());
+}
+
+Reply TowerGetSoul(const Request& r, ServerState& s, TowerServer& ts) {
+  Climb c = Open(r, s, ts);
+  if (c.refused) return *c.refused;
+  TowerProgress& t = *c.tower;
+  const std::string& type = r.Param("type");
+  // A repeated request finds nothing being collected and is refused.
+  if (t.collectSoul == 0 || (type != "1" && type != "2")) return s.Result(r.function, kResultInvalidInput);
+  const auto& x = s.Tables();
+  if (type == "1") {
+    const int64_t cost = Cell(x, "soul", t.collectSoul, "Cost");
+    if (t.soulSpeeder < cost) return s.Result(r.function, kResultInvalidInput);
+    t.soulSpeeder -= cost;
+  } else if (ts.now() - t.collectStart < Cell(x, "soul", t.collectSoul, "Collection") * 60) {
+    return s.Result(r.function, kResultInvalidInput);
+  }
+  GrantToState(*c.state, std::to_string(t.collectSoul), "1");
+  const int si = SoulIndex(t.collectSoul);
+  if (si >= 0 && t.souls[static_cast<size_t>(si)] > 0) --t.souls[static_cast<size_t>(si)];
+  t.collectSoul = t.collectStart = 0;
+  return Ok(s, r, Body());
+}
+
+}  // namespace
+
+void SettleTower(TowerProgress& t, Json& state, int64_t now) {
+  const int64_t limit = static_cast<int64_t>(GameValue(state, kVitLimit));
+  if (t.vit < 0) {
+    SeedFromPrepared(t, state);
+    t.vit = limit;
+    t.vitMark = now;
+  }
+  SettleStamina(t, limit, now);
+  if (t.eventID > 0 && now - t.eventTimeStart >= game::EVENTENDTIME) t.eventID = t.eventTimeStart = 0;
+}
+
+std::string TowerRecordText(int64_t uid, const TowerProgress& t) {
+  game::TowerInfo r;
+  const int64_t v[] = {uid,         t.fiendLv,     t.fiendNum,     t.maxFloor,      t.currentFloor,
+                       t.achieveFloor, t.progress, t.souls[0],     t.souls[1],      t.souls[2],
+                       t.souls[3],  t.souls[4],    t.souls[5],     t.collectSoul,   t.collectStart,
+                       t.eventID,   t.eventTimeStart, t.soulSpeeder, t.voucher};
+  for (size_t i = 0; i < game::TowerInfo::kSize; ++i) r[i] = game::Value(v[i]);
+  return game::TowerInfoText(r);
+}
+
+bool GrantTowerItem(TowerProgress& t, int64_t id, int64_t num) {
+  if (id == game::Item_SoulSpeeder) t.soulSpeeder += num;
+  else if (id == game::Item_TowerVoucher) t.voucher += num;
+  else if (id == game::Item_VitPoint) t.vit += num;
+  else return false;
+  return true;
+}
+
+std::shared_ptr<TowerServer> RegisterTowerHandlers(GameServer& server, std::function<int64_t()> nowSeconds,
+                                                   uint64_t seed) {
+  auto ts = std::make_shared<TowerServer>();
+  ts->now = nowSeconds ? std::move(nowSeconds) : [] {
+    return static_cast<int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  };
+  ts->random.Seed(seed);
+  server.RegisterHandler("TowerIn", [ts](const Request& r, ServerState& s) { return TowerIn(r, s, *ts); });
+  server.RegisterHandler("TowerExplore", [ts](const Request& r, ServerState& s) { return TowerExplore(r, s, *ts); });
+  server.RegisterHandler("TowerMine", [ts](const Request& r, ServerState& s) { return TowerMine(r, s, *ts); });
+  server.RegisterHandler("TowerGetSoul", [ts](const Request& r, ServerState& s) { return TowerGetSoul(r, s, *ts); });
+  return ts;
+}
+
+}  // namespace server

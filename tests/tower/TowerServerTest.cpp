@@ -1,0 +1,182 @@
+// The local server's tower over its own clock: stamina regenerating, the
+// devil event's life, soul collections and their refusals, and the climb
+// kept in the database across a restart.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+#include "Logic/TowerRules.h"
+#include "server/GameServer.h"
+#include "server/SectionHandlers.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using server::Json;
+
+class TowerServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("ko-tower-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    Start();
+    srv->WithState([&](server::ServerState& s) {
+      s.AddAccount("towerplayer", "secret12", &uid);
+      session = s.OpenSession(uid);
+      s.Sections().Put(uid, 1, Json::parse(R"({"game":"Lord;1;5000;100;0;60;0;0;0;0;0;10;5;0;50;100;0;0;0;0",
+        "sudoku":{"default":"s1","s1":"1","s2":"","s3":""},"role":["1;12003;1;1;0;1;0;1;0;0;0;0;0"],
+        "chapter":{"1":"1;1"},"stone":{}})"));
+      return 0;
+    });
+    Connect();
+    ASSERT_NE(Call("EnterSection", "&sectionID=1&session=" + session).find("\"result\":\"200\""), std::string::npos);
+  }
+  void TearDown() override {
+    client.reset();
+    srv.reset();
+    fs::remove_all(dir);
+  }
+  void Start() {
+    server::ServerOptions o;
+    o.dataRoot = KO_DATA_ROOT;
+    o.logSink = [](const std::string&) {};
+    o.passwordIterations = 1000;
+    o.databasePath = (dir / "server.db").string();
+    o.clockMillis = [c = clock] { return c->load(); };
+    srv = std::make_unique<server::GameServer>(o);
+    ASSERT_TRUE(srv->Start());
+  }
+  void Connect() {
+    client = std::make_unique<nettest::Client>(srv->Url());
+    client->Hooks().session = session;
+  }
+  std::string Call(const std::string& fn, const std::string& rest = "") {
+    return client->Call(fn, "userID=" + std::to_string(uid) + rest);
+  }
+  Json In() {
+    const std::string r = Call("TowerIn");
+    return Json::parse(r.substr(r.find('|') + 1));
+  }
+  std::shared_ptr<game::TowerInfo> Record() { return game::GetTowerInfo(In()["tower"].get<std::string>()); }
+  void Wait(int64_t seconds) { *clock += seconds * 1000; }
+  server::TowerProgress& Climb(server::ServerState& s) { return s.Towers().Of(uid, 1); }
+  std::string Result(const std::string& reply) { return Json::parse(reply.substr(reply.find('|') + 1))["result"]; }
+
+  fs::path dir;
+  std::shared_ptr<std::atomic<int64_t>> clock = std::make_shared<std::atomic<int64_t>>(1'800'000'000'000);
+  std::unique_ptr<server::GameServer> srv;
+  std::unique_ptr<nettest::Client> client;
+  int64_t uid = 0;
+  std::string session;
+};
+
+TEST_F(TowerServer, StaminaRegeneratesOnePointAMinuteUpToTheLimit) {
+  Json in = In();
+  EXPECT_EQ(in["vit"], 100);
+  EXPECT_EQ(in["vitt"], 0);
+  EXPECT_EQ(in["tower"], std::to_string(uid) + ";1;0;1;1;1;0;0;0;0;0;0;0;0;0;0;0;0;0");
+  ASSERT_EQ(Result(Call("TowerExplore", "&floor=1")), "200");
+  ASSERT_EQ(Result(Call("TowerExplore", "&floor=1")), "200");
+  const int64_t vit = In()["vit"];
+  EXPECT_LE(vit, 98);
+  Wait(59);
+  EXPECT_EQ(In()["vit"], vit);
+  EXPECT_EQ(In()["vitt"], 59);
+  Wait(1);
+  EXPECT_EQ(In()["vit"], vit + 1);
+  EXPECT_EQ(In()["vitt"], 0);
+  Wait(60 * 1000);
+  EXPECT_EQ(In()["vit"], 100);
+  EXPECT_EQ(In()["vitt"], 0);
+}
+
+TEST_F(TowerServer, ADevilEventLivesForTwoHours) {
+  srv->WithState([&](server::ServerState& s) {
+    Climb(s).eventID = 105;
+    Climb(s).eventTimeStart = clock->load() / 1000;
+    return 0;
+  });
+  Wait(7199);
+  EXPECT_EQ(In()["evtt"], 7199);
+  EXPECT_EQ((*Record())[game::TowerInfo::eventID].i64(), 105);
+  Wait(1);
+  EXPECT_EQ((*Record())[game::TowerInfo::eventID].i64(), 0);
+  EXPECT_EQ(In()["evtt"], 0);
+}
+
+TEST_F(TowerServer, ASoulIsMinedCollectedOnceAndRepeatsAreRefused) {
+  srv->WithState([&](server::ServerState& s) {
+    Climb(s).vit = 100;
+    Climb(s).vitMark = clock->load() / 1000;
+    Climb(s).souls[0] = 2;  // red, 4008
+    Climb(s).voucher = 0;
+    return 0;
+  });
+  struct Case {
+    const char* what;
+    std::string fn, rest, result;
+    int64_t wait;
+  };
+  const Case cases[] = {
+      {"no collection to speed up", "TowerGetSoul", "&type=1", "801", 0},
+      {"a soul without deposits", "TowerMine", "&soulID=4009", "801", 0},
+      {"not a soul", "TowerMine", "&soulID=4001", "801", 0},
+      {"mining starts", "TowerMine", "&soulID=4008", "200", 0},
+      {"a second mining", "TowerMine", "&soulID=4008", "838", 0},
+      {"exploring while collecting", "TowerExplore", "&floor=1", "838", 0},
+      {"collecting before the time is up", "TowerGetSoul", "&type=2", "801", 1199},
+      {"a speed-up without speeders", "TowerGetSoul", "&type=1", "801", 0},
+      {"collecting once the time is up", "TowerGetSoul", "&type=2", "200", 1},
+      {"the same collection again", "TowerGetSoul", "&type=2", "801", 0},
+      {"a floor not yet open", "TowerExplore", "&floor=2", "801", 0},
+      {"a ten-explore without a voucher", "TowerExplore", "&floor=1&num=10", "862", 0},
+      {"a count other than ten", "TowerExplore", "&floor=1&num=5", "801", 0},
+  };
+  for (const Case& c : cases) {
+    Wait(c.wait);
+    EXPECT_EQ(Result(Call(c.fn, c.rest)), c.result) << c.what;
+  }
+  auto r = Record();
+  EXPECT_EQ((*r)[game::TowerInfo::redSoul].i64(), 1);
+  EXPECT_EQ((*r)[game::TowerInfo::collectSoul].i64(), 0);
+  srv->WithState([&](server::ServerState& s) {
+    EXPECT_EQ(s.Sections().Find(uid, 1)->at("stone").value("4008", 0), 1);
+    Climb(s).vit = 3;
+    return 0;
+  });
+  const std::string reply = Call("TowerExplore", "&floor=1");
+  EXPECT_EQ(Result(reply), "200") << reply;
+}
+
+TEST_F(TowerServer, TheFloorBossWaitsUntilTheFloorsExploresAreDone) {
+  EXPECT_EQ(Result(Call("TowerBossFight", "&floor=1")), "801");
+  srv->WithState([&](server::ServerState& s) {
+    Climb(s).progress = 20;  // the ceiling of floor 1
+    return 0;
+  });
+  const std::string reply = Call("TowerBossFight", "&floor=1");
+  ASSERT_EQ(Result(reply), "200") << reply;
+  const bool won = Json::parse(reply.substr(reply.find('|') + 1))["fight"]["resultCode"] == "0";
+  auto r = Record();
+  EXPECT_EQ((*r)[game::TowerInfo::achieveFloor].i64(), won ? 2 : 1);
+  EXPECT_EQ((*r)[game::TowerInfo::progress].i64(), won ? 0 : 20);
+}
+
+TEST_F(TowerServer, TheClimbSurvivesARestart) {
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(Result(Call("TowerExplore", "&floor=1")), "200");
+  const std::string before = In()["tower"];
+  const int64_t vit = In()["vit"];
+  client.reset();
+  srv.reset();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Connect();
+  EXPECT_EQ(In()["tower"], before);
+  EXPECT_EQ(In()["vit"], vit);
+}
+
+}  // namespace
