@@ -19,12 +19,17 @@
 #include "Controller/RegisterCtrl.h"
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
+#include "Controller/SummonCtrl.h"
+#include "Controller/WndBatchBuyCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
+#include "Controller/WndDiamondSummonCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
+#include "Controller/WndGoldSummonCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
 #include "Controller/WndMonsterFilterCtrl.h"
 #include "Controller/WndSettingCtrl.h"
+#include "Controller/WndSummonListCtrl.h"
 #include "Logic/Runtime.h"
 #include "Logic/ScreenProtocol.h"
 #include "host/Host.h"
@@ -59,9 +64,14 @@ const Factory kFactories[] = {
     {CtrlName::SelMonster, &Make<SelMonsterCtrl>},
     {CtrlName::Notice, &Make<NoticeCtrl>},
     {CtrlName::MonsterDetails, &Make<MonsterDetailsCtrl>},
+    {CtrlName::Summon, &Make<SummonCtrl>},
+    {CtrlName::WndDiamondSummon, &Make<WndDiamondSummonCtrl>},
+    {CtrlName::WndGoldSummon, &Make<WndGoldSummonCtrl>},
+    {CtrlName::WndSummonList, &Make<WndSummonListCtrl>},
     {CtrlName::MonsterGallery, &Make<MonsterGalleryCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
+    {CtrlName::WndBatchBuy, &Make<WndBatchBuyCtrl>},
     {CtrlName::MonsterList, &Make<MonsterListCtrl>},
     {CtrlName::WndMonsterFilter, &Make<WndMonsterFilterCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},

@@ -12,6 +12,7 @@
 #include "server/BattleHandlers.h"
 #include "server/FormationHandlers.h"
 #include "server/HubHandlers.h"
+#include "server/ItemHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -184,7 +185,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     RegisterFormationHandlers(*this, sections);
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
-    (void)shops;
+    RegisterItemHandlers(*this, *shops, options_.dataRoot);
   }
 }
 
