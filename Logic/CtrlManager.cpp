@@ -25,9 +25,12 @@
 #include "Controller/WndDiamondSummonCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
+#include "Controller/WndGiftBoxCtrl.h"
 #include "Controller/WndGoldSummonCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
 #include "Controller/WndMonsterFilterCtrl.h"
+#include "Controller/WndPackageCtrl.h"
+#include "Controller/WndPackageExpandCtrl.h"
 #include "Controller/WndSettingCtrl.h"
 #include "Controller/WndSummonListCtrl.h"
 #include "Logic/Runtime.h"
@@ -68,6 +71,8 @@ const Factory kFactories[] = {
     {CtrlName::WndDiamondSummon, &Make<WndDiamondSummonCtrl>},
     {CtrlName::WndGoldSummon, &Make<WndGoldSummonCtrl>},
     {CtrlName::WndSummonList, &Make<WndSummonListCtrl>},
+    {CtrlName::WndPackage, &Make<WndPackageCtrl>},
+    {CtrlName::WndPackageExpand, &Make<WndPackageExpandCtrl>},
     {CtrlName::MonsterGallery, &Make<MonsterGalleryCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
@@ -75,6 +80,7 @@ const Factory kFactories[] = {
     {CtrlName::MonsterList, &Make<MonsterListCtrl>},
     {CtrlName::WndMonsterFilter, &Make<WndMonsterFilterCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
+    {CtrlName::WndGiftBox, &Make<WndGiftBoxCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},

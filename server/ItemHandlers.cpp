@@ -261,7 +261,7 @@ Reply ClaimMail(const Request& r, ServerState& s) {
   Json body = Json::object();
   if (*reward > 10000) {
     if (static_cast<double>(RosterSize(*state)) >= GameValue(*state, kHeroLimit)) return s.Result(r.function, kRosterFull);
-    body["role"] = NewMonster(*state, *reward);
+    body["role"] = Json::array({NewMonster(*state, *reward)});
   } else {
     const bool idle = s.Tables().GetExcel_GameProp(game::ExcelId(*reward), "Group").value_or("") == "1";
     if (idle && GameValue(*state, kBackPackLimit) < IdleUnits(s, *state) + static_cast<double>(*count))
