@@ -80,7 +80,7 @@ std::vector<int64_t> LibraryStock(const ServerState& s, int64_t library) {
   auto stock = t.GetExcel_Gacha_Library(game::ExcelId(library), "stock");
   if (!stock) return out;
   for (const std::string& p : Split(std::string(*stock), ';'))
-    if (auto id = WholeNumber(p); id && t.GetExcel_role(game::ExcelId(*id), "MonsterID")) out.push_back(*id);
+    if (auto id = WholeNumber(p); id && t.GetExcel_role(game::ExcelId(*id), "MonsterId")) out.push_back(*id);
   return out;
 }
 
