@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
 
 #include "Common/NetConst.h"
+#include "Common/functions.h"
 #include "Controller/SelServerCtrl.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
@@ -30,6 +33,15 @@ bool ServerAhead(const Value& client, const Value& server) {
   return BothNumbers(client, server) && server.num() >= client.num();
 }
 
+// The client's gallery (a sorted ";" list) is part of the server's.
+bool GalleryBehind(const Value& client, const Value& server) {
+  std::set<std::string> have;
+  for (const std::string& id : game::FormatTab(server.text(), ';')) have.insert(id);
+  for (const std::string& id : game::FormatTab(client.text(), ';'))
+    if (!have.count(id)) return false;
+  return true;
+}
+
 const Divergences& KnownDivergences() {
   static const Divergences rules = {
       // The idle clock counts on the client every second; the server settles
@@ -44,6 +56,9 @@ const Divergences& KnownDivergences() {
       {"UserGameData.LearningPhase", "guide progress: filed by the server from lesson markers", ServerAhead},
       // A stack spent to 0 stays in the client's list; the server may drop it.
       {"Item.*", "a spent stack: 0 on one side, none on the other", ZeroOrAbsent},
+      // The server records every species it grants; the client only those
+      // whose card has opened (a skipped reveal opens none).
+      {"Gallery", "species granted whose card never opened: the server's list holds the client's", GalleryBehind},
   };
   return rules;
 }

@@ -50,6 +50,27 @@ TEST_F(ItemsRoad, TenDiamondSummonsJoinTheRosterInOrderAndTheRevealShowsThem) {
   EXPECT_EQ(Reload(), std::vector<std::string>{});
 }
 
+TEST_F(ItemsRoad, ASkippedRevealLeavesTheNewSpeciesOutOfTheClientsGalleryOnly) {
+  SeedAndEnter();
+  ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_Summon"));
+  ASSERT_TRUE(d.Reach("SummonPanel"));
+  ASSERT_TRUE(d.ClickIn("SummonPanel", "Sp_DiamondSummon"));
+  d.Settle();
+  ASSERT_TRUE(d.ClickIn("WndDiamondSummonPanel", "Btn_TenSummon"));
+  d.Settle();
+  ASSERT_TRUE(d.ClickIn("WndSummonListPanel", "Btn_Skip"));
+  d.Advance(1);
+  EXPECT_EQ(d.Top(), "SummonPanel") << "no monster card after a skip";
+  EXPECT_EQ(d.Rt().Data().Gallery()->size(), 2u);
+  // The server's gallery holds the species; the client's lacks them until their cards open.
+  EXPECT_EQ(Reload(), std::vector<std::string>{});
+  driver::Divergences strict = driver::KnownDivergences();
+  std::erase_if(strict, [](const driver::Divergence& x) { return x.field == "Gallery"; });
+  const auto diffs = driver::CheckReloadEquivalence(d, strict);
+  ASSERT_EQ(diffs.size(), 1u);
+  EXPECT_NE(diffs[0].find("gallery"), std::string::npos);
+}
+
 TEST_F(ItemsRoad, AGoldSummonChargesTheDoublingPriceAndRedrawsBothLabels) {
   SeedAndEnter();
   ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_Summon"));
