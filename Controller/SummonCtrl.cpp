@@ -14,7 +14,8 @@
 
 namespace game {
 
-SummonCtrl::SummonCtrl(Runtime& rt) : ScreenController(rt, std::string(CtrlName::Summon)), view_(rt.Get<SummonPanel>()) {}
+SummonCtrl::SummonCtrl(Runtime& rt)
+    : ScreenController(rt, std::string(CtrlName::Summon)), view_(rt.Get<SummonPanel>()) {}
 
 double GetGoldSummonPrice(const Runtime& rt) {
   const auto user = rt.Data().UserData();
@@ -50,7 +51,8 @@ void SummonCtrl::ShowDiamondSummon() {
 }
 
 void SummonCtrl::ShowGoldSummon() {
-  if (auto* l = HostRef().scene.Get<host::Label>(view_.lbl_GoldSummonNum)) l->text = Bold(ToBigNum(GetGoldSummonPrice(rt_)));
+  if (auto* l = HostRef().scene.Get<host::Label>(view_.lbl_GoldSummonNum))
+    l->text = Bold(ToBigNum(GetGoldSummonPrice(rt_)));
 }
 
 void SummonCtrl::InitEventListener() {

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "Logic/ScreenProtocol.h"
 #include "host/native/JsonNode.h"

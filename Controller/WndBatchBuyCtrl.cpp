@@ -54,7 +54,8 @@ void WndBatchBuyCtrl::OnCreate(host::ObjRef obj) {
   rt_.Get<SceneUIManager>().AddWndPanel(obj);
   Keep(obj);
   timer_.Stop();
-  timer_ = HostRef().scheduler.CreateTimer(0.1, -1, [this] { TimerUpdate(); }, this);
+  timer_ = HostRef().scheduler.CreateTimer(
+      0.1, -1, [this] { TimerUpdate(); }, this);
   timer_.Start();
   InitPanel();
   InitEventListener();
@@ -157,7 +158,9 @@ void WndBatchBuyCtrl::SendBuyShop() {
   const Offer offer = offer_;
   rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_BuyShop,
-      {{"userID", uid}, {"type", host::NumberText(static_cast<int64_t>(BuyShopType::RmbShop))}, {"id", offer.id},
+      {{"userID", uid},
+       {"type", host::NumberText(static_cast<int64_t>(BuyShopType::RmbShop))},
+       {"id", offer.id},
        {"num", host::NumberText(n)}},
       {obj_, ButtonGuard("Btn_Ture", obj_)},
       [this, item, n, offer, back](const BoundReply& r) { SendBuyShopOk(r, item, n, offer, back); });

@@ -34,10 +34,10 @@ class WndBatchBuyCtrl : public ScreenController {
 
   // The offer the window sells; its fields are empty when the item has none.
   struct Offer {
-    std::string id;       // shop row id, sent with the purchase
-    int64_t costCoin = 0; // currency of the price (300: diamonds)
-    int64_t costNum = 0;  // price of one purchase
-    int64_t itemNum = 0;  // items per purchase
+    std::string id;        // shop row id, sent with the purchase
+    int64_t costCoin = 0;  // currency of the price (300: diamonds)
+    int64_t costNum = 0;   // price of one purchase
+    int64_t itemNum = 0;   // items per purchase
   };
   static Offer OfferOf(const Runtime& rt, const std::string& itemId);
 

@@ -18,7 +18,9 @@ namespace game {
 WndDiamondSummonCtrl::WndDiamondSummonCtrl(Runtime& rt)
     : ScreenController(rt, std::string(CtrlName::WndDiamondSummon)), view_(rt.Get<WndDiamondSummonPanel>()) {}
 
-int WndDiamondSummonCtrl::PriceOf(int times) { return times == 1 ? Diamond_One_Summon_Price : Diamond_Ten_Summon_Price; }
+int WndDiamondSummonCtrl::PriceOf(int times) {
+  return times == 1 ? Diamond_One_Summon_Price : Diamond_Ten_Summon_Price;
+}
 
 void WndDiamondSummonCtrl::OnCreate(host::ObjRef obj) {
   rt_.Get<SceneUIManager>().AddWndPanel(obj);
@@ -68,7 +70,8 @@ bool WndDiamondSummonCtrl::SendGetToyEgg() {
   }
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
   return rt_.Get<GameNetManager>().Request(
-      NetConst::Server_FunName_GetToyEgg, {{"userID", uid}, {"num", host::NumberText(static_cast<int64_t>(times))}, {"type", "2"}},
+      NetConst::Server_FunName_GetToyEgg,
+      {{"userID", uid}, {"num", host::NumberText(static_cast<int64_t>(times))}, {"type", "2"}},
       {obj_, ButtonGuard("Btn_Summon", obj_)}, [this, times](const BoundReply& r) { SendGetToyEggOk(r, times); });
 }
 

@@ -47,8 +47,10 @@ void WndGiftBoxCtrl::OnCreate(host::ObjRef obj) {
 }
 
 void WndGiftBoxCtrl::InitAssetBundle() {
-  if (auto pb = host::PanelBehaviour::Of(HostRef().scene, obj_)) view_.WndGiftBox_Item = pb->GetGameObject("WndGiftBox_Item");
-  if (view_.WndGiftBox_Item.IsNull()) HostRef().log.Error("data/panels/WndGiftBox.json: no row template \"WndGiftBox_Item\"");
+  if (auto pb = host::PanelBehaviour::Of(HostRef().scene, obj_))
+    view_.WndGiftBox_Item = pb->GetGameObject("WndGiftBox_Item");
+  if (view_.WndGiftBox_Item.IsNull())
+    HostRef().log.Error("data/panels/WndGiftBox.json: no row template \"WndGiftBox_Item\"");
 }
 
 void WndGiftBoxCtrl::InitEventListener() { ListenClick(view_.BtnBack); }
@@ -86,7 +88,8 @@ void WndGiftBoxCtrl::InitPanel() {
       if (auto* sp = scene.Get<host::Sprite>(scene.FindChild(row, "Sprite_Back/Sprite_role")))
         sp->spriteName = std::string(x.GetExcel_role(key, "MonsterIcon").value_or(""));
       if (send) send->text = Bold(x.GetExcel_role(key, "MonsterName").value_or(""));
-      scene.SetActive(scene.FindChild(row, "Sprite_Back/Shan"), x.GetExcel_role(key, "MonsterFlash").value_or("") == "1");
+      scene.SetActive(scene.FindChild(row, "Sprite_Back/Shan"),
+                      x.GetExcel_role(key, "MonsterFlash").value_or("") == "1");
       quality = static_cast<int64_t>(ReadNumber(x.GetExcel_role(key, "Quality").value_or("")));
     }
     if (auto* sp = scene.Get<host::Sprite>(scene.FindChild(row, "Sprite_Back")))
@@ -125,8 +128,8 @@ bool WndGiftBoxCtrl::SendGiftGetInfo(int n) {
   if (!user) return false;
   const double used = static_cast<double>(data.GetIdlePackage().size());
   const double room = (*user)[UserGameData::BackPackLimit].num();
-  const bool idle = mail->reward < kMonsterIds &&
-                    rt_.Excel().GetExcel_GameProp(ExcelId(mail->reward), "Group").value_or("") == "1";
+  const bool idle =
+      mail->reward < kMonsterIds && rt_.Excel().GetExcel_GameProp(ExcelId(mail->reward), "Group").value_or("") == "1";
   const double need = idle ? static_cast<double>(mail->count) : 0;
   if (mail->reward > kMonsterIds) {
     const auto monsters = data.Monsters();
@@ -142,7 +145,8 @@ bool WndGiftBoxCtrl::SendGiftGetInfo(int n) {
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
   // The reply is about this mail, whatever other claim goes out before it arrives.
   const MailEntry sent = *mail;
-  return rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_Mail, {{"userID", uid}, {"mailID", sent.id}, {"a", "3"}},
+  return rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_Mail,
+                                           {{"userID", uid}, {"mailID", sent.id}, {"a", "3"}},
                                            {obj_, ButtonGuard("Btn_" + std::to_string(n), obj_)},
                                            [this, n, sent](const BoundReply& r) { SendGiftGetInfoBack(r, n, sent); });
 }
@@ -160,8 +164,9 @@ void WndGiftBoxCtrl::SendGiftGetInfoBack(const BoundReply& r, int n, const MailE
     data.SetGameItem(Value(mail.reward), Value(mail.count));
   data.SendAnalytics(Value(mail.reward), Value(mail.count), "礼物箱领取");
   if (r.ScreenAlive()) {
-    h.scene.Destroy(h.scene.FindChild(r.Screen(), "Anchor_Center/Panel/Sp_Bg/Scroll View/Grid/" + std::string(kRowPrefix) +
-                                                       host::NumberText(static_cast<int64_t>(n))));
+    h.scene.Destroy(h.scene.FindChild(r.Screen(), "Anchor_Center/Panel/Sp_Bg/Scroll View/Grid/" +
+                                                      std::string(kRowPrefix) +
+                                                      host::NumberText(static_cast<int64_t>(n))));
     ResetScroll();
   }
   if (!h.scene.Find(SceneUIManager::MainPanel).IsNull()) rt_.Get<MainPanel>().SendActivityInfo();

@@ -61,9 +61,9 @@ bool WndGoldSummonCtrl::SendGetToyEgg() {
   }
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
   // The price is the one this summon was made at, whatever the count says when the reply comes.
-  return rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_GetToyEgg, {{"userID", uid}, {"num", "1"}, {"type", "1"}},
-                                           {obj_, ButtonGuard("Btn_Summon", obj_)},
-                                           [this, price](const BoundReply& r) { SendGetToyEggOk(r, price); });
+  return rt_.Get<GameNetManager>().Request(
+      NetConst::Server_FunName_GetToyEgg, {{"userID", uid}, {"num", "1"}, {"type", "1"}},
+      {obj_, ButtonGuard("Btn_Summon", obj_)}, [this, price](const BoundReply& r) { SendGetToyEggOk(r, price); });
 }
 
 void WndGoldSummonCtrl::SendGetToyEggOk(const BoundReply& r, double price) {

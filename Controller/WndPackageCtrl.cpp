@@ -50,7 +50,8 @@ void WndPackageCtrl::InitAssetBundle() {
     view_.Sp_ItemChild = pb->GetGameObject("Sp_ItemChild");
     view_.Sp_GetItemInfo = pb->GetGameObject("Sp_GetItemInfo");
   }
-  if (view_.Sp_ItemChild.IsNull()) HostRef().log.Error("data/panels/WndPackage.json: no slot template \"Sp_ItemChild\"");
+  if (view_.Sp_ItemChild.IsNull())
+    HostRef().log.Error("data/panels/WndPackage.json: no slot template \"Sp_ItemChild\"");
 }
 
 // ---------------------------------------------------------------- lists
@@ -91,7 +92,8 @@ host::ObjRef WndPackageCtrl::NewSlot(host::ObjRef grid, const std::string& name)
 
 void WndPackageCtrl::CreateGrid(host::ObjRef grid, std::vector<host::ObjRef>& slots, size_t count, bool withLock) {
   auto& scene = HostRef().scene;
-  for (size_t i = 1; i <= count; ++i) slots.push_back(NewSlot(grid, std::string(kSlotPrefix) + "_" + host::NumberText(static_cast<int64_t>(i))));
+  for (size_t i = 1; i <= count; ++i)
+    slots.push_back(NewSlot(grid, std::string(kSlotPrefix) + "_" + host::NumberText(static_cast<int64_t>(i))));
   if (withLock) {
     host::ObjRef lock = NewSlot(grid, std::string(kLockSlot));
     scene.SetActive(scene.FindChild(lock, "Sp_Lock"), true);
@@ -140,9 +142,11 @@ void WndPackageCtrl::FillSlots(std::vector<host::ObjRef>& slots, const std::vect
     if (!filled) continue;
     const int64_t id = items[i].first;
     if (frame) frame->spriteName = Quality(x, id);
-    if (auto* sp = scene.Get<host::Sprite>(icon)) sp->spriteName = std::string(x.GetExcel_GameProp(ExcelId(id), "ItemIcon").value_or(""));
+    if (auto* sp = scene.Get<host::Sprite>(icon))
+      sp->spriteName = std::string(x.GetExcel_GameProp(ExcelId(id), "ItemIcon").value_or(""));
     if (counts)
-      if (auto* l = scene.Get<host::Label>(scene.FindChild(slot, "Sp_NumBg/Lbl_Num"))) l->text = Bold(ToBigNum(items[i].second));
+      if (auto* l = scene.Get<host::Label>(scene.FindChild(slot, "Sp_NumBg/Lbl_Num")))
+        l->text = Bold(ToBigNum(items[i].second));
     ListenClick(slot);
   }
 }
@@ -191,7 +195,8 @@ void WndPackageCtrl::CreateLockItem() {
   }
   const size_t k = slots.size() + 1;
   for (size_t i = k; i < k + 5; ++i)
-    slots.push_back(NewSlot(view_.Grid_IdlePackage, std::string(kSlotPrefix) + "_" + host::NumberText(static_cast<int64_t>(i))));
+    slots.push_back(
+        NewSlot(view_.Grid_IdlePackage, std::string(kSlotPrefix) + "_" + host::NumberText(static_cast<int64_t>(i))));
   host::ObjRef lock = NewSlot(view_.Grid_IdlePackage, std::string(kLockSlot));
   scene.SetActive(scene.FindChild(lock, "Sp_Lock"), true);
   ListenClick(lock);
@@ -249,7 +254,7 @@ void WndPackageCtrl::ShowSelItemInfo(size_t n) {
   if (icon) icon->spriteName = std::string(x.GetExcel_GameProp(key, "ItemIcon").value_or(""));
   if (name) {
     auto itemName = x.GetExcel_GameProp(key, "ItemName");
-    name->text = !itemName ? std::string()
+    name->text = !itemName                   ? std::string()
                  : view_.CurSelTabIndex == 1 ? Bold(*itemName)
                                              : Bold(std::string(*itemName) + "x" + ToBigNum(count));
   }
@@ -328,10 +333,9 @@ void WndPackageCtrl::SendUseProp() {
   }
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
   // The reply is about this item, whatever is selected by the time it comes.
-  rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_UseProp,
-                                    {{"userID", uid}, {"prop", host::NumberText(id)}, {"num", "1"}},
-                                    {obj_, ButtonGuard("Btn_Use", obj_)},
-                                    [this, id](const BoundReply& r) { SendUsePropOk(r, id); });
+  rt_.Get<GameNetManager>().Request(
+      NetConst::Server_FunName_UseProp, {{"userID", uid}, {"prop", host::NumberText(id)}, {"num", "1"}},
+      {obj_, ButtonGuard("Btn_Use", obj_)}, [this, id](const BoundReply& r) { SendUsePropOk(r, id); });
 }
 
 void WndPackageCtrl::SendUsePropOk(const BoundReply& r, int64_t itemId) {

@@ -137,7 +137,8 @@ host::Routine WndSummonListCtrl::OpenCard() {
   if (!face.IsNull()) {
     scene.SetName(face, "Sp_SumMonsterIcon");
     const ExcelId key(monsterId.text());
-    if (auto* sp = scene.Get<host::Sprite>(face)) sp->spriteName = "Common_Quality_" + host::NumberText(QualityOf(x, monsterId));
+    if (auto* sp = scene.Get<host::Sprite>(face))
+      sp->spriteName = "Common_Quality_" + host::NumberText(QualityOf(x, monsterId));
     if (auto* sp = scene.Get<host::Sprite>(scene.FindChild(face, "Sp_Icon")))
       sp->spriteName = std::string(x.GetExcel_role(key, "MonsterIcon").value_or(""));
     scene.SetActive(scene.FindChild(face, "Sp_FlashGold"), x.GetExcel_role(key, "MonsterFlash").value_or("") == "1");

@@ -4,7 +4,8 @@
 
 namespace game {
 
-WndDiamondSummonPanel::WndDiamondSummonPanel(Runtime& rt) : ScreenPanel(rt, std::string(CtrlName::WndDiamondSummon), false) {}
+WndDiamondSummonPanel::WndDiamondSummonPanel(Runtime& rt)
+    : ScreenPanel(rt, std::string(CtrlName::WndDiamondSummon), false) {}
 
 void WndDiamondSummonPanel::InitPanel() {
   const std::string base = "Anchor_Center/Panel/Sp_Bg/";

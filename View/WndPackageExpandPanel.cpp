@@ -4,7 +4,8 @@
 
 namespace game {
 
-WndPackageExpandPanel::WndPackageExpandPanel(Runtime& rt) : ScreenPanel(rt, std::string(CtrlName::WndPackageExpand), false) {}
+WndPackageExpandPanel::WndPackageExpandPanel(Runtime& rt)
+    : ScreenPanel(rt, std::string(CtrlName::WndPackageExpand), false) {}
 
 void WndPackageExpandPanel::InitPanel() {
   const std::string base = "Anchor_Center/Panel/Sp_Bg/";

@@ -29,7 +29,7 @@ class WndSummonListPanel : public ScreenPanel, public MonsterRevealSetters, publ
 
   host::ObjRef Go_Summon, Grid_SummonList, Btn_Skip;
   host::ObjRef Sp_Reel, Sp_SumMonsterIcon;  // card templates (fetched by the controller)
-  std::vector<host::ObjRef> Sp_ReelObjTab;   // cards, index + 1 = list position
+  std::vector<host::ObjRef> Sp_ReelObjTab;  // cards, index + 1 = list position
   size_t m_CurShowIndex = 1;
   bool m_IsSkip = false;
 

@@ -33,13 +33,13 @@ struct Fixture {
     game::PlayerStateLoad load = bench::MonsterRoster(10, "60");
     load.game = "魔王;1;1200;100;5000;30;10;0;1;0;0;105;20;0;60;60;0;3;7;,1";
     auto add = [&](int64_t id, int64_t count) {
-      game::PlayerStateLoad::IdCounts* list = game::IsExpBookId(id)     ? &load.expbook
-                                              : game::IsGoldBookId(id)  ? &load.goldbook
-                                              : game::IsReelId(id)      ? &load.reel
-                                              : game::IsMagicBoxId(id)  ? &load.magicbox
-                                              : game::IsStoneId(id)     ? &load.stone
-                                              : game::IsPropId(id)      ? &load.prop
-                                                                        : nullptr;
+      game::PlayerStateLoad::IdCounts* list = game::IsExpBookId(id)    ? &load.expbook
+                                              : game::IsGoldBookId(id) ? &load.goldbook
+                                              : game::IsReelId(id)     ? &load.reel
+                                              : game::IsMagicBoxId(id) ? &load.magicbox
+                                              : game::IsStoneId(id)    ? &load.stone
+                                              : game::IsPropId(id)     ? &load.prop
+                                                                       : nullptr;
       if (!list || stacks >= kStacks) return;
       for (const auto& [key, value] : *list)
         if (key == std::to_string(id)) return;

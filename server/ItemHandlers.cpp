@@ -105,7 +105,8 @@ double IdleUnits(const ServerState& s, const Json& state) {
     auto it = state.find(map);
     if (it == state.end() || !it->is_object()) continue;
     for (auto e = it->begin(); e != it->end(); ++e)
-      if (s.Tables().GetExcel_GameProp(game::ExcelId(e.key()), "Group").value_or("") == "1") n += Number(TextOf(e.value()));
+      if (s.Tables().GetExcel_GameProp(game::ExcelId(e.key()), "Group").value_or("") == "1")
+        n += Number(TextOf(e.value()));
   }
   return n;
 }
@@ -119,7 +120,8 @@ Reply BuyRmbShop(const Request& r, ServerState& s) {
   const game::ExcelRow* row = nullptr;
   for (const game::ExcelRow* e : s.Tables().GetExcel_RMBShopList())
     if (e->Get("Id").value_or("") == r.Param("id")) row = e;
-  if (!row || Number(std::string(row->Get("CostCoin").value_or(""))) != 300) return s.Result(r.function, kResultInvalidInput);
+  if (!row || Number(std::string(row->Get("CostCoin").value_or(""))) != 300)
+    return s.Result(r.function, kResultInvalidInput);
   const double price = Number(std::string(row->Get("CostNum").value_or(""))) * static_cast<double>(*n);
   const double items = Number(std::string(row->Get("ItemNum").value_or(""))) * static_cast<double>(*n);
   if (GameValue(*state, kDiamond) < price) return s.Result(r.function, kDiamondShort);
@@ -141,7 +143,8 @@ Reply UseProp(const Request& r, ServerState& s, const SummonPools& pools) {
   const double k = static_cast<double>(*n);
   if (game::IsReelId(*id)) {
     if (*n != 1) return s.Result(r.function, kResultInvalidInput);
-    if (static_cast<double>(RosterSize(*state)) >= GameValue(*state, kHeroLimit)) return s.Result(r.function, kRosterFull);
+    if (static_cast<double>(RosterSize(*state)) >= GameValue(*state, kHeroLimit))
+      return s.Result(r.function, kRosterFull);
     auto libs = s.Tables().GetExcel_Reel(game::ExcelId(*id), "Library");
     auto weights = s.Tables().GetExcel_Reel(game::ExcelId(*id), "Weight");
     std::vector<int64_t> libraries;
@@ -160,7 +163,8 @@ Reply UseProp(const Request& r, ServerState& s, const SummonPools& pools) {
     std::vector<int64_t> order;
     auto it = pools.chests.find(*id);
     for (int64_t i = 0; it != pools.chests.end() && !it->second.empty() && i < *n; ++i) {
-      const auto& [item, count] = it->second[static_cast<size_t>(s.Random().Int(0, static_cast<int64_t>(it->second.size())))];
+      const auto& [item, count] =
+          it->second[static_cast<size_t>(s.Random().Int(0, static_cast<int64_t>(it->second.size())))];
       if (!got.count(item)) order.push_back(item);
       got[item] += count;
     }
@@ -214,7 +218,8 @@ Reply GetToyEgg(const Request& r, ServerState& s, const SummonPools& pools) {
   // Diamond summons draw from pool 1 by what the player has paid and how
   // many diamond summons came before; gold summons from pool 2.
   const double paid = GameValue(*state, 10);  // TotalRefund
-  int64_t made = diamond && state->contains(kDiamondEggs) ? static_cast<int64_t>(Number(TextOf((*state)[kDiamondEggs]))) : 0;
+  int64_t made =
+      diamond && state->contains(kDiamondEggs) ? static_cast<int64_t>(Number(TextOf((*state)[kDiamondEggs]))) : 0;
   std::vector<int64_t> drawn;
   for (int64_t i = 0; i < n; ++i) {
     const SummonPools::PoolRow* row = pools.RowFor(diamond ? 1 : 2, paid, diamond ? made + i : 0);
@@ -260,7 +265,8 @@ Reply ClaimMail(const Request& r, ServerState& s) {
   }
   Json body = Json::object();
   if (*reward > 10000) {
-    if (static_cast<double>(RosterSize(*state)) >= GameValue(*state, kHeroLimit)) return s.Result(r.function, kRosterFull);
+    if (static_cast<double>(RosterSize(*state)) >= GameValue(*state, kHeroLimit))
+      return s.Result(r.function, kRosterFull);
     body["role"] = Json::array({NewMonster(*state, *reward)});
   } else {
     const bool idle = s.Tables().GetExcel_GameProp(game::ExcelId(*reward), "Group").value_or("") == "1";

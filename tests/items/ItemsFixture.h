@@ -41,10 +41,12 @@ class ItemsRoad : public ::testing::Test {
     const std::string text = R"({"game":")" + game + R"(",
         "sudoku":{"default":"s1","s1":"1;2","s2":"","s3":""},
         "timer":{"chapter":"4","timer":"413","t":"0","f":"1"},"run":0,"runj":0,
-        "expbook":)" + s.expbook + R"(,"goldbook":)" + s.goldbook + R"(,"reel":)" + s.reel +
-                             R"(,"magicbox":)" + s.magicbox + R"(,"stone":{},"role":[)" + roles + R"(],
+        "expbook":)" + s.expbook +
+                             R"(,"goldbook":)" + s.goldbook + R"(,"reel":)" + s.reel + R"(,"magicbox":)" + s.magicbox +
+                             R"(,"stone":{},"role":[)" + roles + R"(],
         "chapter":{"1":"1;1","2":"1;1","3":"1;1","4":"414;0"},
-        "gallery":"12003;10001","skill":"0","prop":)" + s.prop + R"(,
+        "gallery":"12003;10001","skill":"0","prop":)" +
+                             s.prop + R"(,
         "orderID":"","chgConfID":"","roleCTime":"2016-03-01 12:00:00"})";
     d.Server().WithState([&](server::ServerState& st) {
       st.AddAccount("itemfan", "secret12", &uid);

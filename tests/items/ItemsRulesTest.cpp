@@ -59,7 +59,7 @@ TEST_F(ItemsRules, SummonsCheckThePriceFirstThenTheRoomForEveryMonster) {
   };
   const Case cases[] = {
       {"Sp_DiamondSummon", "Btn_OneSummon", "59", "0", "50", "钻石不足"},
-      {"Sp_DiamondSummon", "Btn_OneSummon", "60", "0", "5", nullptr},   // exactly the price, the last place
+      {"Sp_DiamondSummon", "Btn_OneSummon", "60", "0", "5", nullptr},  // exactly the price, the last place
       {"Sp_DiamondSummon", "Btn_OneSummon", "60", "0", "4", "超过可拥有的佣兵上限"},
       {"Sp_DiamondSummon", "Btn_TenSummon", "560", "0", "13", "超过可拥有的佣兵上限"},  // 4 + 9 is not below 13
       {"Sp_DiamondSummon", "Btn_TenSummon", "560", "0", "14", nullptr},
@@ -72,15 +72,20 @@ TEST_F(ItemsRules, SummonsCheckThePriceFirstThenTheRoomForEveryMonster) {
     SCOPED_TRACE(std::string(c.button) + " diamonds " + c.diamond + " gold " + c.gold + " limit " + c.heroLimit);
     d.Settle();
     d.Advance(2);  // the previous tip fades
-    const std::string window = std::string(c.tile) == "Sp_DiamondSummon" ? "WndDiamondSummonPanel" : "WndGoldSummonPanel";
+    const std::string window =
+        std::string(c.tile) == "Sp_DiamondSummon" ? "WndDiamondSummonPanel" : "WndGoldSummonPanel";
     if (!d.Exists("UIRoot/" + window)) {
-      for (const char* other : {"WndDiamondSummonPanel", "WndGoldSummonPanel"})
-        if (d.Exists(std::string("UIRoot/") + other)) ASSERT_TRUE(d.ClickIn(other, "Btn_Close"));
+      for (const char* other : {"WndDiamondSummonPanel", "WndGoldSummonPanel"}) {
+        if (d.Exists(std::string("UIRoot/") + other)) {
+          ASSERT_TRUE(d.ClickIn(other, "Btn_Close"));
+        }
+      }
       d.Settle();
-      if (d.Top() == "SummonPanel")
+      if (d.Top() == "SummonPanel") {
         ASSERT_TRUE(d.ClickIn("SummonPanel", c.tile));
-      else
+      } else {
         OpenSummonWindow(c.tile);
+      }
       d.Settle();
     }
     SetField(UserGameData::Diamond, c.diamond);
@@ -92,7 +97,7 @@ TEST_F(ItemsRules, SummonsCheckThePriceFirstThenTheRoomForEveryMonster) {
     ASSERT_TRUE(d.ClickIn(window, c.button));
     d.Settle();
     EXPECT_EQ(Sent("GetToyEgg") - before, c.tip ? 0u : 1u);
-    if (c.tip) EXPECT_EQ(d.Tip(), c.tip);
+    if (c.tip) { EXPECT_EQ(d.Tip(), c.tip); }
     EXPECT_EQ(Roster(), 4u);
     EXPECT_EQ(Field(UserGameData::Diamond), std::stod(c.diamond)) << "a refused summon charges nothing";
     EXPECT_EQ(Field(UserGameData::GetEggByGoldNum), 0);
@@ -105,7 +110,8 @@ TEST_F(ItemsRules, TheRevealWaitsOnANewSpeciesOnceAndSkipTurnsTheRestAtOnce) {
   Reveal({"50;10004;1;1;0;1;0;0;0;0;0;0;0", "51;10004;1;1;0;1;0;0;0;0;0;0;0", "52;10001;1;1;0;1;0;0;0;0;0;0;0"});
   auto& view = d.Rt().Get<game::WndSummonListPanel>();
   ASSERT_EQ(view.Sp_ReelObjTab.size(), 3u);
-  EXPECT_EQ(d.Sprite("UIRoot/WndSummonListPanel/Anchor_Center/Panel/Go_Summon/Grid_SummonList/Sp_Reel_1"), "Common_Reel_5");
+  EXPECT_EQ(d.Sprite("UIRoot/WndSummonListPanel/Anchor_Center/Panel/Go_Summon/Grid_SummonList/Sp_Reel_1"),
+            "Common_Reel_5");
   EXPECT_FALSE(d.ClickIn("WndSummonListPanel", "Go_Summon")) << "not closable before every card is up";
   EXPECT_EQ(WatchReveal(), 1) << "the second card of the same species opens no card: the first added it";
   EXPECT_TRUE(d.Rt().Data().IsHaveGallery(10004));
@@ -170,7 +176,7 @@ TEST_F(ItemsRules, TheBagsTabsFollowTheSizeAndTheHeldItems) {
   ASSERT_TRUE(d.ClickIn("WndPackagePanel", "Btn_Use"));
   d.Settle();
   WatchReveal();
-  if (d.Exists("UIRoot/WndSummonListPanel")) ASSERT_TRUE(d.ClickIn("WndSummonListPanel", "Go_Summon"));
+  if (d.Exists("UIRoot/WndSummonListPanel")) { ASSERT_TRUE(d.ClickIn("WndSummonListPanel", "Go_Summon")); }
   d.Settle();
   EXPECT_EQ(bag.SelectItemIndex, 3u);
   EXPECT_EQ(LabelIn("WndPackagePanel", "Lbl_ItemName"), "初级经验书·1");
@@ -210,7 +216,7 @@ TEST_F(ItemsRules, TheExpansionPricesBySizeAndHasNothingToSellPastTheLastRow) {
     ASSERT_TRUE(d.ClickIn("WndPackageExpandPanel", "Btn_Ok"));
     d.Settle();
     EXPECT_EQ(Sent("UpBackPack"), c.sends ? 1u : 0u);
-    if (d.Exists("UIRoot/WndPackageExpandPanel")) ASSERT_TRUE(d.ClickIn("WndPackageExpandPanel", "Btn_Back"));
+    if (d.Exists("UIRoot/WndPackageExpandPanel")) { ASSERT_TRUE(d.ClickIn("WndPackageExpandPanel", "Btn_Back")); }
     d.Settle();
   }
   EXPECT_EQ(Field(UserGameData::BackPackLimit), 15);
@@ -238,7 +244,9 @@ TEST_F(ItemsRules, GiftBoxClaimsCheckTheRoomAndEachReplyAppliesToItsOwnMail) {
   s.goldbook = s.reel = "{}";
   SeedAndEnter(s);
   // "result" among the mails: the rows follow the reply's order.
-  SetMails({{"7", "7^三本经验书^0^1001^3"}, {"8", "8^一只妖怪^0^10004^1"}, {"9", "9^钻石^0^300^50"},
+  SetMails({{"7", "7^三本经验书^0^1001^3"},
+            {"8", "8^一只妖怪^0^10004^1"},
+            {"9", "9^钻石^0^300^50"},
             {"10", "10^坏信^0^300^99999999999"}});
   ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_WndGiftBox"));
   d.Settle();
