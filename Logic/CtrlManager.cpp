@@ -21,14 +21,22 @@
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
 #include "Controller/TowerMainCtrl.h"
+#include "Controller/SummonCtrl.h"
+#include "Controller/WndBatchBuyCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
+#include "Controller/WndDiamondSummonCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndFirstChargeCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
+#include "Controller/WndGiftBoxCtrl.h"
+#include "Controller/WndGoldSummonCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
 #include "Controller/WndMonsterFilterCtrl.h"
 #include "Controller/WndMonthCardCtrl.h"
+#include "Controller/WndPackageCtrl.h"
+#include "Controller/WndPackageExpandCtrl.h"
 #include "Controller/WndSettingCtrl.h"
+#include "Controller/WndSummonListCtrl.h"
 #include "Logic/Runtime.h"
 #include "Logic/ScreenProtocol.h"
 #include "host/Host.h"
@@ -63,12 +71,20 @@ const Factory kFactories[] = {
     {CtrlName::SelMonster, &Make<SelMonsterCtrl>},
     {CtrlName::Notice, &Make<NoticeCtrl>},
     {CtrlName::MonsterDetails, &Make<MonsterDetailsCtrl>},
+    {CtrlName::Summon, &Make<SummonCtrl>},
+    {CtrlName::WndDiamondSummon, &Make<WndDiamondSummonCtrl>},
+    {CtrlName::WndGoldSummon, &Make<WndGoldSummonCtrl>},
+    {CtrlName::WndSummonList, &Make<WndSummonListCtrl>},
+    {CtrlName::WndPackage, &Make<WndPackageCtrl>},
+    {CtrlName::WndPackageExpand, &Make<WndPackageExpandCtrl>},
     {CtrlName::MonsterGallery, &Make<MonsterGalleryCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
+    {CtrlName::WndBatchBuy, &Make<WndBatchBuyCtrl>},
     {CtrlName::MonsterList, &Make<MonsterListCtrl>},
     {CtrlName::WndMonsterFilter, &Make<WndMonsterFilterCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
+    {CtrlName::WndGiftBox, &Make<WndGiftBoxCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::BuyDiamonds, &Make<BuyDiamondsCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},

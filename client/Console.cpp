@@ -38,24 +38,24 @@ constexpr double kExpectSeconds = 5;
 // clock running ahead of it.
 constexpr int kScriptNetWaitMs = 50;
 
-// The prepared player of the embedded server ("serverPlayer" in the settings
-// file or --set serverPlayer=NAME); the setting is the server's, so it is
+// A setting of the embedded server ("serverPlayer", the prepared player new
+// roles start as; "serverSeed", the seed of its random draws) from the
+// settings file or --set NAME=VALUE; the setting is the server's, so it is
 // taken out of the host's overrides.
-std::string ServerPlayerSetting(host::HostOptions& ho) {
-  std::string player;
+std::string TakeServerSetting(host::HostOptions& ho, const std::string& name) {
+  std::string value;
   std::ifstream in(ho.settingsPath.empty() ? host::DefaultSettingsPath(ho.dataRoot) : ho.settingsPath);
   auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_object() && doc.contains("serverPlayer") && doc["serverPlayer"].is_string())
-    player = doc["serverPlayer"].get<std::string>();
+  if (doc.is_object() && doc.contains(name) && doc[name].is_string()) value = doc[name].get<std::string>();
   for (auto it = ho.overrides.begin(); it != ho.overrides.end();) {
-    if (it->first != "serverPlayer") {
+    if (it->first != name) {
       ++it;
       continue;
     }
-    player = it->second;
+    value = it->second;
     it = ho.overrides.erase(it);
   }
-  return player;
+  return value;
 }
 // Settling gives up after this much real time (a server that never answers).
 constexpr double kSettleWallSeconds = 15;
@@ -127,7 +127,9 @@ std::string ConsoleSession::Start() {
       so.databasePath = folder + "/server.db";
     else if (!options_.memoryStore)
       std::fprintf(stderr, "koclient: no data folder known; the local server keeps nothing\n");
-    so.preparedPlayer = ServerPlayerSetting(ho);
+    so.preparedPlayer = TakeServerSetting(ho, "serverPlayer");
+    // A fixed seed replays the same summons and drops (scripts rely on it).
+    if (auto seed = Number(TakeServerSetting(ho, "serverSeed")); seed && *seed >= 1) so.seed = static_cast<uint64_t>(*seed);
     local_ = std::make_unique<server::GameServer>(so);
     if (!sandboxUser.empty()) {
       // The embedded server is paired with this client's sandbox channel.

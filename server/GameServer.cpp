@@ -14,6 +14,7 @@
 #include "server/HubHandlers.h"
 #include "server/PurchaseHandlers.h"
 #include "server/TowerHandlers.h"
+#include "server/ItemHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -193,6 +194,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     auto shops = RegisterShopHandlers(*this);
     (void)shops;
     RegisterPurchaseHandlers(*this);
+    RegisterItemHandlers(*this, *shops, options_.dataRoot);
   }
 }
 

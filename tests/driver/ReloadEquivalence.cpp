@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
 
 #include "Common/NetConst.h"
+#include "Common/functions.h"
 #include "Controller/SelServerCtrl.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
@@ -30,22 +33,12 @@ bool ServerAhead(const Value& client, const Value& server) {
   return BothNumbers(client, server) && server.num() >= client.num();
 }
 
-// Every species of the client's gallery is in the server's.
-static bool ClientGalleryWithinServer(const game::Value& client, const game::Value& server) {
-  auto split = [](const std::string& t) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i <= t.size()) {
-      size_t j = t.find(';', i);
-      if (j == std::string::npos) j = t.size();
-      if (j > i) out.push_back(t.substr(i, j - i));
-      i = j + 1;
-    }
-    return out;
-  };
-  const auto have = split(server.text());
-  for (const auto& id : split(client.text()))
-    if (std::find(have.begin(), have.end(), id) == have.end()) return false;
+// The client's gallery (a sorted ";" list) is part of the server's.
+bool GalleryBehind(const Value& client, const Value& server) {
+  std::set<std::string> have;
+  for (const std::string& id : game::FormatTab(server.text(), ';')) have.insert(id);
+  for (const std::string& id : game::FormatTab(client.text(), ';'))
+    if (!have.count(id)) return false;
   return true;
 }
 
@@ -69,9 +62,9 @@ const Divergences& KnownDivergences() {
        }},
       // A stack spent to 0 stays in the client's list; the server may drop it.
       {"Item.*", "a spent stack: 0 on one side, none on the other", ZeroOrAbsent},
-      // A granted monster's species joins the client's gallery only when its
-      // details card shows it (the reveal opens the card); the server files it at once.
-      {"Gallery", "a granted species the client has not shown yet", ClientGalleryWithinServer},
+      // The server records every species it grants; the client only those
+      // whose card has opened (a skipped reveal opens none).
+      {"Gallery", "species granted whose card never opened: the server's list holds the client's", GalleryBehind},
   };
   return rules;
 }

@@ -127,9 +127,9 @@ const std::vector<Sound>& Sounds() {
       {"ArenaPvpPanel", "Anchor_Bottom/Panel/Btn_ExchangeAward", kOk, "兑换奖励"},
       {"ArenaPvpPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       // 79-83: summon and fusion.
-      {"SummonPanel", "Anchor_Center/Panel/Btn_DiamondSummon", kOk, "钻石召唤"},
-      {"SummonPanel", "Anchor_Center/Panel/Btn_GoldSummon", kOk, "金币召唤"},
-      {"SummonPanel", "Anchor_Center/Panel/Btn_Compound", kOk, "合成"},
+      {"SummonPanel", "Anchor_Center/Panel/Sp_DiamondSummon", kOk, "钻石召唤"},
+      {"SummonPanel", "Anchor_Center/Panel/Sp_GoldSummon", kOk, "金币召唤"},
+      {"SummonPanel", "Anchor_Center/Panel/Sp_SacrificeSummon", kOk, "合成"},
       {"CompoundPanel", "Anchor_Bottom/Panel/Btn_Compound", kOk, "开始合成"},
       {"CompoundPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       // 84-91: monsters and growth.

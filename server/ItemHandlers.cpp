@@ -1,0 +1,364 @@
+#include "server/ItemHandlers.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "Common/define.h"
+#include "Logic/ExcelManager.h"
+#include "server/GalleryRules.h"
+#include "server/StateEdits.h"
+#include "server/Vocabulary.h"
+
+namespace server {
+
+namespace {
+
+constexpr const char* kDiamondShort = "811";
+constexpr const char* kGoldShort = "814";
+constexpr const char* kBagFull = "823";
+constexpr const char* kRosterFull = "825";
+constexpr int64_t kMaxBatch = 9999;  // purchases or uses in one request
+constexpr int kGetEggField = 7;      // "game" field: gold summons made
+constexpr int64_t kDiamondOne = game::Diamond_One_Summon_Price;
+constexpr int64_t kDiamondTen = game::Diamond_Ten_Summon_Price;
+constexpr int64_t kGoldInit = game::Init_Gold_Summon_Price;
+constexpr const char* kDiamondEggs = "diamondEggs";  // state key: diamond summons made (not read by the client)
+
+std::vector<double> Numbers(const std::string& text) {
+  std::vector<double> out;
+  for (const std::string& p : Split(text, ';')) out.push_back(Number(p));
+  return out;
+}
+
+std::optional<int64_t> Count(const Request& r, const char* key) {
+  auto n = WholeNumber(r.Param(key));
+  if (!n || *n < 1 || *n > kMaxBatch) return std::nullopt;
+  return n;
+}
+
+Json* StateOf(const Request& r, ServerState& s, const Account** who) {
+  *who = s.AccountOf(r);
+  return *who ? s.CurrentState((*who)->uid) : nullptr;
+}
+
+Reply Ok(ServerState& s, const std::string& function, Json body) {
+  body["result"] = kResultOk;
+  return Reply{s.IdFor(function), body.dump()};
+}
+
+Json& Roles(Json& state) {
+  Json& roles = state["role"];
+  if (!roles.is_array()) roles = Json::array();
+  return roles;
+}
+
+// A fresh monster of that species with the next free UCID, recorded in the
+// roster and the gallery; returns its record text.
+std::string NewMonster(Json& state, int64_t monsterId) {
+  Json& roles = Roles(state);
+  int64_t top = 0;
+  for (const Json& rec : roles) {
+    if (!rec.is_string()) continue;
+    auto f = Split(rec.get<std::string>(), ';');
+    if (!f.empty())
+      if (auto u = WholeNumber(f[0])) top = std::max(top, *u);
+  }
+  const std::string id = std::to_string(monsterId);
+  // Level 1, class 1, not broken (1), not woken, not strengthened, no leader.
+  const std::string text = std::to_string(top + 1) + ";" + id + ";1;1;0;1;0;0;0;0;0;0;0";
+  roles.push_back(text);
+  RecordGallerySpecies(state, id);
+  return text;
+}
+
+size_t RosterSize(Json& state) { return Roles(state).size(); }
+
+// The monsters of a library that the tables know.
+std::vector<int64_t> LibraryStock(const ServerState& s, int64_t library) {
+  std::vector<int64_t> out;
+  const auto& t = s.Tables();
+  auto stock = t.GetExcel_Gacha_Library(game::ExcelId(library), "stock");
+  if (!stock) return out;
+  for (const std::string& p : Split(std::string(*stock), ';'))
+    if (auto id = WholeNumber(p); id && t.GetExcel_role(game::ExcelId(*id), "MonsterId")) out.push_back(*id);
+  return out;
+}
+
+// One monster from weighted libraries; libraries with no known monster drop out of the draw.
+std::optional<int64_t> DrawMonster(ServerState& s, const std::vector<int64_t>& libraries, std::vector<double> weights) {
+  weights.resize(libraries.size(), 0);
+  std::vector<std::vector<int64_t>> stocks;
+  for (size_t i = 0; i < libraries.size(); ++i) {
+    stocks.push_back(LibraryStock(s, libraries[i]));
+    if (stocks.back().empty()) weights[i] = 0;
+  }
+  const int64_t pick = PickWeighted(weights, s.Random());
+  if (pick < 0) return std::nullopt;
+  const auto& stock = stocks[static_cast<size_t>(pick)];
+  return stock[static_cast<size_t>(s.Random().Int(0, static_cast<int64_t>(stock.size())))];
+}
+
+// Units held in the idle bag (items of bag group 1), as the client counts them.
+double IdleUnits(const ServerState& s, const Json& state) {
+  double n = 0;
+  for (const char* map : {"expbook", "goldbook", "reel", "magicbox", "stone", "prop"}) {
+    auto it = state.find(map);
+    if (it == state.end() || !it->is_object()) continue;
+    for (auto e = it->begin(); e != it->end(); ++e)
+      if (s.Tables().GetExcel_GameProp(game::ExcelId(e.key()), "Group").value_or("") == "1")
+        n += Number(TextOf(e.value()));
+  }
+  return n;
+}
+
+Reply BuyRmbShop(const Request& r, ServerState& s) {
+  const Account* who = nullptr;
+  Json* state = StateOf(r, s, &who);
+  if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
+  auto n = Count(r, "num");
+  if (!n) return s.Result(r.function, kResultInvalidInput);
+  const game::ExcelRow* row = nullptr;
+  for (const game::ExcelRow* e : s.Tables().GetExcel_RMBShopList())
+    if (e->Get("Id").value_or("") == r.Param("id")) row = e;
+  if (!row || Number(std::string(row->Get("CostCoin").value_or(""))) != 300)
+    return s.Result(r.function, kResultInvalidInput);
+  const double price = Number(std::string(row->Get("CostNum").value_or(""))) * static_cast<double>(*n);
+  const double items = Number(std::string(row->Get("ItemNum").value_or(""))) * static_cast<double>(*n);
+  if (GameValue(*state, kDiamond) < price) return s.Result(r.function, kDiamondShort);
+  SetGameValue(*state, kDiamond, GameValue(*state, kDiamond) - price);
+  GrantToState(*state, std::string(row->Get("Item").value_or("")), NumberText(items));
+  return Ok(s, r.function, Json::object());
+}
+
+Reply UseProp(const Request& r, ServerState& s, const SummonPools& pools) {
+  const Account* who = nullptr;
+  Json* state = StateOf(r, s, &who);
+  if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
+  auto id = WholeNumber(r.Param("prop"));
+  auto n = Count(r, "num");
+  if (!id || !n || ItemCount(*state, *id) < static_cast<double>(*n) ||
+      s.Tables().GetExcel_GameProp(game::ExcelId(*id), "Uselimit").value_or("") != "1")
+    return s.Result(r.function, kResultInvalidInput);
+  Json body = Json::object();
+  const double k = static_cast<double>(*n);
+  if (game::IsReelId(*id)) {
+    if (*n != 1) return s.Result(r.function, kResultInvalidInput);
+    if (static_cast<double>(RosterSize(*state)) >= GameValue(*state, kHeroLimit))
+      return s.Result(r.function, kRosterFull);
+    auto libs = s.Tables().GetExcel_Reel(game::ExcelId(*id), "Library");
+    auto weights = s.Tables().GetExcel_Reel(game::ExcelId(*id), "Weight");
+    std::vector<int64_t> libraries;
+    for (double v : Numbers(std::string(libs.value_or("")))) libraries.push_back(static_cast<int64_t>(v));
+    auto monster = DrawMonster(s, libraries, Numbers(std::string(weights.value_or(""))));
+    if (!monster) {
+      s.Log("UseProp: scroll " + std::to_string(*id) + " draws from no known monster");
+      return s.Result(r.function, kResultInvalidInput);
+    }
+    body["role"] = NewMonster(*state, *monster);
+  } else if (game::IsExpBookId(*id) || game::IsGoldBookId(*id)) {
+    const double each = Number(std::string(s.Tables().GetExcel_PropUse(game::ExcelId(*id), "TransNum").value_or("")));
+    GrantToState(*state, game::IsExpBookId(*id) ? "100" : "200", NumberText(each * k));
+  } else if (game::IsMagicBoxId(*id)) {
+    std::map<int64_t, int64_t> got;
+    std::vector<int64_t> order;
+    auto it = pools.chests.find(*id);
+    for (int64_t i = 0; it != pools.chests.end() && !it->second.empty() && i < *n; ++i) {
+      const auto& [item, count] =
+          it->second[static_cast<size_t>(s.Random().Int(0, static_cast<int64_t>(it->second.size())))];
+      if (!got.count(item)) order.push_back(item);
+      got[item] += count;
+    }
+    std::string ids, nums;
+    for (int64_t item : order) {
+      GrantToState(*state, std::to_string(item), std::to_string(got[item]));
+      ids += (ids.empty() ? "" : ";") + std::to_string(item);
+      nums += (nums.empty() ? "" : ";") + std::to_string(got[item]);
+    }
+    body["ID"] = ids;
+    body["num"] = nums;
+  }
+  GrantToState(*state, std::to_string(*id), NumberText(-k));
+  return Ok(s, r.function, std::move(body));
+}
+
+Reply UpBackPack(const Request& r, ServerState& s) {
+  const Account* who = nullptr;
+  Json* state = StateOf(r, s, &who);
+  if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
+  const double size = GameValue(*state, kBackPackLimit);
+  auto cost = s.Tables().GetExcel_BagUnlock(game::ExcelId(size), "Cost");
+  if (!cost) return s.Result(r.function, kResultInvalidInput);  // no expansion beyond the last row
+  const double price = Number(std::string(*cost));
+  if (GameValue(*state, kDiamond) < price) return s.Result(r.function, kDiamondShort);
+  SetGameValue(*state, kDiamond, GameValue(*state, kDiamond) - price);
+  SetGameValue(*state, kBackPackLimit, size + 5);
+  return Ok(s, r.function, Json::object());
+}
+
+Reply GetToyEgg(const Request& r, ServerState& s, const SummonPools& pools) {
+  const Account* who = nullptr;
+  Json* state = StateOf(r, s, &who);
+  if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
+  const std::string& type = r.Param("type");
+  const std::string& num = r.Param("num");
+  const bool diamond = type == "2";
+  if (!(diamond && (num == "1" || num == "10")) && !(type == "1" && num == "1"))
+    return s.Result(r.function, kResultInvalidInput);
+  const int64_t n = diamond ? std::stoll(num) : 1;
+  double price = 0;
+  if (diamond) {
+    price = n == 1 ? kDiamondOne : kDiamondTen;
+    if (GameValue(*state, kDiamond) < price) return s.Result(r.function, kDiamondShort);
+  } else {
+    price = static_cast<double>(kGoldInit) * std::pow(2.0, GameValue(*state, kGetEggField));
+    if (GameValue(*state, kGold) < price) return s.Result(r.function, kGoldShort);
+  }
+  if (static_cast<double>(RosterSize(*state)) + static_cast<double>(n) - 1 >= GameValue(*state, kHeroLimit))
+    return s.Result(r.function, kRosterFull);
+  // Diamond summons draw from pool 1 by what the player has paid and how
+  // many diamond summons came before; gold summons from pool 2.
+  const double paid = GameValue(*state, 10);  // TotalRefund
+  int64_t made =
+      diamond && state->contains(kDiamondEggs) ? static_cast<int64_t>(Number(TextOf((*state)[kDiamondEggs]))) : 0;
+  std::vector<int64_t> drawn;
+  for (int64_t i = 0; i < n; ++i) {
+    const SummonPools::PoolRow* row = pools.RowFor(diamond ? 1 : 2, paid, diamond ? made + i : 0);
+    auto monster = row ? DrawMonster(s, row->libraries, row->weights) : std::nullopt;
+    if (!monster) {
+      s.Log("GetToyEgg: no summon pool row for type " + type);
+      return s.Result(r.function, kResultFailure);
+    }
+    drawn.push_back(*monster);
+  }
+  Json roles = Json::array();
+  for (int64_t m : drawn) roles.push_back(NewMonster(*state, m));
+  if (diamond) {
+    SetGameValue(*state, kDiamond, GameValue(*state, kDiamond) - price);
+    (*state)[kDiamondEggs] = made + n;
+  } else {
+    SetGameValue(*state, kGold, GameValue(*state, kGold) - price);
+    SetGameValue(*state, kGetEggField, GameValue(*state, kGetEggField) + 1);
+  }
+  Json body = Json::object();
+  body["role"] = std::move(roles);
+  body["game"] = TextOf((*state)["game"]);
+  return Ok(s, r.function, std::move(body));
+}
+
+Reply ClaimMail(const Request& r, ServerState& s) {
+  const Account* who = nullptr;
+  Json* state = StateOf(r, s, &who);
+  if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
+  HubProgress& hub = s.Hub().Of(who->uid);
+  auto mail = hub.mails.end();
+  for (auto it = hub.mails.begin(); it != hub.mails.end(); ++it) {
+    auto f = Split(it->second, '^');
+    if (!f.empty() && f[0] == r.Param("mailID")) mail = it;
+  }
+  if (mail == hub.mails.end()) return s.Result(r.function, kResultInvalidInput);
+  auto f = Split(mail->second, '^');
+  auto reward = f.size() >= 5 ? WholeNumber(f[3]) : std::nullopt;
+  auto count = f.size() >= 5 ? WholeNumber(f[4]) : std::nullopt;
+  if (!reward || !count || *count > 2'147'483'647) {
+    s.Log("Mail: mail " + r.Param("mailID") + " of user " + std::to_string(who->uid) + " is malformed");
+    return s.Result(r.function, kResultInvalidInput);
+  }
+  Json body = Json::object();
+  if (*reward > 10000) {
+    if (static_cast<double>(RosterSize(*state)) >= GameValue(*state, kHeroLimit))
+      return s.Result(r.function, kRosterFull);
+    body["role"] = Json::array({NewMonster(*state, *reward)});
+  } else {
+    const bool idle = s.Tables().GetExcel_GameProp(game::ExcelId(*reward), "Group").value_or("") == "1";
+    if (idle && GameValue(*state, kBackPackLimit) < IdleUnits(s, *state) + static_cast<double>(*count))
+      return s.Result(r.function, kBagFull);
+    GrantToState(*state, std::to_string(*reward), std::to_string(*count));
+  }
+  hub.mails.erase(mail);
+  return Ok(s, r.function, std::move(body));
+}
+
+}  // namespace
+
+int64_t PickWeighted(const std::vector<double>& weights, host::RandomSource& random) {
+  double total = 0;
+  for (double w : weights)
+    if (w > 0 && std::isfinite(w)) total += w;
+  if (total <= 0) return -1;
+  double x = random.Real(0, total);
+  int64_t last = -1;
+  for (size_t i = 0; i < weights.size(); ++i) {
+    if (!(weights[i] > 0) || !std::isfinite(weights[i])) continue;
+    last = static_cast<int64_t>(i);
+    if (x < weights[i]) return last;
+    x -= weights[i];
+  }
+  return last;
+}
+
+SummonPools SummonPools::Load(const std::string& dataRoot, std::string* error) {
+  SummonPools p;
+  auto lines = [&](const std::string& file, auto&& take) {
+    std::ifstream in(dataRoot + "/Excel/" + file);
+    if (!in) {
+      if (error) *error = "cannot read " + file;
+      return;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty()) continue;
+      Json j = Json::parse(line, nullptr, false);
+      if (j.is_object()) take(j);
+    }
+  };
+  auto text = [](const Json& j, const char* k) { return j.contains(k) ? TextOf(j[k]) : std::string(); };
+  lines("Excel_Gacha.jsonl", [&](const Json& j) {
+    PoolRow row;
+    row.pool = static_cast<int64_t>(Number(text(j, "Gachapond")));
+    row.chargeAmount = Number(text(j, "ChargeAmount"));
+    row.startNum = static_cast<int64_t>(Number(text(j, "StartNum")));
+    row.endNum = static_cast<int64_t>(Number(text(j, "EndNum")));
+    row.bonus = text(j, "Bonus") == "1";
+    for (double v : Numbers(text(j, "Library"))) row.libraries.push_back(static_cast<int64_t>(v));
+    row.weights = Numbers(text(j, "weight"));
+    p.rows.push_back(std::move(row));
+  });
+  lines("Excel_Chest_Library.jsonl", [&](const Json& j) {
+    auto& entries = p.chests[static_cast<int64_t>(Number(text(j, "ID")))];
+    for (const std::string& e : Split(text(j, "stock"), ';')) {
+      auto parts = Split(e, ':');
+      auto item = parts.size() == 2 ? WholeNumber(parts[0]) : std::nullopt;
+      auto count = parts.size() == 2 ? WholeNumber(parts[1]) : std::nullopt;
+      if (item && count) entries.emplace_back(*item, *count);
+    }
+  });
+  return p;
+}
+
+const SummonPools::PoolRow* SummonPools::RowFor(int64_t pool, double amount, int64_t count) const {
+  const PoolRow* best = nullptr;
+  for (const PoolRow& r : rows) {
+    if (r.pool != pool || r.bonus || r.chargeAmount > amount || count < r.startNum) continue;
+    if (r.endNum != -1 && count > r.endNum) continue;
+    if (!best || r.chargeAmount > best->chargeAmount) best = &r;
+  }
+  return best;
+}
+
+void RegisterItemHandlers(GameServer& server, BuyShopRouter& shops, const std::string& dataRoot) {
+  std::string error;
+  auto pools = std::make_shared<const SummonPools>(SummonPools::Load(dataRoot, &error));
+  if (!error.empty()) server.WithState([&](ServerState& s) { s.Log("item handlers: " + error); });
+  shops.Add(game::BuyShopType::RmbShop, [](const Request& r, ServerState& s) { return BuyRmbShop(r, s); });
+  server.RegisterHandler("UseProp", [pools](const Request& r, ServerState& s) { return UseProp(r, s, *pools); });
+  server.RegisterHandler("UpBackPack", [](const Request& r, ServerState& s) { return UpBackPack(r, s); });
+  server.RegisterHandler("GetToyEgg", [pools](const Request& r, ServerState& s) { return GetToyEgg(r, s, *pools); });
+  // The mail list stays with the hub's handler; a claim (a=3) is answered here.
+  Handler list = server.HandlerOf("Mail");
+  server.RegisterHandler("Mail", [list](const Request& r, ServerState& s) {
+    if (r.Param("a") == "3") return ClaimMail(r, s);
+    return list ? list(r, s) : s.Result(r.function, kResultInvalidInput);
+  });
+}
+
+}  // namespace server
