@@ -6,6 +6,7 @@
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
 #include "Controller/GuideCtrl.h"
+#include "Controller/LeaderSkillCtrl.h"
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
 #include "Controller/MainCtrl.h"
@@ -19,12 +20,17 @@
 #include "Controller/RegisterCtrl.h"
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
+#include "Controller/StrengthenCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
+#include "Controller/WndBreakUpCtrl.h"
+#include "Controller/WndClassUpCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
+#include "Controller/WndLeaderStrengthenCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
 #include "Controller/WndMonsterFilterCtrl.h"
 #include "Controller/WndSettingCtrl.h"
+#include "Controller/WndStrengthenCtrl.h"
 #include "Logic/Runtime.h"
 #include "Logic/ScreenProtocol.h"
 #include "host/Host.h"
@@ -58,6 +64,11 @@ const Factory kFactories[] = {
     {CtrlName::BattleSquad, &Make<BattleSquadCtrl>},
     {CtrlName::SelMonster, &Make<SelMonsterCtrl>},
     {CtrlName::Notice, &Make<NoticeCtrl>},
+    {CtrlName::Strengthen, &Make<StrengthenCtrl>},
+    {CtrlName::WndClassUp, &Make<WndClassUpCtrl>},
+    {CtrlName::WndBreakUp, &Make<WndBreakUpCtrl>},
+    {CtrlName::WndStrengthen, &Make<WndStrengthenCtrl>},
+    {CtrlName::WndLeaderStrengthen, &Make<WndLeaderStrengthenCtrl>},
     {CtrlName::MonsterDetails, &Make<MonsterDetailsCtrl>},
     {CtrlName::MonsterGallery, &Make<MonsterGalleryCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
@@ -66,6 +77,7 @@ const Factory kFactories[] = {
     {CtrlName::WndMonsterFilter, &Make<WndMonsterFilterCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
+    {CtrlName::LeaderSkill, &Make<LeaderSkillCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},
 };
