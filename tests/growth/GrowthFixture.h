@@ -47,12 +47,12 @@ struct Roster {
       "4008":100,"4009":100,"4010":100,"4011":100,"4012":100,"4013":100,
       "4014":6,"4015":6,"4016":6,"4017":6,"4018":20})");
   std::string relics = "4901;4902;4903";
-  // Chapter progress; empty keeps the late player's (stage 7-2).
-  Json chapter;
+  // Chapter progress: the late player's (stage 7-2, every growth feature open).
+  Json chapter = Json::parse(R"({"1":"1;1","2":"1;1","3":"1;1","4":"1;1","5":"1;1","6":"1;1","7":"712;0"})");
 };
 
 class GrowthTest : public ::testing::Test {
- protected:
+ public:
   GrowthTest() : d(Options()) {
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
@@ -79,7 +79,7 @@ class GrowthTest : public ::testing::Test {
       server::SetGameValue(st, server::kExperience, r.exp);
       st["stone"] = r.stone;
       st["skill"] = r.relics;
-      if (!r.chapter.is_null()) st["chapter"] = r.chapter;
+      st["chapter"] = r.chapter;
       return 0;
     });
     Enter();
