@@ -281,13 +281,7 @@ bool StrengthenCtrl::SendCharLevelUp(int64_t ucid, int64_t levels) {
   auto& net = rt_.Get<GameNetManager>();
   const std::string guard = ButtonGuard(kLevelUpButton, obj_);
   if (net.InFlight(guard)) return false;
-  const double cost = Growth::ExpCostOf(rt_.Excel(), (*m)[UserMonster::MonsterClass].i64(),
-                                        (*m)[UserMonster::MonsterLevel].i64(), levels);
-  auto player = rt_.Data().UserData();
-  if (!player || cost > (*player)[UserGameData::Experience].num()) {
-    rt_.Get<SceneUIManager>().ShowMsgInfo(MsgCode::EXP_NOT_ENOUGH);
-    return false;
-  }
+  if (!CheckCharLevelUp(ucid, levels)) return false;
   view_.m_LevelUpTimes = levels;
   // The reply belongs to this monster, these levels and this row, whatever
   // is selected when it arrives.
@@ -298,10 +292,23 @@ bool StrengthenCtrl::SendCharLevelUp(int64_t ucid, int64_t levels) {
                      {obj_, guard, [this, screen = obj_] {
                         if (rt_.Host().scene.IsAlive(screen)) view_.m_LevelUpTimes = 0;
                       }},
-                     [this, ucid, levels, row](const BoundReply& r) { OnLevelUpReply(r, ucid, levels, row); });
+                     [this, ucid, levels, row](const BoundReply& r) { SendCharLevelUpOk(r, ucid, levels, row); });
 }
 
-void StrengthenCtrl::OnLevelUpReply(const BoundReply& r, int64_t ucid, int64_t levels, host::ObjRef row) {
+bool StrengthenCtrl::CheckCharLevelUp(int64_t ucid, int64_t levels) {
+  MonsterPtr m = Monster(ucid);
+  if (!m) return false;
+  const double cost = Growth::ExpCostOf(rt_.Excel(), (*m)[UserMonster::MonsterClass].i64(),
+                                        (*m)[UserMonster::MonsterLevel].i64(), levels);
+  auto player = rt_.Data().UserData();
+  if (!player || cost > (*player)[UserGameData::Experience].num()) {
+    rt_.Get<SceneUIManager>().ShowMsgInfo(MsgCode::EXP_NOT_ENOUGH);
+    return false;
+  }
+  return true;
+}
+
+void StrengthenCtrl::SendCharLevelUpOk(const BoundReply& r, int64_t ucid, int64_t levels, host::ObjRef row) {
   auto& h = rt_.Host();
   if (r.Id() != NetConst::CHAR_LEVEL_UP) return;
   auto root = r.Object();

@@ -34,6 +34,12 @@ class StrengthenCtrl : public ScreenController {
   // A level-up of n levels of that monster: the experience is checked first
   // (tip 816 and nothing sent when short). False when nothing was sent.
   bool SendCharLevelUp(int64_t ucid, int64_t levels);
+  // The client check of a level-up: true when the player's experience pays
+  // for those levels, else tip 816.
+  bool CheckCharLevelUp(int64_t ucid, int64_t levels);
+  // The reply of a level-up of that monster by that many levels, asked from
+  // that row (the quick button is offered there).
+  void SendCharLevelUpOk(const BoundReply& r, int64_t ucid, int64_t levels, host::ObjRef row);
   // The quick button in the row for what the player's experience now buys.
   void ShowMaxBtn(int64_t ucid, host::ObjRef row);
   bool Alive() const;
@@ -48,7 +54,6 @@ class StrengthenCtrl : public ScreenController {
   size_t PositionOf(host::ObjRef widget) const;
   void RowAction(int64_t ucid);
   void DestroyMaxBtn();
-  void OnLevelUpReply(const BoundReply& r, int64_t ucid, int64_t levels, host::ObjRef row);
 
   StrengthenPanel& view_;
 };

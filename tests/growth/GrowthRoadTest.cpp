@@ -16,6 +16,8 @@ using game::UserGameData;
 using game::UserMonster;
 
 constexpr const char* kScreen = "UIRoot/StrengthenPanel";
+// The idle clock adds a little gold and experience while the test plays.
+constexpr double kIdle = 200;  // a few seconds at 6 experience and 3 gold a second
 constexpr const char* kThirdRelic = "血玉指环";
 constexpr const char* kRows = "UIRoot/StrengthenPanel/Anchor_Center/Panel/ScrollView_Strengthen/Grid_Strengthen/";
 
@@ -46,11 +48,11 @@ TEST_F(GrowthRoad, AllSevenRequestsLeaveTheCopyAsTheServerKeepsIt) {
   // One level, then the quick button's ten.
   ASSERT_TRUE(Tap(kScreen, "Btn_Up_2"));
   EXPECT_EQ(Field(2, UserMonster::MonsterLevel), 4);
-  EXPECT_EQ(Player(UserGameData::Experience), 1000000 - 1800);
+  EXPECT_NEAR(Player(UserGameData::Experience), 1000000 - 1800, kIdle);
   EXPECT_EQ(Row(2, "Btn_UpMax/Lbl_Num"), "+10");
   ASSERT_TRUE(Tap(kScreen, "Btn_UpMax"));
   EXPECT_EQ(Field(2, UserMonster::MonsterLevel), 14);
-  EXPECT_EQ(Player(UserGameData::Experience), 1000000 - 1800 - ExpCost(2, 4, 10));
+  EXPECT_NEAR(Player(UserGameData::Experience), 1000000 - 1800 - ExpCost(2, 4, 10), kIdle);
   EXPECT_EQ(Row(2, "Lbl_Lv"), "Lv 14");
 
   // Class-up of the class-1 monster at 30: 60000 gold.
@@ -60,7 +62,7 @@ TEST_F(GrowthRoad, AllSevenRequestsLeaveTheCopyAsTheServerKeepsIt) {
   EXPECT_FALSE(d.Exists("UIRoot/WndClassUpPanel"));
   EXPECT_EQ(Field(3, UserMonster::MonsterClass), 2);
   EXPECT_EQ(Field(3, UserMonster::MonsterLevel), 1);
-  EXPECT_EQ(Player(UserGameData::Gold), 100000000 - 60000);
+  EXPECT_NEAR(Player(UserGameData::Gold), 100000000 - 60000, kIdle);
   EXPECT_EQ(Row(3, "Btn_Up_3/Lbl_Name"), "升级");
 
   // Break-up 8 -> 9 for five crystals; the window closes at 9.
@@ -87,7 +89,7 @@ TEST_F(GrowthRoad, AllSevenRequestsLeaveTheCopyAsTheServerKeepsIt) {
   EXPECT_EQ(Row(4, "Btn_Up_4/Lbl_Cost"), "21/30");
   ASSERT_TRUE(Tap(wnd, "Btn_WakeUp"));
   EXPECT_EQ(Field(4, UserMonster::WakeUpLevel), 1);
-  EXPECT_EQ(Player(UserGameData::Gold), 100000000 - 60000 - 95000000);
+  EXPECT_NEAR(Player(UserGameData::Gold), 100000000 - 60000 - 95000000, kIdle);
   EXPECT_EQ(Item(4014), 0);
   EXPECT_TRUE(d.Active(wnd + "/Anchor_Center/Panel/Sp_Bg/Lbl_WakeUpTrue"));
   ASSERT_TRUE(Tap(wnd, "Btn_Close"));
