@@ -24,7 +24,7 @@ namespace game {
 
 namespace {
 constexpr std::string_view kRowPrefix = "Sp_LeaderSkillBg_";
-std::string TextOf(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
+using Growth::TextOf;
 }  // namespace
 
 LeaderSkillCtrl::LeaderSkillCtrl(Runtime& rt) : ScreenController(rt, "LeaderSkill"), view_(rt.Get<LeaderSkillPanel>()) {}

@@ -33,7 +33,7 @@ constexpr std::string_view kBreak = "Btn_Break";
 constexpr std::string_view kUpMax = "Btn_UpMax";
 constexpr double kQuickLife = 2.0;
 
-std::string TextOf(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
+using Growth::TextOf;
 
 // The record with other level, class or strengthen values, for a power preview.
 UserMonster With(const UserMonster& m, int64_t level, int64_t cls) {
@@ -88,12 +88,7 @@ void StrengthenCtrl::CreateMonsterStreChild() {
   RefreshMonsterStreChild(StrengthenPanel::STATE_LEVELUP);
 }
 
-MonsterPtr StrengthenCtrl::Monster(int64_t ucid) const {
-  auto dic = rt_.Data().MonsterDic();
-  if (!dic) return nullptr;
-  auto it = dic->find(ucid);
-  return it == dic->end() ? nullptr : it->second;
-}
+MonsterPtr StrengthenCtrl::Monster(int64_t ucid) const { return Growth::Owned(rt_.Data(), ucid); }
 
 int64_t StrengthenCtrl::UcidAt(size_t position) const {
   const ValueList* squad = rt_.Data().GetCurEmbattle();

@@ -10,6 +10,7 @@
 #include "Controller/WndGetRewardCtrl.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
+#include "Logic/GrowthRules.h"
 #include "Logic/Runtime.h"
 #include "Logic/SceneUIManager.h"
 #include "View/GrowthDraw.h"
@@ -21,14 +22,9 @@
 namespace game {
 
 namespace {
-std::string TextOf(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
+using Growth::TextOf;
 
-MonsterPtr Owned(const GameDataManager& data, int64_t ucid) {
-  auto dic = data.MonsterDic();
-  if (!dic) return nullptr;
-  auto it = dic->find(ucid);
-  return it == dic->end() ? nullptr : it->second;
-}
+using Growth::Owned;
 }  // namespace
 
 WndBreakUpCtrl::WndBreakUpCtrl(Runtime& rt) : ScreenController(rt, "WndBreakUp"), view_(rt.Get<WndBreakUpPanel>()) {}

@@ -22,14 +22,9 @@
 namespace game {
 
 namespace {
-std::string TextOf(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
+using Growth::TextOf;
 
-MonsterPtr Owned(const GameDataManager& data, int64_t ucid) {
-  auto dic = data.MonsterDic();
-  if (!dic) return nullptr;
-  auto it = dic->find(ucid);
-  return it == dic->end() ? nullptr : it->second;
-}
+using Growth::Owned;
 
 // A skill column that names a skill: not empty, "null" or 0.
 bool IsSet(const std::string& v) { return !v.empty() && v != "null" && ReadNumber(v) != 0; }

@@ -10,7 +10,6 @@
 namespace game::Growth {
 
 namespace {
-std::string TextOf(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
 
 // A cell that reads wholly as a number ("12", "1.5"); nothing for "", "x", "3a".
 std::optional<double> StrictNumber(std::string_view t) {
@@ -22,6 +21,15 @@ std::optional<double> StrictNumber(std::string_view t) {
   return v;
 }
 }  // namespace
+
+std::string TextOf(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
+
+MonsterPtr Owned(const GameDataManager& data, int64_t ucid) {
+  auto dic = data.MonsterDic();
+  if (!dic) return nullptr;
+  auto it = dic->find(ucid);
+  return it == dic->end() ? nullptr : it->second;
+}
 
 CostList Costs(std::optional<std::string_view> ids, std::optional<std::string_view> counts) {
   CostList c;

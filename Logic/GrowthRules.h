@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Logic/PlayerRecords.h"
+
 namespace game {
 
 class ExcelManager;
@@ -24,6 +26,12 @@ inline constexpr int64_t kBreakUpNeedNum = 5;
 inline constexpr int64_t kWakeUpNeedItem[5] = {200, 4014, 4015, 4016, 4017};
 inline constexpr int64_t kWakeUpNeedNum[5] = {95000000, 6, 6, 6, 6};
 inline constexpr int64_t kWakeUpLv = 20;
+
+// A table cell's text; "" for a missing row or column.
+std::string TextOf(std::optional<std::string_view> v);
+
+// The owned monster of that UCID; null when the player has none.
+MonsterPtr Owned(const GameDataManager& data, int64_t ucid);
 
 // A cost row: item ids and their counts as the table writes them (";" lists,
 // empty fields dropped). A count may be missing or not a number.

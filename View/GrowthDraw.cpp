@@ -18,7 +18,7 @@ constexpr std::string_view kCostPrefix = "Sp_ItemBg";
 constexpr std::string_view kCostNamePrefix = "Sp_ItemBg_";
 constexpr std::string_view kGreen = "[AFE32A]";
 constexpr std::string_view kRed = "[E83C1A]";
-std::string TextOf(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
+using Growth::TextOf;
 }  // namespace
 
 std::string CostColour(std::string_view text, bool met) {
