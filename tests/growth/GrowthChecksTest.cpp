@@ -298,3 +298,30 @@ TEST_F(GrowthChecks, TheLeaderWindowOverTheRelicsScreen) {
 
 }  // namespace
 }  // namespace growth_test
+
+namespace growth_test {
+namespace {
+
+// A level-up of the leader is reported to the channel as a role level-up;
+// one of another monster is not.
+TEST_F(GrowthChecks, LevellingTheLeaderReportsTheRole) {
+  Roster r;
+  r.leader = "5;3;0;1;2;1;0;0;0;0;0";
+  Load(r);
+  Open("Strengthen");
+  auto reports = [&] {
+    int n = 0;
+    for (const auto& c : d.Host().channel.Calls()) n += c.op == "outInGame";
+    return n;
+  };
+  const int before = reports();
+  ASSERT_TRUE(Tap(kScreen, "Btn_Up_2"));
+  EXPECT_EQ(reports(), before);
+  d.Advance(2.1);  // the quick button goes
+  ASSERT_TRUE(Tap(kScreen, "Btn_Up_1"));
+  EXPECT_EQ(Field(1, UserMonster::MonsterLevel), 6);
+  EXPECT_EQ(reports(), before + 1);
+}
+
+}  // namespace
+}  // namespace growth_test
