@@ -153,20 +153,17 @@ bool LeaderSkillCtrl::SendMajorSkill() {
   return rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_MajorSkill,
       {{"userID", uid}, {"skill", host::NumberText(relic)}, {"ucid", host::NumberText(ucid)}},
-      {obj_, ButtonGuard(kEquipButton, obj_)}, [this, relic, ucid](const BoundReply& r) {
+      {obj_, ButtonGuard(kEquipButton, obj_)}, [this, relic, ucid, sent = leader](const BoundReply& r) {
         if (r.Id() != NetConst::MAJOR_SKILL) return;
         auto root = r.Object();
-        if (!root) return;
+        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "MajorSkill")) return;
         auto& h = rt_.Host();
         const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
         if (result != NetConst::SERVER_SUCC) {
           if (r.ScreenAlive()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
           return;
         }
-        if (auto dic = rt_.Data().MonsterDic()) {
-          auto it = dic->find(ucid);
-          if (it != dic->end() && it->second) (*it->second)[UserMonster::LeaderSkillID] = Value(relic);
-        }
+        Growth::SetField(*sent, UserMonster::LeaderSkillID, relic);
         if (!r.ScreenAlive() || r.Screen() != obj_) return;
         auto& scene = h.scene;
         if (scene.IsAlive(view_.CurEquipmentSkillObj))

@@ -281,13 +281,17 @@ bool StrengthenCtrl::SendCharLevelUp(int64_t ucid, int64_t levels) {
   // The reply belongs to this monster, these levels and this row, whatever
   // is selected when it arrives.
   const host::ObjRef row = view_.CurSelChildObj;
+  const MonsterPtr sent = Monster(ucid);
   const std::string uid = rt_.Data().GetValue(GameAttributeName::UserID).text();
   return net.Request(NetConst::Server_FunName_CharLevelUp,
                      {{"userID", uid}, {"ucid", host::NumberText(ucid)}, {"level", host::NumberText(levels)}},
                      {obj_, guard, [this, screen = obj_] {
                         if (rt_.Host().scene.IsAlive(screen)) view_.m_LevelUpTimes = 0;
                       }},
-                     [this, ucid, levels, row](const BoundReply& r) { SendCharLevelUpOk(r, ucid, levels, row); });
+                     [this, ucid, levels, row, sent](const BoundReply& r) {
+                       if (Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "CharLevelUp"))
+                         SendCharLevelUpOk(r, ucid, levels, row);
+                     });
 }
 
 bool StrengthenCtrl::CheckCharLevelUp(int64_t ucid, int64_t levels) {

@@ -98,12 +98,13 @@ bool WndBreakUpCtrl::SendBreakUp() {
     return false;
   }
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
+  const MonsterPtr sent = Owned(data, ucid);
   return rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_BreakUp, {{"userID", uid}, {"ucid", host::NumberText(ucid)}},
-      {obj_, ButtonGuard(kBreakUpButton, obj_)}, [this, ucid](const BoundReply& r) {
+      {obj_, ButtonGuard(kBreakUpButton, obj_)}, [this, ucid, sent](const BoundReply& r) {
         if (r.Id() != NetConst::BREAK_UP) return;
         auto root = r.Object();
-        if (!root) return;
+        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "BreakUp")) return;
         auto& h = rt_.Host();
         auto& d = rt_.Data();
         const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");

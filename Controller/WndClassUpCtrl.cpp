@@ -95,14 +95,15 @@ bool WndClassUpCtrl::SendCharClassUp() {
     return false;
   }
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
+  const MonsterPtr sent = Owned(data, ucid);
   // The reply belongs to this monster, even when the window has been opened
   // again for another one meanwhile.
   return rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_CharClassUp, {{"userID", uid}, {"ucid", host::NumberText(ucid)}},
-      {obj_, ButtonGuard(kClassUpButton, obj_)}, [this, ucid](const BoundReply& r) {
+      {obj_, ButtonGuard(kClassUpButton, obj_)}, [this, ucid, sent](const BoundReply& r) {
         if (r.Id() != NetConst::CHAR_CLASS_UP) return;
         auto root = r.Object();
-        if (!root) return;
+        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "CharClassUp")) return;
         auto& h = rt_.Host();
         auto& d = rt_.Data();
         const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");

@@ -138,12 +138,13 @@ bool WndLeaderStrengthenCtrl::SendMajorStrong() {
     return false;
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
   const std::string preOpen = view_.m_PreOpenPanel;
+  const MonsterPtr sent = m;
   return rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_MajorStrong, {{"userID", uid}, {"ucid", host::NumberText(ucid)}},
-      {obj_, ButtonGuard(kStrengthenButton, obj_)}, [this, ucid, preOpen](const BoundReply& r) {
+      {obj_, ButtonGuard(kStrengthenButton, obj_)}, [this, ucid, preOpen, sent](const BoundReply& r) {
         if (r.Id() != NetConst::MAJOR_STRONG) return;
         auto root = r.Object();
-        if (!root) return;
+        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "MajorStrong")) return;
         auto& h = rt_.Host();
         auto& d = rt_.Data();
         const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
@@ -159,8 +160,7 @@ bool WndLeaderStrengthenCtrl::SendMajorStrong() {
         const int64_t level = (*mon)[UserMonster::StrongLevel].i64();
         Growth::SpendItems(d, Growth::LeaderCosts(rt_.Excel(), level), "主角强化消耗");
         const int64_t next = level < Max_LeaderStrongLevel ? level + 1 : level;
-        const Value stored(next);
-        (*mon)[UserMonster::StrongLevel] = stored;
+        Growth::SetField(*mon, UserMonster::StrongLevel, next);
         if (r.ScreenAlive()) {
           if (r.Screen() != obj_) {
             view_.Bind(r.Screen());

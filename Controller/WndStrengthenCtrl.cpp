@@ -160,15 +160,16 @@ bool WndStrengthenCtrl::SendStrong() {
   }
   if (!GrowthDraw::CheckCostsOrTip(rt_, Growth::StrongCosts(rt_.Excel(), l), "WndStrengthenCtrl.SendStrong")) return false;
   const bool sure = view_.IsUseHundredPercent;
+  const MonsterPtr sent = m;
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
   // The reply belongs to this monster and to the option as it was sent.
   return rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_Strong,
       {{"userID", uid}, {"ucid", host::NumberText(ucid)}, {"diamond", sure ? "1" : "0"}},
-      {obj_, ButtonGuard(kStrongButton, obj_)}, [this, ucid, sure](const BoundReply& r) {
+      {obj_, ButtonGuard(kStrongButton, obj_)}, [this, ucid, sure, sent](const BoundReply& r) {
         if (r.Id() != NetConst::STRONG) return;
         auto root = r.Object();
-        if (!root) return;
+        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "Strong")) return;
         auto& h = rt_.Host();
         auto& d = rt_.Data();
         auto& ui = rt_.Get<SceneUIManager>();
@@ -242,12 +243,13 @@ bool WndStrengthenCtrl::SendWakeUp() {
     }
   }
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
+  const MonsterPtr sent = m;
   return rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_WakeUp, {{"userID", uid}, {"ucid", host::NumberText(ucid)}},
-      {obj_, ButtonGuard(kWakeUpButton, obj_)}, [this, ucid](const BoundReply& r) {
+      {obj_, ButtonGuard(kWakeUpButton, obj_)}, [this, ucid, sent](const BoundReply& r) {
         if (r.Id() != NetConst::WAKE_UP) return;
         auto root = r.Object();
-        if (!root) return;
+        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "WakeUp")) return;
         auto& h = rt_.Host();
         auto& d = rt_.Data();
         const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");

@@ -5,6 +5,7 @@
 #include "Common/functions.h"
 #include "Logic/ExcelManager.h"
 #include "Logic/GameDataManager.h"
+#include "host/Log.h"
 #include "host/NumberText.h"
 
 namespace game::Growth {
@@ -29,6 +30,16 @@ MonsterPtr Owned(const GameDataManager& data, int64_t ucid) {
   if (!dic) return nullptr;
   auto it = dic->find(ucid);
   return it == dic->end() ? nullptr : it->second;
+}
+
+void SetField(UserMonster& m, size_t field, int64_t value) { m[field] = Value(value); }
+
+bool SameCopy(const GameDataManager& data, host::Log& log, int64_t ucid, const MonsterPtr& sent,
+              std::string_view function) {
+  if (sent && Owned(data, ucid) == sent) return true;
+  log.Warning(std::string(function) + ": the reply for monster " + host::NumberText(ucid) +
+                     " belongs to a player state loaded before this one; the loaded state already holds it");
+  return false;
 }
 
 CostList Costs(std::optional<std::string_view> ids, std::optional<std::string_view> counts) {

@@ -10,6 +10,10 @@
 
 #include "Logic/PlayerRecords.h"
 
+namespace host {
+class Log;
+}
+
 namespace game {
 
 class ExcelManager;
@@ -32,6 +36,16 @@ std::string TextOf(std::optional<std::string_view> v);
 
 // The owned monster of that UCID; null when the player has none.
 MonsterPtr Owned(const GameDataManager& data, int64_t ucid);
+
+// Writes a whole number into a field of the record.
+void SetField(UserMonster& m, size_t field, int64_t value);
+
+// Whether a reply still meets the copy its request was sent from: the
+// monster's record is the very one the request named. After the player state
+// was loaded again (a new entry) the loaded state already holds what the
+// server did, so such a reply changes nothing (one log line).
+bool SameCopy(const GameDataManager& data, host::Log& log, int64_t ucid, const MonsterPtr& sent,
+              std::string_view function);
 
 // A cost row: item ids and their counts as the table writes them (";" lists,
 // empty fields dropped). A count may be missing or not a number.

@@ -325,3 +325,30 @@ TEST_F(GrowthChecks, LevellingTheLeaderReportsTheRole) {
 
 }  // namespace
 }  // namespace growth_test
+
+namespace growth_test {
+namespace {
+
+// A reply that arrives after the player state was loaded again changes
+// nothing: the state loaded since already holds what the server did.
+TEST_F(GrowthChecks, AReplyFromBeforeAReloadChangesNothing) {
+  Load(Roster{});
+  Open("Strengthen");
+  ASSERT_TRUE(d.ClickIn(kScreen, "Btn_Up_2"));
+  ASSERT_EQ(InFlight(), 1u);
+  game::PlayerStateLoad load = driver::IdleAtStart();
+  load.game = "成长魔王;1;100000000;5000;998200;60;0;0;2100;0;0;60;20;0;100;150;0;40;700";
+  load.squadDefault = "s1";
+  load.s1 = "1;2";
+  load.role = {"1;12001;30;3;0;1;2;1;0;0;0;0;0", "2;10004;4;2;0;1;0;0;0;0;0;0;0"};
+  load.chapter = {{"1", "1;1"}, {"7", "712;0"}};
+  ASSERT_TRUE(d.Rt().Data().LoadPlayerState(load));
+  d.Settle();
+  EXPECT_EQ(InFlight(), 0u);
+  EXPECT_EQ(Field(2, UserMonster::MonsterLevel), 4);
+  EXPECT_EQ(Player(UserGameData::Experience), 998200);
+  EXPECT_TRUE(d.Logged("belongs to a player state loaded before this one"));
+}
+
+}  // namespace
+}  // namespace growth_test

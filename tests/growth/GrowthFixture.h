@@ -17,6 +17,7 @@
 #include "server/GameServer.h"
 #include "server/StateEdits.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/StandIns.h"
 
 namespace growth_test {
 
