@@ -191,3 +191,34 @@ TEST_F(GrowthDraw, TheRelicsScreenMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every press step of the guide on the level-up and relics screens finds its
+// widget on the built screen (the first row's button, the first relic).
+TEST_F(GrowthDraw, TheGuideStepsFindTheirWidgetsOnTheBuiltScreens) {
+  Load({"1;12003;5;1;0;1;0;1;0;0;0;0;0", "2;10001;3;1;0;1;0;0;0;0;0;0;0"}, "4901", "1;2");
+  int found = 0;
+  for (const char* screen : {"Strengthen", "LeaderSkill"}) {
+    Open(screen);
+    const std::string panel = std::string(screen) + "Panel";
+    host::ObjRef root = d.Find("UIRoot/" + panel);
+    ASSERT_FALSE(root.IsNull()) << screen;
+    for (const game::ExcelRow* row : d.Rt().Excel().GetExcel_GuideList()) {
+      if (row->Get("UsePanel").value_or("") != panel) continue;
+      const std::string button(row->Get("Button").value_or("null"));
+      if (button == "null") continue;
+      host::ObjRef at = d.Host().scene.FindChild(root, button);
+      EXPECT_FALSE(at.IsNull()) << panel << "/" << button;
+      const int grid = static_cast<int>(row->Number("Grid"));
+      if (grid > 0) {
+        EXPECT_GE(d.Host().scene.ChildCount(at), grid) << button;
+      }
+      ++found;
+    }
+    Open("Main");
+  }
+  EXPECT_GE(found, 5);
+}
+
+}  // namespace
