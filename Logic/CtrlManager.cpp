@@ -7,6 +7,7 @@
 #include "Controller/BattleSquadCtrl.h"
 #include "Controller/BuyDiamondsCtrl.h"
 #include "Controller/GuideCtrl.h"
+#include "Controller/LeaderSkillCtrl.h"
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
 #include "Controller/MainCtrl.h"
@@ -25,11 +26,16 @@
 #include "Controller/WndBatchBuyCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndDiamondSummonCtrl.h"
+#include "Controller/StrengthenCtrl.h"
+#include "Controller/WndBattleTipsCtrl.h"
+#include "Controller/WndBreakUpCtrl.h"
+#include "Controller/WndClassUpCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndFirstChargeCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndGiftBoxCtrl.h"
 #include "Controller/WndGoldSummonCtrl.h"
+#include "Controller/WndLeaderStrengthenCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
 #include "Controller/WndMonsterFilterCtrl.h"
 #include "Controller/WndMonthCardCtrl.h"
@@ -37,6 +43,7 @@
 #include "Controller/WndPackageExpandCtrl.h"
 #include "Controller/WndSettingCtrl.h"
 #include "Controller/WndSummonListCtrl.h"
+#include "Controller/WndStrengthenCtrl.h"
 #include "Logic/Runtime.h"
 #include "Logic/ScreenProtocol.h"
 #include "host/Host.h"
@@ -70,6 +77,11 @@ const Factory kFactories[] = {
     {CtrlName::BattleSquad, &Make<BattleSquadCtrl>},
     {CtrlName::SelMonster, &Make<SelMonsterCtrl>},
     {CtrlName::Notice, &Make<NoticeCtrl>},
+    {CtrlName::Strengthen, &Make<StrengthenCtrl>},
+    {CtrlName::WndClassUp, &Make<WndClassUpCtrl>},
+    {CtrlName::WndBreakUp, &Make<WndBreakUpCtrl>},
+    {CtrlName::WndStrengthen, &Make<WndStrengthenCtrl>},
+    {CtrlName::WndLeaderStrengthen, &Make<WndLeaderStrengthenCtrl>},
     {CtrlName::MonsterDetails, &Make<MonsterDetailsCtrl>},
     {CtrlName::Summon, &Make<SummonCtrl>},
     {CtrlName::WndDiamondSummon, &Make<WndDiamondSummonCtrl>},
@@ -87,6 +99,7 @@ const Factory kFactories[] = {
     {CtrlName::WndGiftBox, &Make<WndGiftBoxCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::BuyDiamonds, &Make<BuyDiamondsCtrl>},
+    {CtrlName::LeaderSkill, &Make<LeaderSkillCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},
     {CtrlName::WndMonthCard, &Make<WndMonthCardCtrl>},

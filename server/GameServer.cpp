@@ -11,6 +11,7 @@
 #include "server/AccountHandlers.h"
 #include "server/BattleHandlers.h"
 #include "server/FormationHandlers.h"
+#include "server/GrowthHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/PurchaseHandlers.h"
 #include "server/TowerHandlers.h"
@@ -190,6 +191,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     auto tower = RegisterTowerHandlers(*this, seconds, options_.fightSeed + 19);
     battles->now = tower->now;
     RegisterFormationHandlers(*this, sections);
+    RegisterGrowthHandlers(*this);
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
     (void)shops;

@@ -27,8 +27,16 @@ void Collect(const Json& node, const std::string& prefix, std::set<std::string>&
 // Screens whose rows have been brought in line with their templates. The
 // formation screen, the picker and the reward window still have rows that
 // name widgets of an older layout; they join once their rows are mended.
-const std::set<std::string> kChecked = {"Monster",  "MonsterList",      "MonsterDetails", "MonsterGallery",
-                                         "Summon",   "WndDiamondSummon", "WndPackage"};
+const std::set<std::string> kChecked = {"Monster",    "MonsterList",      "MonsterDetails", "MonsterGallery",
+                                        "Summon",     "WndDiamondSummon", "WndPackage",     "Strengthen",
+                                        "WndClassUp", "WndLeaderStrengthen", "LeaderSkill"};
+
+// A path below a clone that code puts under one of the grids ("Grid_X/Row_1/Btn_1").
+bool UnderGrid(const std::string& url, const std::set<std::string>& grids) {
+  for (size_t at = url.rfind('/'); at != std::string::npos && at > 0; at = url.rfind('/', at - 1))
+    if (grids.count(url.substr(0, at))) return true;
+  return false;
+}
 
 TEST(GuideRows, EveryStepOfAMendedScreenNamesOneOfItsWidgets) {
   const std::string root = KO_DATA_ROOT;
@@ -53,8 +61,7 @@ TEST(GuideRows, EveryStepOfAMendedScreenNamesOneOfItsWidgets) {
     for (const char* column : {"Button", "GuideShow"}) {
       const std::string url = r.value(column, "");
       if (url.empty() || url == "null" || url.starts_with("UIRoot/") || url.find("Panel/") == std::string::npos) continue;
-      const std::string parent = url.substr(0, url.rfind('/'));
-      EXPECT_TRUE(all.count(url) || grids.count(parent)) << "row " << r.value("ID", r.value("Id", "")) << " " << column
+      EXPECT_TRUE(all.count(url) || UnderGrid(url, grids)) << "row " << r.value("ID", r.value("Id", "")) << " " << column
                                                          << ": " << panel << "/" << url;
       ++checked;
     }

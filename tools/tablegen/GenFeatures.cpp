@@ -137,9 +137,9 @@ const std::vector<Sound>& Sounds() {
       {"MonsterPanel", "Anchor_Center/Panel/Grid_MonsterFunc/Btn_LeaderSkill", kOk, "宝具"},
       {"MonsterPanel", "Anchor_Center/Panel/Grid_MonsterFunc/Btn_MonsterGallery", kOk, "图鉴"},
       {"MonsterPanel", "Anchor_Center/Panel/Grid_MonsterFunc/Btn_SoulSacrifice", kOk, "献祭"},
-      {"StrengthenPanel", "Anchor_Bottom/Panel/Btn_Strengthen", kOk, "强化"},
-      {"StrengthenPanel", "Anchor_Bottom/Panel/Btn_ClassUp", kOk, "升阶"},
-      {"StrengthenPanel", "Anchor_Bottom/Panel/Btn_UpMax", kOk, "升至满级"},
+      {"StrengthenPanel", "Anchor_Top/Panel/Tab_Strengthen", kOk, "强化"},
+      {"WndClassUpPanel", "Anchor_Center/Panel/Sp_Bg/Btn_ClassUp", kOk, "升阶"},
+      {"StrengthenPanel", "Anchor_Top/Panel/Tab_LevelUp", kOk, "升级"},
       {"StrengthenPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       // 92-98: store and events.
       {"ShopPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
