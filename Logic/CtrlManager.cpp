@@ -5,6 +5,7 @@
 #include "Common/define.h"
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
+#include "Controller/BlackShopCtrl.h"
 #include "Controller/GuideCtrl.h"
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
@@ -19,6 +20,7 @@
 #include "Controller/RegisterCtrl.h"
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
+#include "Controller/ShopCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
@@ -68,6 +70,8 @@ const Factory kFactories[] = {
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},
+    {CtrlName::Shop, &Make<ShopCtrl>},
+    {CtrlName::BlackShop, &Make<BlackShopCtrl>},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "server/AccountHandlers.h"
 #include "server/BattleHandlers.h"
 #include "server/FormationHandlers.h"
+#include "server/MarketHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SectionHandlers.h"
@@ -185,6 +186,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
     (void)shops;
+    RegisterMarketHandlers(*this, options_.clockMillis);
   }
 }
 

@@ -39,6 +39,9 @@ struct ServerOptions {
   std::string preparedPlayer;
   // Seed of the fight simulator's random source; a fixed seed replays the same fights.
   uint64_t fightSeed = 0x5EED;
+  // The clock of the rules that follow the date (the black market's rotation):
+  // UTC milliseconds since the epoch; empty follows the system clock.
+  std::function<int64_t()> clockMillis;
 };
 
 // A test control: what to answer the next request of a function with.

@@ -30,6 +30,19 @@ bool ServerAhead(const Value& client, const Value& server) {
   return BothNumbers(client, server) && server.num() >= client.num();
 }
 
+// Every id of the client's list is in the server's.
+bool ServerHoldsAll(const Value& client, const Value& server) {
+  const std::string c = client.text(), s = ";" + server.text() + ";";
+  size_t i = 0;
+  while (i < c.size()) {
+    size_t j = c.find(';', i);
+    if (j == std::string::npos) j = c.size();
+    if (j > i && s.find(";" + c.substr(i, j - i) + ";") == std::string::npos) return false;
+    i = j + 1;
+  }
+  return true;
+}
+
 const Divergences& KnownDivergences() {
   static const Divergences rules = {
       // The idle clock counts on the client every second; the server settles
@@ -44,6 +57,9 @@ const Divergences& KnownDivergences() {
       {"UserGameData.LearningPhase", "guide progress: filed by the server from lesson markers", ServerAhead},
       // A stack spent to 0 stays in the client's list; the server may drop it.
       {"Item.*", "a spent stack: 0 on one side, none on the other", ZeroOrAbsent},
+      // A granted monster's species enters the server's gallery at once and
+      // the client's only when its card is shown.
+      {"Gallery", "a granted species: in the client's gallery once its card opens", ServerHoldsAll},
   };
   return rules;
 }
