@@ -53,7 +53,7 @@ std::optional<host::DateTimeValue> OpenDateOf(ServerState& s, int64_t section) {
 //              "A": {"start": yyyymmdd, "got": ids}, "B": {...}}
 // A list from an earlier day or week counts as empty.
 struct Market {
-  Json& rec;
+  const Json& rec;
   std::string today;
 
   std::string Dayly() const { return rec.value("day", "") == today ? rec.value("dayly", "") : ""; }
@@ -64,10 +64,18 @@ struct Market {
   }
 };
 
+// The record for changing; created on the first exchange.
 Json& MarketRecord(Json& state) {
   Json& m = state["market"];
   if (!m.is_object()) m = Json::object();
   return m;
+}
+
+// The record for reading; an empty one when there is none.
+const Json& MarketView(const Json& state) {
+  static const Json none = Json::object();
+  auto it = state.find("market");
+  return it != state.end() && it->is_object() ? *it : none;
 }
 
 std::string Appended(const std::string& list, const std::string& id) { return list.empty() ? id : list + ";" + id; }
@@ -127,8 +135,7 @@ Reply ExchgIn(const Request& r, ServerState& s, const std::function<int64_t()>& 
   Context c;
   if (auto refused = Enter(r, s, clock, &c)) return *refused;
   const auto& tables = s.Tables();
-  Json& rec = MarketRecord(*c.state);
-  Market m{rec, c.now.today};
+  Market m{MarketView(*c.state), c.now.today};
   Json body = Json::object();
   body["result"] = kResultOk;
   body["dayly"] = m.Dayly();
@@ -199,8 +206,7 @@ Reply Exchg(const Request& r, ServerState& s, const std::function<int64_t()>& cl
   if (!tables.GetExcel_Market(offer, "Id")) return refuse(kResultInvalidInput, "no such offer");
 
   // Which section the exchange belongs to, and whether the offer is on sale there now.
-  Json& rec = MarketRecord(state);
-  Market m{rec, c.now.today};
+  Market m{MarketView(state), c.now.today};
   std::string sectionKey, got, start, listKey;
   std::vector<std::string> offers;
   if (conf == "-1") {
@@ -271,8 +277,10 @@ Reply Exchg(const Request& r, ServerState& s, const std::function<int64_t()>& cl
   else
     GrantToState(state, reward, count);
 
+  const std::string dayly = m.Dayly();
+  Json& rec = MarketRecord(state);
   if (listKey == "dayly") {
-    rec["dayly"] = Appended(m.Dayly(), offer);
+    rec["dayly"] = Appended(dayly, offer);
     rec["day"] = c.now.today;
   } else if (listKey == "day7") {
     rec["day7"] = Appended(got, offer);
