@@ -2,6 +2,8 @@
 #include <string>
 
 #include "Logic/ScreenProtocol.h"
+#include "View/ListScroll.h"
+#include "host/loop/Scheduler.h"
 
 namespace game {
 
@@ -13,17 +15,22 @@ class ShopPanel;
 class ShopCtrl : public ScreenController {
  public:
   explicit ShopCtrl(Runtime& rt);
+  ~ShopCtrl() override;
 
   void OnCreate(host::ObjRef obj) override;
   void InitPanel() override;
   void InitEventListener() override;
   void OnClick(host::ObjRef widget) override;
+  void Close() override;
 
   // The row object of the i-th offer (from 1), "item_<i>".
   static std::string RowName(size_t i);
 
  private:
   ShopPanel& view_;
+  // Dragging scrolls the rows; nothing else runs by time here.
+  host::FrameTicker ticker_;
+  ListScroll scroll_;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@ class ShopPanel : public ScreenPanel {
 
   void InitInfo() override;
   void InitPanel() override;
+  void OnDestroy() override;
 
   host::ObjRef BtnBack_Shop, Shop_BuyDiamonds, Grid_Shop;
   // The row template, fetched by the controller.

@@ -251,3 +251,26 @@ TEST_F(BlackShop, IconsShowFramesCountsAndShortCosts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlackShop, DraggingScrollsTheListWithinItsLength) {
+  Enter();
+  OpenMarket();
+  auto& scene = d.Host().scene;
+  host::ObjRef grid = d.FindIn("BlackShopPanel", "Grid_shop");
+  const double top = scene.LocalPosition(grid)->y;
+  // Row 4's first cost lies under the bottom bar: it takes no tap until
+  // the list is dragged up.
+  host::ObjRef icon = CostIcon(kOffer3003, 1);
+  EXPECT_NE(d.Host().input.TopAt(icon), icon);
+  DragList(300);
+  EXPECT_EQ(scene.LocalPosition(grid)->y, top + 300);
+  EXPECT_EQ(d.Host().input.TopAt(icon), icon);
+  DragList(-500);  // not above the top
+  EXPECT_EQ(scene.LocalPosition(grid)->y, top);
+  DragList(100000);  // not past the last row: 2 headers and 13 rows, 760 shown
+  EXPECT_EQ(scene.LocalPosition(grid)->y, top + 2 * 60 + 13 * 250 - 760);
+}
+
+}  // namespace

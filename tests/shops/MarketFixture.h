@@ -73,13 +73,18 @@ class MarketFixture : public ::testing::Test {
     ASSERT_TRUE(d.Reach("BlackShopPanel"));
     ASSERT_TRUE(d.Settle());
   }
-  // Moves the list as a scroll would, so that row n is at its top.
-  void ScrollTo(int n) {
-    auto& scene = d.Host().scene;
-    host::ObjRef grid = d.FindIn("BlackShopPanel", "Grid_shop");
-    scene.SetLocalPosition(grid, {0, 400, 0});
-    scene.SetLocalPosition(grid, {0, 400 - scene.LocalPosition(Row(n))->y, 0});
+  // Drags the list up by dy as a finger would.
+  void DragList(double dy) {
+    auto& screen = d.Host().screen;
+    screen.PointerDown(640, 200);
+    Advance(1.0 / 30);
+    screen.PointerMove(640, 200 + dy);
+    Advance(1.0 / 30);
+    screen.PointerUp(640, 200 + dy);
+    Advance(1.0 / 30);
   }
+  // Scrolls a freshly opened list so that row n is at its top.
+  void ScrollTo(int n) { DragList(-d.Host().scene.LocalPosition(Row(n))->y); }
   host::ObjRef Row(int n) { return d.FindIn("BlackShopPanel", "shop_items_" + std::to_string(n)); }
   host::ObjRef InRow(int n, const std::string& path) { return d.Host().scene.FindChild(Row(n), path); }
   // The monster icon of cost slot k of row n.
