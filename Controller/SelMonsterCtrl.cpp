@@ -153,7 +153,11 @@ std::vector<std::vector<MonsterPtr>> SelMonsterCtrl::BuildRows(const GameDataMan
         const bool untouched = r[UserMonster::MonsterLevel].num() == 1 && r[UserMonster::MonsterClass].num() == 1 &&
                                r[UserMonster::BreakUp].num() == 1 && r[UserMonster::WakeUpLevel].num() == 0 &&
                                r[UserMonster::StrongLevel].num() == 0;
-        if (!id.NumEquals(wanted) || !untouched || excluded(ucid)) continue;
+        // An exchange consumes the monster: never the leader or a squad member,
+        // whose squad entry would be left pointing at nothing.
+        if (!id.NumEquals(wanted) || !untouched || excluded(ucid) || InSquad(&all, ucid) ||
+            r[UserMonster::IsLeader].num() != 0)
+          continue;
       }
       kept.push_back(m);
       keys.push_back(&role);

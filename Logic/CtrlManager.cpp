@@ -6,6 +6,7 @@
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
 #include "Controller/BuyDiamondsCtrl.h"
+#include "Controller/BlackShopCtrl.h"
 #include "Controller/GuideCtrl.h"
 #include "Controller/LeaderSkillCtrl.h"
 #include "Controller/LoadingCtrl.h"
@@ -24,6 +25,7 @@
 #include "Controller/TowerMainCtrl.h"
 #include "Controller/SummonCtrl.h"
 #include "Controller/WndBatchBuyCtrl.h"
+#include "Controller/ShopCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndDiamondSummonCtrl.h"
 #include "Controller/StrengthenCtrl.h"
@@ -105,6 +107,8 @@ const Factory kFactories[] = {
     {CtrlName::WndMonthCard, &Make<WndMonthCardCtrl>},
     {CtrlName::WndFirstCharge, &Make<WndFirstChargeCtrl>},
     {CtrlName::TowerMain, &Make<TowerMainCtrl>},
+    {CtrlName::Shop, &Make<ShopCtrl>},
+    {CtrlName::BlackShop, &Make<BlackShopCtrl>},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "server/BattleHandlers.h"
 #include "server/FormationHandlers.h"
 #include "server/GrowthHandlers.h"
+#include "server/MarketHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/PurchaseHandlers.h"
 #include "server/TowerHandlers.h"
@@ -197,6 +198,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     (void)shops;
     RegisterPurchaseHandlers(*this);
     RegisterItemHandlers(*this, *shops, options_.dataRoot);
+    RegisterMarketHandlers(*this, options_.clockMillis);
   }
 }
 

@@ -142,7 +142,7 @@ const std::vector<Sound>& Sounds() {
       {"StrengthenPanel", "Anchor_Top/Panel/Tab_LevelUp", kOk, "升级"},
       {"StrengthenPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       // 92-98: store and events.
-      {"ShopPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
+      {"ShopPanel", "Anchor_TopLeft/Panel/BtnBack_Shop", kNo, "返回"},
       {"BlackShopPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       {"ActivePanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       {"AchievementPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
