@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/define.h"
+#include "Controller/ArenaPvpCtrl.h"
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
 #include "Controller/GuideCtrl.h"
@@ -15,16 +16,22 @@
 #include "Controller/MonsterListCtrl.h"
 #include "Controller/NoticeCtrl.h"
 #include "Controller/PublicCtrl.h"
+#include "Controller/PvpMainCtrl.h"
+#include "Controller/RankingPvpCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
 #include "Controller/RegisterCtrl.h"
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
+#include "Controller/WndExchangeAwardCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
 #include "Controller/WndMonsterFilterCtrl.h"
+#include "Controller/WndRankingPvpRuleCtrl.h"
 #include "Controller/WndSettingCtrl.h"
+#include "Controller/WndWinningStreakCtrl.h"
+#include "Controller/WndWorldRankingCtrl.h"
 #include "Logic/Runtime.h"
 #include "Logic/ScreenProtocol.h"
 #include "host/Host.h"
@@ -60,6 +67,11 @@ const Factory kFactories[] = {
     {CtrlName::Notice, &Make<NoticeCtrl>},
     {CtrlName::MonsterDetails, &Make<MonsterDetailsCtrl>},
     {CtrlName::MonsterGallery, &Make<MonsterGalleryCtrl>},
+    {CtrlName::PvpMain, &Make<PvpMainCtrl>},
+    {CtrlName::RankingPvp, &Make<RankingPvpCtrl>},
+    {CtrlName::WndWorldRanking, &Make<WndWorldRankingCtrl>},
+    {CtrlName::WndRankingPvpRule, &Make<WndRankingPvpRuleCtrl>},
+    {CtrlName::WndExchangeAward, &Make<WndExchangeAwardCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
     {CtrlName::MonsterList, &Make<MonsterListCtrl>},
@@ -67,6 +79,8 @@ const Factory kFactories[] = {
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
+    {CtrlName::ArenaPvp, &Make<ArenaPvpCtrl>},
+    {CtrlName::WndWinningStreak, &Make<WndWinningStreakCtrl>},
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},
 };
 

@@ -12,6 +12,7 @@
 #include "server/BattleHandlers.h"
 #include "server/FormationHandlers.h"
 #include "server/HubHandlers.h"
+#include "server/PvpHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -175,16 +176,17 @@ struct GameServer::Http {
 GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
   state_ = std::make_unique<ServerState>(std::string(), options_.dataRoot + "/data/replies",
                                          [this](const std::string& line) { LogLocked(line); });
+  if (options_.clockMillis) state_->SetClock(options_.clockMillis);
   if (options_.accountHandlers) {
     RegisterAccountHandlers(*this, options_);
     // Roles and player states per user and section (replacing the account side's minimal ones).
     auto sections = RegisterSectionHandlers(*this);
     RegisterHubHandlers(*this);
-    RegisterBattleHandlers(*this, sections, options_.fightSeed);
+    auto battles = RegisterBattleHandlers(*this, sections, options_.fightSeed);
     RegisterFormationHandlers(*this, sections);
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
-    (void)shops;
+    RegisterPvpHandlers(*this, battles, *shops);
   }
 }
 

@@ -39,6 +39,9 @@ struct ServerOptions {
   std::string preparedPlayer;
   // Seed of the fight simulator's random source; a fixed seed replays the same fights.
   uint64_t fightSeed = 0x5EED;
+  // The server clock in milliseconds since the Unix epoch (UTC); empty: the
+  // system clock. Tests hand in the clock their client runs on.
+  std::function<int64_t()> clockMillis;
 };
 
 // A test control: what to answer the next request of a function with.
