@@ -158,15 +158,15 @@ std::optional<std::string> ArenaPvpPanel::CompetitorUserId(int64_t index) const 
 
 void ArenaPvpPanel::SetWinState(int64_t index, int state) {
   Competitor* target = nullptr;
-  if (challengeVersion_ == listVersion_) {
-    if (index >= 1 && index <= static_cast<int64_t>(competitorsTab.size()))
-      target = &competitorsTab[static_cast<size_t>(index - 1)];
-  } else {
+  if (challengeVersion_ && *challengeVersion_ != listVersion_) {
     // The list was replaced while the challenge was on its way (the period lapsed).
     for (Competitor& c : competitorsTab)
       if (c.UserID == challengeUserId_) target = &c;
     rt_.Host().log.Info("ArenaPvpPanel: the list changed during a challenge; its mark goes by the opponent's id");
+  } else if (index >= 1 && index <= static_cast<int64_t>(competitorsTab.size())) {
+    target = &competitorsTab[static_cast<size_t>(index - 1)];
   }
+  challengeVersion_.reset();
   if (!target) return;
   target->IsWin = state;
   SaveArenaPvpOpponent();

@@ -73,7 +73,7 @@ class ArenaPvpPanel : public ScreenPanel, public BattleArenaHooks {
   void FillFromReply(const BoundReply& r, std::string_view id, bool refresh);
   // Bumped whenever the list is replaced, so a challenge knows its list.
   uint64_t listVersion_ = 0;
-  mutable uint64_t challengeVersion_ = 0;
+  mutable std::optional<uint64_t> challengeVersion_;  // the list a challenge in flight was sent from
   mutable std::string challengeUserId_;
 };
 

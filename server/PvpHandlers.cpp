@@ -184,7 +184,8 @@ class PvpRules final : public PvpFightRules {
     if (rank > static_cast<int64_t>(slots.size()) || rank == own) return kResultInvalidInput;
     Json& rec = Record(s, uid, section);
     const int64_t lastLoss = Int(rec, "lastLoss");
-    if (lastLoss > 0 && s.NowMillis() - lastLoss < kLadderCooldownSeconds * 1000) return kCoolingDown;
+    // In whole seconds of the clock, as the client counts it from its date text.
+    if (lastLoss > 0 && s.NowMillis() / 1000 - lastLoss / 1000 < kLadderCooldownSeconds) return kCoolingDown;
     if (Int(rec, "times") <= 0) return kNoChallenges;
     const Json& slot = slots[rank - 1];
     auto other = WholeNumber(TextOf(slot["id"]));

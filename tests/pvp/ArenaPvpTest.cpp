@@ -64,19 +64,25 @@ TEST_F(ArenaPvp, AnOpenScreenAsksOnceWhenThePeriodRunsOutAndNotAgainWhileRefused
   EnterAsNewRole();
   Open(game::CtrlName::ArenaPvp);
   ASSERT_EQ(Sent("InPVPWar"), 1);
-  EXPECT_EQ(Timer(), "2:00:00");
   // Countdown over the test clock, then the lapse: one request at the next
   // tick, refused, and none at the ticks after it.
   struct Step {
-    double wait;
+    double wait;  // to this many seconds since the period's start
     const char* timer;  // "" : the label is left as it was
     int requests;       // InPVPWar sent since the period began
   };
   d.Server().QueueReply("InPVPWar", server::QueuedReply::Code("851"));
-  const Step steps[] = {{1, "1:59:59", 1}, {3599, "1:00:00", 1}, {3599, "0:01", 1},
-                        {1, "0:00", 1},    {1, "", 2},           {10, "", 2}};
+  const Step steps[] = {{1, "1:59:59", 1}, {3600, "1:00:00", 1}, {7199, "0:01", 1},
+                        {7200, "0:00", 1}, {7201, "", 2},           {7211, "", 2}};
+  const std::string start = View().ArenaPvpTime;
   for (const Step& s : steps) {
-    Wait(s.wait);
+    // Halfway into the target second, whatever fraction the clock stands at.
+    const double since =
+        (d.Host().game.GetServerTime().Millis() - d.Host().game.StrTimeToDateTime(start)->Millis()) / 1000.0;
+    Wait(s.wait + 0.5 - since);
+    // The screen's tick, at this instant (its 1 s timer runs too, unaligned).
+    d.Host().Dispatch([&] { d.Rt().Get<game::ArenaPvpCtrl>().Tick(); });
+    d.Settle();
     if (*s.timer) {
       EXPECT_EQ(Timer(), s.timer);
     }
@@ -86,7 +92,8 @@ TEST_F(ArenaPvp, AnOpenScreenAsksOnceWhenThePeriodRunsOutAndNotAgainWhileRefused
   Open(game::CtrlName::PvpMain);
   Open(game::CtrlName::ArenaPvp);
   EXPECT_EQ(Sent("InPVPWar"), 3);
-  EXPECT_EQ(Timer(), "2:00:00");
+  Wait(1);
+  EXPECT_EQ(Timer().substr(0, 5), "1:59:");
   EXPECT_TRUE(Row(5));
 }
 

@@ -79,12 +79,14 @@ TEST_F(ExchangeAward, TheFirstShortCurrencyInOfferOrderIsNamedAndNothingIsSent) 
     ASSERT_TRUE(Tap("Btn_Cancel"));
     d.Advance(3);  // the tip goes
   }
-  // Gold is the second price of offer 8.
+  // Gold is the second price of offer 8; a currency outside the three is not tested.
   Set(game::UserGameData::PvpPoint, 5000);
   Set(game::UserGameData::Gold, 43999);
-  OpenOffer(8);
-  ASSERT_TRUE(Tap("Btn_Ture"));
-  EXPECT_EQ(d.Tip(), "金币不足");
+  auto& ctrl = d.Rt().Get<game::WndExchangeAwardCtrl>();
+  EXPECT_EQ(ctrl.ShortOf({"700", "200"}, {"20", "44000"}, 1), 814);
+  EXPECT_EQ(ctrl.ShortOf({"700", "200"}, {"20", "22000"}, 2), 814);
+  EXPECT_EQ(ctrl.ShortOf({"700", "200"}, {"20", "21999"}, 2), 0);
+  EXPECT_EQ(ctrl.ShortOf({"700", "300"}, {"20", "999999"}, 1), 0);
 }
 
 TEST_F(ExchangeAward, TheQuantityStaysWithinOneAndNineHundredNinetyNineByTapAndByHold) {

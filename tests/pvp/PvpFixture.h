@@ -48,7 +48,7 @@ class PvpTest : public ::testing::Test {
   game::GameSaveManager& Save() { return d.Rt().Get<game::GameSaveManager>(); }
   // Whole seconds on every clock, in frames.
   void Wait(double seconds) {
-    d.Advance(seconds - 1.0 / 30);
+    if (seconds > 1.0 / 30) d.Advance(seconds - 1.0 / 30);
     d.Step();
     d.Settle();
   }
