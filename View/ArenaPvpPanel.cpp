@@ -116,13 +116,9 @@ void ArenaPvpPanel::SendPVPref() {
 }
 
 void ArenaPvpPanel::FillFromReply(const BoundReply& r, std::string_view id, bool refresh) {
-  auto root = pvp::ReplyRoot(rt_, r, id, refresh ? "ArenaPvpPanel.PVPrefBack" : "ArenaPvpPanel.InPVPWarBack");
+  auto root = pvp::Succeeded(rt_, r, id, refresh ? "ArenaPvpPanel.PVPrefBack" : "ArenaPvpPanel.InPVPWarBack",
+                             r.ScreenAlive());
   if (!root) return;
-  const std::string result = pvp::ResultOf(rt_, *root);
-  if (result != "200") {
-    if (r.ScreenAlive()) pvp::ShowResult(rt_, result);
-    return;
-  }
   auto& json = rt_.Host().json;
   if (refresh) {
     // The server took the refresh's diamonds; the client's copy follows.

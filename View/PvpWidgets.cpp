@@ -62,4 +62,14 @@ void ShowResult(Runtime& rt, const std::string& code) {
   if (!code.empty()) rt.Get<SceneUIManager>().ShowMsgInfo(ExcelId(code));
 }
 
+std::optional<host::JsonNode> Succeeded(Runtime& rt, const BoundReply& r, std::string_view id, std::string_view who,
+                                        bool tip) {
+  auto root = ReplyRoot(rt, r, id, who);
+  if (!root) return std::nullopt;
+  const std::string result = ResultOf(rt, *root);
+  if (result == "200") return root;
+  if (tip) ShowResult(rt, result);
+  return std::nullopt;
+}
+
 }  // namespace game::pvp

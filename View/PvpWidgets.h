@@ -39,6 +39,10 @@ std::optional<host::JsonNode> ReplyRoot(Runtime& rt, const BoundReply& r, std::s
 std::string ResultOf(Runtime& rt, const host::JsonNode& root);
 // The floating tip of a refusal's code (none for an empty code).
 void ShowResult(Runtime& rt, const std::string& code);
+// The reply's JSON object when it is the expected reply and its result is
+// "200"; otherwise nothing, after the refusal's tip when `tip` is set.
+std::optional<host::JsonNode> Succeeded(Runtime& rt, const BoundReply& r, std::string_view id, std::string_view who,
+                                        bool tip);
 
 }  // namespace pvp
 }  // namespace game

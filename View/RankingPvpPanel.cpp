@@ -67,13 +67,8 @@ void RankingPvpPanel::SendInPVP1() {
 void RankingPvpPanel::InPVP1Back(const BoundReply& r) {
   // The ladder lives only as long as the opening that asked for it.
   if (!r.ScreenAlive()) return;
-  auto root = pvp::ReplyRoot(rt_, r, NetConst::INPVP1, "RankingPvpPanel.InPVP1Back");
+  auto root = pvp::Succeeded(rt_, r, NetConst::INPVP1, "RankingPvpPanel.InPVP1Back", true);
   if (!root) return;
-  const std::string result = pvp::ResultOf(rt_, *root);
-  if (result != "200") {
-    pvp::ShowResult(rt_, result);
-    return;
-  }
   competitorsTab = ReadCompetitors(rt_.Host().json, *root);
   ITab = IStruct::Parse(rt_.Host().json.GetJsonRootString(*root, "I").value_or(""));
   rt_.Get<RankingPvpCtrl>().InitPanel();

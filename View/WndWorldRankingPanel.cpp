@@ -28,13 +28,8 @@ void WndWorldRankingPanel::OnDestroy() { rt_.Get<WndWorldRankingCtrl>().Close();
 
 void WndWorldRankingPanel::PVPRankBack(const BoundReply& r) {
   if (!r.ScreenAlive()) return;  // the list lives only while its window is open
-  auto root = pvp::ReplyRoot(rt_, r, NetConst::PVP_RANK, "WndWorldRankingPanel.PVPRankBack");
+  auto root = pvp::Succeeded(rt_, r, NetConst::PVP_RANK, "WndWorldRankingPanel.PVPRankBack", true);
   if (!root) return;
-  const std::string result = pvp::ResultOf(rt_, *root);
-  if (result != "200") {
-    pvp::ShowResult(rt_, result);
-    return;
-  }
   competitorsTab = ReadCompetitors(rt_.Host().json, *root);
   rt_.Get<WndWorldRankingCtrl>().InitPanel();
 }

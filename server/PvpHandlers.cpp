@@ -241,7 +241,8 @@ class PvpRules final : public PvpFightRules {
     Json& rec = Record(s, uid, section);
     const auto game = Split(TextOf(state.value("game", Json(""))), ';');
     const bool vip = game.size() > 9 && Number(game[9]) != 0;  // a month card holder
-    rec["arena"] = Json{{"start", s.NowMillis()},
+    // A period starts on a whole second: the client reads the start to the second.
+    rec["arena"] = Json{{"start", s.NowMillis() / 1000 * 1000},
                         {"pool", NewPool(s, uid, section)},
                         {"fight", vip ? kArenaVipTimes : kArenaTimes},
                         {"beaten", Json::array()}};
@@ -274,8 +275,7 @@ class PvpRules final : public PvpFightRules {
   // The arena record of the current period; a new period once the last has run its 7200 s.
   Json& CurrentPeriod(ServerState& s, int64_t uid, int64_t section, const Json& state) {
     Json& rec = Record(s, uid, section);
-    if (rec.contains("arena") && s.NowMillis() - Int(rec["arena"], "start") < kArenaPeriodSeconds * 1000)
-      return rec["arena"];
+    if (rec.contains("arena") && !Lapsed(s, rec["arena"])) return rec["arena"];
     return StartPeriod(s, uid, section, state);
   }
 
@@ -296,6 +296,10 @@ class PvpRules final : public PvpFightRules {
     return PeriodReply(s, r, section, StartPeriod(s, s.AccountOf(r)->uid, section, *state));
   }
 
+  // Whole seconds since the period's start have reached its length.
+  static bool Lapsed(ServerState& s, const Json& arena) {
+    return s.NowMillis() / 1000 - Int(arena, "start") / 1000 >= kArenaPeriodSeconds;
+  }
   static bool InPool(const Json& arena, const std::string& other) {
     for (const Json& o : arena["pool"])
       if (TextOf(o["id"]) == other) return true;
@@ -311,8 +315,7 @@ class PvpRules final : public PvpFightRules {
                          std::string* name) override {
     Json& rec = Record(s, uid, section);
     // No period, a lapsed one, or an opponent outside it: the client fetches the period anew.
-    if (!rec.contains("arena") || s.NowMillis() - Int(rec["arena"], "start") >= kArenaPeriodSeconds * 1000)
-      return kResultInvalidInput;
+    if (!rec.contains("arena") || Lapsed(s, rec["arena"])) return kResultInvalidInput;
     Json& arena = rec["arena"];
     if (!InPool(arena, other)) return kResultInvalidInput;
     if (Beaten(arena, other)) return kRepeatBattle;

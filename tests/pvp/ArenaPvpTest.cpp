@@ -150,4 +150,31 @@ TEST_F(ArenaPvp, AWinMarksTheOpponentAndTheProgressStandsAtTheWinsOverNine) {
   EXPECT_EQ(Sent("InPVPWar"), 1);
 }
 
+TEST_F(ArenaPvp, AResultReportedAfterTheListWasReplacedMarksTheOpponentFoughtOrNobody) {
+  EnterAsNewRole();
+  Open(game::CtrlName::ArenaPvp);
+  auto& v = View();
+  using game::Competitor;
+  // The battle asks for the opponent when it sends the challenge.
+  const std::string fought = v.CompetitorUserId(2).value_or("");
+  ASSERT_FALSE(fought.empty());
+  // The period lapses while the fight is on: a new list, the same opponent now third.
+  v.ResetInfo();
+  v.competitorsTab = {Competitor{"甲", "", "1", "901", "10001", 0}, Competitor{"乙", "", "1", "902", "10001", 0},
+                      Competitor{"丙", "", "1", fought, "10001", 0}};
+  v.SetWinState(2, 1);
+  EXPECT_EQ(v.competitorsTab[1].IsWin, 0);
+  EXPECT_EQ(v.competitorsTab[2].IsWin, 1);
+  // An opponent the new period does not hold: nobody is marked.
+  v.CompetitorUserId(1);
+  v.ResetInfo();
+  v.competitorsTab = {Competitor{"丁", "", "1", "903", "10001", 0}};
+  v.SetWinState(1, 1);
+  EXPECT_EQ(v.competitorsTab[0].IsWin, 0);
+  // Without a change of list the position counts.
+  v.CompetitorUserId(1);
+  v.SetWinState(1, 1);
+  EXPECT_EQ(v.competitorsTab[0].IsWin, 1);
+}
+
 }  // namespace

@@ -182,7 +182,7 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
   write("TowerIn", R"({"id":"30","reply":{"result":"200","tower":"${state.tower}","who":"${param.userID}/${user.name}",
                       "url":"${server.url}","vit":"${state.vit}","missing":"[${param.nope}]"}})");
   write("ExchgIn", R"({"id":"53","reply":{"result":"200",)");  // cut short
-  write("PVPRank", R"({"reply":{"result":"200"}})");           // no id: the built-in one
+  write("TowerDig", R"({"reply":{"result":"200"}})");           // no id: the built-in one
 
   {
   GameServer srv(Options(root.string()));
@@ -207,7 +207,7 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
 
   EXPECT_EQ(client.Call("ExchgIn", "userID=" + uid), "53|{\"result\":\"851\"}");
   EXPECT_TRUE(LogHas(srv, "reply file broken"));
-  EXPECT_EQ(client.Call("PVPRank", "userID=" + uid), "19|{\"result\":\"200\"}");
+  EXPECT_EQ(client.Call("TowerDig", "userID=" + uid), "52|{\"result\":\"200\"}");
   }  // the client goes first, so the server has no idle connection to wait for
   fs::remove_all(root);
 }
