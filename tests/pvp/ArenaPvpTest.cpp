@@ -177,4 +177,22 @@ TEST_F(ArenaPvp, AResultReportedAfterTheListWasReplacedMarksTheOpponentFoughtOrN
   EXPECT_EQ(v.competitorsTab[0].IsWin, 1);
 }
 
+TEST_F(ArenaPvp, TheEntryCountsDownTheStoredPeriodAndNeverAsksForOne) {
+  EnterAsNewRole();
+  struct Case {
+    std::optional<int64_t> storedAgo;
+    const char* label;
+  };
+  const Case cases[] = {{std::nullopt, "--:--"},  // the template's text
+                        {0, "2:00:00"}, {1, "1:59:59"}, {7199, "0:01"}, {7200, "0:00"}, {9000, "0:00"}};
+  for (const Case& c : cases) {
+    Save().SaveArenaPvpTime(c.storedAgo ? Ago(*c.storedAgo) : "");
+    d.Server().ClearRequests();
+    Open(game::CtrlName::PvpMain);
+    EXPECT_EQ(d.Label("UIRoot/PvpMainPanel/Anchor_Center/Panel/Btn_ArenaPvp/Lbl_Time"), c.label)
+        << (c.storedAgo ? *c.storedAgo : -1);
+    EXPECT_EQ(Sent("InPVPWar"), 0);
+  }
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ inline driver::DriverOptions LateOnClientClock() {
 }
 
 class PvpTest : public ::testing::Test {
- protected:
+ public:
   explicit PvpTest(driver::DriverOptions o = LateOnClientClock()) : d(std::move(o)) {
     // A device clock of a real date, so that server dates read like the client's.
     d.Host().clock.SetDeviceMillis(1798761600000);  // 2027-01-01 00:00:00 UTC
