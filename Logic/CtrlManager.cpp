@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/define.h"
+#include "Controller/ArenaPvpCtrl.h"
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
 #include "Controller/BuyDiamondsCtrl.h"
@@ -18,6 +19,8 @@
 #include "Controller/MonsterListCtrl.h"
 #include "Controller/NoticeCtrl.h"
 #include "Controller/PublicCtrl.h"
+#include "Controller/PvpMainCtrl.h"
+#include "Controller/RankingPvpCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
 #include "Controller/RegisterCtrl.h"
 #include "Controller/SelMonsterCtrl.h"
@@ -32,6 +35,7 @@
 #include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndBreakUpCtrl.h"
 #include "Controller/WndClassUpCtrl.h"
+#include "Controller/WndExchangeAwardCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndFirstChargeCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
@@ -46,6 +50,10 @@
 #include "Controller/WndSettingCtrl.h"
 #include "Controller/WndSummonListCtrl.h"
 #include "Controller/WndStrengthenCtrl.h"
+#include "Controller/WndRankingPvpRuleCtrl.h"
+#include "Controller/WndSettingCtrl.h"
+#include "Controller/WndWinningStreakCtrl.h"
+#include "Controller/WndWorldRankingCtrl.h"
 #include "Logic/Runtime.h"
 #include "Logic/ScreenProtocol.h"
 #include "host/Host.h"
@@ -92,6 +100,11 @@ const Factory kFactories[] = {
     {CtrlName::WndPackage, &Make<WndPackageCtrl>},
     {CtrlName::WndPackageExpand, &Make<WndPackageExpandCtrl>},
     {CtrlName::MonsterGallery, &Make<MonsterGalleryCtrl>},
+    {CtrlName::PvpMain, &Make<PvpMainCtrl>},
+    {CtrlName::RankingPvp, &Make<RankingPvpCtrl>},
+    {CtrlName::WndWorldRanking, &Make<WndWorldRankingCtrl>},
+    {CtrlName::WndRankingPvpRule, &Make<WndRankingPvpRuleCtrl>},
+    {CtrlName::WndExchangeAward, &Make<WndExchangeAwardCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
     {CtrlName::WndBatchBuy, &Make<WndBatchBuyCtrl>},
@@ -103,6 +116,8 @@ const Factory kFactories[] = {
     {CtrlName::BuyDiamonds, &Make<BuyDiamondsCtrl>},
     {CtrlName::LeaderSkill, &Make<LeaderSkillCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
+    {CtrlName::ArenaPvp, &Make<ArenaPvpCtrl>},
+    {CtrlName::WndWinningStreak, &Make<WndWinningStreakCtrl>},
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},
     {CtrlName::WndMonthCard, &Make<WndMonthCardCtrl>},
     {CtrlName::WndFirstCharge, &Make<WndFirstChargeCtrl>},

@@ -164,7 +164,14 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
     case game::BattleStateType::PvpFight: {
       auto rank = WholeNumber(r.Param("rank"));
       if (!rank || *rank < 1) return s.Result(r.function, kResultInvalidInput);
-      enemy = MirrorSide(ally, "挑战者" + std::to_string(*rank), b.random);
+      const Json* holder = nullptr;
+      std::string name = "挑战者" + std::to_string(*rank);
+      if (b.pvp) {
+        const std::string refused = b.pvp->LadderCheck(s, who->uid, section, *rank, &holder, &name);
+        if (!refused.empty()) return s.Result(r.function, refused);
+      }
+      enemy = holder ? PlayerSide(*holder, *t) : MirrorSide(ally, name, b.random);
+      stage = *rank;
       break;
     }
     case game::BattleStateType::TowerBossFight: {
@@ -198,14 +205,20 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
     case game::BattleStateType::ArenaPvpFight: {
       const std::string& other = r.Param("BuserID");
       if (other.empty()) return s.Result(r.function, kResultInvalidInput);
-      if (b.beaten[who->uid].count(other)) return s.Result(r.function, kRepeatBattle);
+      std::string name = "守擂者" + other;
+      if (b.pvp) {
+        const std::string refused = b.pvp->ArenaCheck(s, who->uid, section, other, &name);
+        if (!refused.empty()) return s.Result(r.function, refused);
+      } else if (b.beaten[who->uid].count(other)) {
+        return s.Result(r.function, kRepeatBattle);
+      }
       auto otherUid = WholeNumber(other);
       Json* otherState = otherUid && *otherUid != who->uid ? b.sections->Find(*otherUid, SectionOf(s, b, *otherUid))
                                                            : nullptr;
       if (otherState) {
         enemy = PlayerSide(*otherState, *t);
       } else {
-        enemy = MirrorSide(ally, "守擂者" + other, b.random);
+        enemy = MirrorSide(ally, name, b.random);
       }
       break;
     }
@@ -236,6 +249,7 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
       break;
     case game::BattleStateType::PvpFight:
       GrantToState(*state, std::to_string(game::Item_PvpPoint), won ? "2" : "1");
+      if (b.pvp) b.pvp->LadderOutcome(s, who->uid, section, stage, won);
       break;
     case game::BattleStateType::TowerBossFight:
       if (won) {
@@ -264,6 +278,12 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
       }
       break;
     case game::BattleStateType::ArenaPvpFight:
+      if (b.pvp) {
+        auto [id, num] = b.pvp->ArenaOutcome(s, who->uid, section, r.Param("BuserID"), won);
+        body["id"] = id;
+        body["num"] = num;
+        break;
+      }
       if (won) b.beaten[who->uid].insert(r.Param("BuserID"));
       body["id"] = "0";
       body["num"] = "0";

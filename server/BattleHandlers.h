@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "host/loop/RandomSource.h"
 #include "server/FightSim.h"
@@ -20,13 +21,34 @@
 
 namespace server {
 
+// What the ladder and arena fights ask of the PvP rules (server/PvpHandlers).
+// Without them the ladder fights stand-ins and the arena keeps its beaten
+// opponents in memory.
+class PvpFightRules {
+ public:
+  virtual ~PvpFightRules() = default;
+  // Before a ladder fight on rank: "" to fight (with the state of the player
+  // holding that rank in *opponent, or else a stand-in named *name), or the
+  // result code that refuses it.
+  virtual std::string LadderCheck(ServerState& s, int64_t uid, int64_t section, int64_t rank, const Json** opponent,
+                                  std::string* name) = 0;
+  virtual void LadderOutcome(ServerState& s, int64_t uid, int64_t section, int64_t rank, bool won) = 0;
+  // Before an arena fight: "" to fight (*name: a stand-in's name), or the refusing code.
+  virtual std::string ArenaCheck(ServerState& s, int64_t uid, int64_t section, const std::string& other,
+                                 std::string* name) = 0;
+  // After it: the winning-streak reward as (item id, count), ("0", "0") for none.
+  virtual std::pair<std::string, std::string> ArenaOutcome(ServerState& s, int64_t uid, int64_t section,
+                                                           const std::string& other, bool won) = 0;
+};
+
 // Fight-side state of the server, used only under the server's lock.
 struct BattleStates {
   std::shared_ptr<SectionStates> sections;
   std::shared_ptr<const FightTables> tables;  // loaded on the first fight
   host::RandomSource random;
   std::function<int64_t()> now;  // whole seconds of the server's clock (the tower's)
-  std::map<int64_t, std::set<std::string>> beaten;  // arena opponents beaten, by user
+  std::map<int64_t, std::set<std::string>> beaten;  // arena opponents beaten, by user (without PvP rules)
+  std::shared_ptr<PvpFightRules> pvp;
 
   const FightTables* Tables(ServerState& s);
 };

@@ -17,6 +17,7 @@
 #include "server/PurchaseHandlers.h"
 #include "server/TowerHandlers.h"
 #include "server/ItemHandlers.h"
+#include "server/PvpHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -180,6 +181,7 @@ struct GameServer::Http {
 GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
   state_ = std::make_unique<ServerState>(std::string(), options_.dataRoot + "/data/replies",
                                          [this](const std::string& line) { LogLocked(line); });
+  if (options_.clockMillis) state_->SetClock(options_.clockMillis);
   if (options_.accountHandlers) {
     RegisterAccountHandlers(*this, options_);
     // Roles and player states per user and section (replacing the account side's minimal ones).
@@ -199,6 +201,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     RegisterPurchaseHandlers(*this);
     RegisterItemHandlers(*this, *shops, options_.dataRoot);
     RegisterMarketHandlers(*this, options_.clockMillis);
+    RegisterPvpHandlers(*this, battles, *shops);
   }
 }
 

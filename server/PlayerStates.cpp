@@ -39,6 +39,13 @@ void SectionStates::Put(int64_t uid, int64_t section, Json state) {
   Touch(uid, section);
 }
 
+std::vector<int64_t> SectionStates::Users(int64_t section) const {
+  std::vector<int64_t> out;
+  for (const auto& [key, state] : states_)
+    if (key.second == section) out.push_back(key.first);
+  return out;
+}
+
 std::optional<std::string> SectionStates::TextOf(int64_t uid, int64_t section) const {
   auto it = states_.find({uid, section});
   if (it == states_.end()) return std::nullopt;

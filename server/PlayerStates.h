@@ -55,12 +55,16 @@ class KeptStore {
 // or Put during a request is saved at that request's end when it changed.
 class SectionStates : public KeptStore {
  public:
-  SectionStates() : KeptStore("section") {}
+  // kind: "section" for the player states; other stores of per-user-and-
+  // section JSON (the PvP records) reuse the class under their own kind.
+  explicit SectionStates(std::string kind = "section") : KeptStore(std::move(kind)) {}
   // The state of the user's role in that section; null when there is none.
   Json* Find(int64_t uid, int64_t section);
   void Put(int64_t uid, int64_t section, Json state);
   bool Has(int64_t uid, int64_t section) const { return states_.count({uid, section}) != 0; }
   size_t Count() const { return states_.size(); }
+  // The users holding an entry in that section, in ascending id.
+  std::vector<int64_t> Users(int64_t section) const;
 
  protected:
   std::optional<std::string> TextOf(int64_t uid, int64_t section) const override;

@@ -1,6 +1,7 @@
 #include "server/ServerState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <random>
@@ -129,9 +130,11 @@ bool ServerState::OpenDatabase(const std::string& path) {
     KeptStore* store = row.kind == sections_.Kind() ? static_cast<KeptStore*>(&sections_)
                        : row.kind == hub_.Kind()    ? static_cast<KeptStore*>(&hub_)
                        : row.kind == towers_.Kind() ? static_cast<KeptStore*>(&towers_)
+                       : row.kind == pvp_.Kind()    ? static_cast<KeptStore*>(&pvp_)
                                                     : nullptr;
     if (!store) continue;  // a kind of a later server: kept in the file untouched
-    if (!accounts_.count(row.uid)) {
+    // User 0 of the PvP records is the section's ladder, not an account.
+    if (!accounts_.count(row.uid) && !(store == &pvp_ && row.uid == 0)) {
       Log("database " + path + ": " + row.kind + " data of an unknown user " + std::to_string(row.uid) + " ignored");
       continue;
     }
@@ -143,6 +146,7 @@ bool ServerState::OpenDatabase(const std::string& path) {
   sections_.StartSaving();
   hub_.StartSaving();
   towers_.StartSaving();
+  pvp_.StartSaving();
   db_ = std::move(db);
   Log("database " + path + ": " + std::to_string(accounts_.size()) + " accounts, " +
       std::to_string(sections_.Count()) + " roles");
@@ -204,6 +208,7 @@ bool ServerState::Save() {
   sections_.CollectChanges(&data);
   hub_.CollectChanges(&data);
   towers_.CollectChanges(&data);
+  pvp_.CollectChanges(&data);
   if (accounts.empty() && data.empty() && newNickNames_.empty()) return true;
 
   bool ok = db_->Begin();
@@ -211,7 +216,7 @@ bool ServerState::Save() {
   for (size_t i = 0; ok && i < newNickNames_.size(); ++i) ok = db_->PutNickName(newNickNames_[i]);
   for (size_t i = 0; ok && i < data.size(); ++i) ok = db_->PutData(data[i]);
   ok = ok && db_->Commit();
-  KeptStore* stores[] = {&sections_, &hub_, &towers_};
+  KeptStore* stores[] = {&sections_, &hub_, &towers_, &pvp_};
   if (!ok) {
     Log("database " + db_->Path() + ": " + db_->Error() +
         "; this request's changes are kept in memory and written with the next one");
@@ -320,6 +325,12 @@ Json* ServerState::CurrentState(int64_t uid) {
   return sections_.Find(uid, it->second.section);
 }
 
+int64_t ServerState::NowMillis() const {
+  if (clock_) return clock_();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 bool ServerState::ClaimNickName(const std::string& nick) {
   if (!nickNames_.insert(nick).second) return false;
   if (db_) newNickNames_.push_back(nick);
@@ -337,7 +348,7 @@ PlaceholderLookup ServerState::LookupFor(const Request& request, const Account* 
     }
     if (name == "server.url") return Json(url_);
     if (name == "server.now") {
-      std::time_t t = std::time(nullptr);
+      std::time_t t = static_cast<std::time_t>(NowMillis() / 1000);
       std::tm tm{};
       gmtime_r(&t, &tm);
       char buf[32];

@@ -88,6 +88,8 @@ class ServerState {
   SectionStates& Sections() { return sections_; }
   HubStates& Hub() { return hub_; }
   TowerStates& Towers() { return towers_; }
+  // The PvP records per user and section (user 0: the section's ladder).
+  SectionStates& Pvp() { return pvp_; }
   // The state of the user's role in the section the user entered last; null
   // when there is none. Requests after EnterSection name no section.
   Json* CurrentState(int64_t uid);
@@ -118,6 +120,11 @@ class ServerState {
   // built-in one, else "0".
   std::string IdFor(const std::string& function);
 
+  // The server clock, milliseconds since the Unix epoch (UTC): the system
+  // clock unless a test or an embedding program sets its own.
+  int64_t NowMillis() const;
+  void SetClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+
   const std::string& Url() const { return url_; }
   void SetUrl(std::string url) { url_ = std::move(url); }
   void Log(const std::string& line) { log_(line); }
@@ -142,6 +149,8 @@ class ServerState {
   SectionStates sections_;
   HubStates hub_;
   TowerStates towers_;
+  SectionStates pvp_{"pvp"};
+  std::function<int64_t()> clock_;
   host::Log tablesLog_;
   std::unique_ptr<game::ExcelManager> tables_;
   host::RandomSource random_;

@@ -20,6 +20,7 @@ Driver::Driver(DriverOptions options) {
     so.seed = 1;
     // Real password rounds cost tens of milliseconds a login.
     so.passwordIterations = 1000;
+    if (options.serverOnClientClock) so.clockMillis = [clock = serverClock_] { return clock->load(); };
     if (options.serverSetup) options.serverSetup(so);
     server_ = std::make_unique<server::GameServer>(so);
     server_->Start();
@@ -35,7 +36,10 @@ Driver::Driver(DriverOptions options) {
     });
   rt_ = std::make_unique<game::Runtime>(*host_);
   if (options.loadTables) rt_->LoadTables();
+  MirrorClock();
 }
+
+void Driver::MirrorClock() { serverClock_->store(host_->game.GetServerTime().Millis()); }
 
 Driver::~Driver() {
   // The logic goes before the host it lives on; the server outlives both.
@@ -45,10 +49,16 @@ Driver::~Driver() {
 }
 
 void Driver::Step(int frames) {
-  for (int i = 0; i < frames; ++i) host_->Frame(1.0 / 30);
+  for (int i = 0; i < frames; ++i) {
+    host_->Frame(1.0 / 30);
+    MirrorClock();
+  }
 }
 
-void Driver::Advance(double seconds) { host_->Advance(seconds); }
+void Driver::Advance(double seconds) {
+  host_->Advance(seconds);
+  MirrorClock();
+}
 
 bool Driver::RunUntil(const std::function<bool()>& pred, double wallSeconds) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);

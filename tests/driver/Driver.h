@@ -1,6 +1,7 @@
 #pragma once
 // The test driver: a fresh host and logic runtime per test, a clock the test
 // drives, input by widget path, and an optional local game server on loopback.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,10 @@ struct DriverOptions {
   bool echoLog = false;
   // Changes to the local server's options before it starts (a prepared player, a database...).
   std::function<void(server::ServerOptions&)> serverSetup;
+  // The local server's clock follows the client's server time (moved by Step
+  // and Advance) instead of the machine's, so periods and cooldowns that both
+  // sides count agree under the test clock.
+  bool serverOnClientClock = false;
 
   // The two common set-ups, without designated initialisers (GCC warns on those).
   static DriverOptions Offline() { DriverOptions o; o.loadTables = false; return o; }
@@ -105,6 +110,8 @@ class Driver {
   bool RegisterAndEnterNewRole(std::string_view user, std::string_view password, std::string_view nickname);
 
  private:
+  void MirrorClock();
+  std::shared_ptr<std::atomic<int64_t>> serverClock_ = std::make_shared<std::atomic<int64_t>>(0);
   std::unique_ptr<server::GameServer> server_;
   std::unique_ptr<host::Host> host_;
   std::unique_ptr<game::Runtime> rt_;

@@ -27,9 +27,10 @@ void Collect(const Json& node, const std::string& prefix, std::set<std::string>&
 // Screens whose rows have been brought in line with their templates. The
 // formation screen, the picker and the reward window still have rows that
 // name widgets of an older layout; they join once their rows are mended.
-const std::set<std::string> kChecked = {"Monster",    "MonsterList",      "MonsterDetails", "MonsterGallery",
-                                        "Summon",     "WndDiamondSummon", "WndPackage",     "Strengthen",
-                                        "WndClassUp", "WndLeaderStrengthen", "LeaderSkill"};
+const std::set<std::string> kChecked = {
+    "Monster",    "MonsterList",       "MonsterDetails",  "MonsterGallery",      "Summon",           "WndDiamondSummon",
+    "WndPackage", "Strengthen",        "WndClassUp",      "WndLeaderStrengthen", "LeaderSkill",      "PvpMain",
+    "RankingPvp", "WndRankingPvpRule", "WndWorldRanking", "ArenaPvp",            "WndWinningStreak", "WndExchangeAward"};
 
 // A path below a clone that code puts under one of the grids ("Grid_X/Row_1/Btn_1").
 bool UnderGrid(const std::string& url, const std::set<std::string>& grids) {

@@ -122,9 +122,9 @@ const std::vector<Sound>& Sounds() {
       // 73-78: PvP.
       {"PvpMainPanel", "Anchor_Center/Panel/Btn_RankingPvp", kOk, "排名赛"},
       {"PvpMainPanel", "Anchor_Center/Panel/Btn_ArenaPvp", kOk, "竞技场"},
-      {"RankingPvpPanel", "Anchor_Bottom/Panel/Btn_WorldRanking", kOk, "世界排名"},
+      {"RankingPvpPanel", "Anchor_Bottom/Panel/Btn_Rank", kOk, "世界排名"},
       {"RankingPvpPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
-      {"ArenaPvpPanel", "Anchor_Bottom/Panel/Btn_ExchangeAward", kOk, "兑换奖励"},
+      {"ArenaPvpPanel", "Anchor_Bottom/Panel/Btn_ExChangeAward", kOk, "兑换奖励"},
       {"ArenaPvpPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       // 79-83: summon and fusion.
       {"SummonPanel", "Anchor_Center/Panel/Sp_DiamondSummon", kOk, "钻石召唤"},
