@@ -5,14 +5,17 @@
 #include "Common/define.h"
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
+#include "Controller/CompoundCtrl.h"
 #include "Controller/GuideCtrl.h"
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
 #include "Controller/MainCtrl.h"
 #include "Controller/MonsterCtrl.h"
 #include "Controller/MonsterDetailsCtrl.h"
+#include "Controller/MonsterFiredCtrl.h"
 #include "Controller/MonsterGalleryCtrl.h"
 #include "Controller/MonsterListCtrl.h"
+#include "Controller/MonsterTransferCtrl.h"
 #include "Controller/NoticeCtrl.h"
 #include "Controller/PublicCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
@@ -20,6 +23,8 @@
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
+#include "Controller/WndComPreviewCtrl.h"
+#include "Controller/WndCompoundRecipeCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
@@ -59,12 +64,17 @@ const Factory kFactories[] = {
     {CtrlName::SelMonster, &Make<SelMonsterCtrl>},
     {CtrlName::Notice, &Make<NoticeCtrl>},
     {CtrlName::MonsterDetails, &Make<MonsterDetailsCtrl>},
+    {CtrlName::Compound, &Make<CompoundCtrl>},
+    {CtrlName::WndComPreview, &Make<WndComPreviewCtrl>},
     {CtrlName::MonsterGallery, &Make<MonsterGalleryCtrl>},
+    {CtrlName::MonsterFired, &Make<MonsterFiredCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
     {CtrlName::MonsterList, &Make<MonsterListCtrl>},
     {CtrlName::WndMonsterFilter, &Make<WndMonsterFilterCtrl>},
+    {CtrlName::MonsterTransfer, &Make<MonsterTransferCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
+    {CtrlName::WndCompoundRecipe, &Make<WndCompoundRecipeCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},

@@ -11,6 +11,7 @@
 #include "server/AccountHandlers.h"
 #include "server/BattleHandlers.h"
 #include "server/FormationHandlers.h"
+#include "server/FusionHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SectionHandlers.h"
@@ -182,6 +183,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     RegisterHubHandlers(*this);
     RegisterBattleHandlers(*this, sections, options_.fightSeed);
     RegisterFormationHandlers(*this, sections);
+    RegisterFusionHandlers(*this);
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
     (void)shops;
