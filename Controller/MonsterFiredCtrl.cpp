@@ -375,7 +375,7 @@ void MonsterFiredCtrl::SendFireOk(const BoundReply& r, const std::vector<int64_t
     data.SetSoulNum(Value(host::NumberText((*record)[UserGameData::SoulNum].num() + soul)));
     data.SendAnalytics(Item_SoulStone, Value(soul), kReason);
   }
-  for (int64_t u : sent) data.DelMonsterByUcid(Value(u));
+  for (int64_t u : sent) DelConsumedMonster(data, u);
   if (!r.ScreenAlive()) return;
   std::erase_if(view_.SelUcidTab, [&](int64_t u) {
     auto dic = data.MonsterDic();

@@ -149,8 +149,8 @@ void WndComPreviewCtrl::SendMergeOk(const BoundReply& r, int64_t mainUcid, int64
   auto record = data.UserData();
   if (record) data.SetExperience(Value(host::NumberText((*record)[UserGameData::Experience].num() + rebate)));
   data.SendAnalytics(Item_Experience, Value(rebate), kReason);
-  data.DelMonsterByUcid(Value(mainUcid));
-  data.DelMonsterByUcid(Value(viceUcid));
+  DelConsumedMonster(data, mainUcid);
+  DelConsumedMonster(data, viceUcid);
   if (record) data.SetSoulNum(Value(host::NumberText((*record)[UserGameData::SoulNum].num() - cost)));
   data.SendAnalytics(Item_SoulStone, Value(-cost), kReason);
   const std::string ucidText = h.json.GetJsonRootString(*root, "ucid").value_or("");

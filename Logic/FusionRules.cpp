@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Logic/ExcelManager.h"
+#include "Logic/GameDataManager.h"
 #include "Logic/PlayerRecords.h"
 #include "Logic/Runtime.h"
 
@@ -72,6 +73,13 @@ double ExpSumOf(const ExcelManager& excel, const UserMonster& m) {
 }
 
 double RebateOf(const ExcelManager& excel, const UserMonster& m) { return ExpSumOf(excel, m) * kRebateExp; }
+
+void DelConsumedMonster(GameDataManager& data, int64_t ucid) {
+  data.DelMonsterByUcid(Value(ucid));
+  if (auto e = data.Embattle())
+    for (ValueList* squad : {&e->s1, &e->s2, &e->s3})
+      std::erase_if(*squad, [&](const Value& u) { return u.NumEquals(Value(ucid)); });
+}
 
 bool IsPristine(const UserMonster& m) {
   return m[UserMonster::MonsterLevel].num() == 1 && m[UserMonster::MonsterClass].num() == 1 &&

@@ -8,6 +8,8 @@
 namespace game {
 
 class ExcelManager;
+class GameDataManager;
+class Value;
 class Runtime;
 struct UserMonster;
 
@@ -57,6 +59,9 @@ class FusionRecipes {
 double ExpSumOf(const ExcelManager& excel, const UserMonster& m);
 // What consuming the monster gives back: kRebateExp x its ExpSum.
 double RebateOf(const ExcelManager& excel, const UserMonster& m);
+// A monster a fusion or firing consumed leaves the roster list, the map and
+// every squad: no squad goes on naming a UCID the roster lacks.
+void DelConsumedMonster(GameDataManager& data, int64_t ucid);
 // Level 1, class 1, not awakened, break-up 1, strengthen 0 (compared as numbers).
 bool IsPristine(const UserMonster& m);
 

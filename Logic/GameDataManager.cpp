@@ -340,11 +340,6 @@ void GameDataManager::DelMonsterByUcid(const Value& ucid) {
   if (auto dic = MonsterDic()) {
     if (auto w = ucid.whole()) dic->erase(*w);
   }
-  // A monster that has left the roster leaves every squad with it: a squad
-  // never names a UCID the roster lacks.
-  if (auto e = Embattle())
-    for (ValueList* squad : {&e->s1, &e->s2, &e->s3})
-      std::erase_if(*squad, [&](const Value& u) { return u.NumEquals(ucid); });
 }
 
 // ---------------------------------------------------------------- resources and items

@@ -156,7 +156,6 @@ class GameDataManager {
   static std::optional<std::string> ItemOutOfRange(const Value& id, const Value& count);
 
   bool IsHaveGallery(const Value& monsterId) const;
-  // Takes the monster out of the roster list, the map and every squad.
   void DelMonsterByUcid(const Value& ucid);
   static Attribute TableCopyTable(const Attribute& value) { return game::TableCopyTable(value); }
 

@@ -93,6 +93,14 @@ TEST_F(FusionRoad, AFusionSendsOnceConsumesThePairAndEndsOnTheNewMonster) {
   EXPECT_EQ(d.Label("CompoundPanel/Anchor_Center/Panel/Lbl_GetExp"), "48");  // 0.8 x (60 + 0)
   EXPECT_EQ(d.Label("CompoundPanel/Anchor_Center/Panel/Btn_EndLook/Lbl_MonsterName"), "霜魔童");
 
+  // The vice monster has meanwhile been put in s2 on both sides (the picker
+  // chose it while it stood in no squad): consumed, it leaves the squad too.
+  d.Rt().Data().Embattle()->s2.push_back(game::Value("3"));
+  d.Server().WithState([&](server::ServerState& s) {
+    (*s.Sections().Find(uid, 1))["sudoku"]["s2"] = "3";
+    return 0;
+  });
+
   // A refusal leaves everything and the window open.
   d.Server().QueueReply("Merge", server::QueuedReply::Code("821"));
   ASSERT_TRUE(d.ClickIn("CompoundPanel", "Btn_Compount"));
@@ -112,6 +120,7 @@ TEST_F(FusionRoad, AFusionSendsOnceConsumesThePairAndEndsOnTheNewMonster) {
   ASSERT_TRUE(d.RunUntil([&] { return !Owns(2); }));
   EXPECT_EQ(Sent("Merge"), 2u);
   EXPECT_FALSE(Owns(3));
+  EXPECT_TRUE(d.Rt().Data().Embattle()->s2.empty());
   ASSERT_TRUE(Owns(8));
   EXPECT_EQ(d.Rt().Data().Monsters()->back(), d.Rt().Data().MonsterDic()->at(8));
   EXPECT_EQ(Field(UserGameData::SoulNum), 500);
