@@ -261,10 +261,7 @@ void MonsterFiredCtrl::ShowFireCount(bool show) {
 }
 
 double MonsterFiredCtrl::ScrollPos() const {
-  auto& h = HostRef();
-  const double y = h.scene.LocalPosition(view_.ScrollView_Monster).value_or(host::Vec3{}).y;
-  host::KoUIWrapContent wrap(h.scene, h.methods);
-  return y + wrap.ScrollOffset(view_.Grid_Monster).value_or(0);
+  return MonsterGrid::ScrollPos(HostRef(), view_.ScrollView_Monster, view_.Grid_Monster);
 }
 
 void MonsterFiredCtrl::OnClick(host::ObjRef widget) {
@@ -358,16 +355,7 @@ bool MonsterFiredCtrl::SendFire() {
 }
 
 void MonsterFiredCtrl::SendFireOk(const BoundReply& r, const std::vector<int64_t>& sent, double soul, double exp) {
-  auto& h = HostRef();
-  h.log.Info("MonsterFiredCtrl.SendFireOk: " + std::string(r.Text()));
-  if (r.Id() != kFireId) return;
-  auto root = r.Object();
-  if (!root) return;
-  const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-  if (result != "200") {
-    if (r.ScreenAlive() && !result.empty()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
-    return;
-  }
+  if (!SucceededReply(rt_, r, kFireId, "MonsterFiredCtrl.SendFireOk")) return;
   auto& data = rt_.Data();
   if (auto record = data.UserData()) {
     data.SetExperience(Value(host::NumberText((*record)[UserGameData::Experience].num() + exp)));

@@ -240,17 +240,8 @@ bool MonsterTransferCtrl::SendTransferAt(double cost) {
 }
 
 void MonsterTransferCtrl::SendTransferOk(const BoundReply& r, int64_t source, int64_t target, double cost) {
-  auto& h = HostRef();
-  h.log.Info("MonsterTransferCtrl.SendTransferOk: " + std::string(r.Text()));
-  if (r.Id() != kTransferId) return;
-  auto root = r.Object();
-  if (!root) return;
-  const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
+  if (!SucceededReply(rt_, r, kTransferId, "MonsterTransferCtrl.SendTransferOk")) return;
   auto& ui = rt_.Get<SceneUIManager>();
-  if (result != "200") {
-    if (r.ScreenAlive() && !result.empty()) ui.ShowMsgInfo(ExcelId(result));
-    return;
-  }
   auto& data = rt_.Data();
   // The cost the dialog showed when the player confirmed, not the calendar's now.
   if (cost > 0)

@@ -128,16 +128,9 @@ bool WndComPreviewCtrl::SendMerge() {
 void WndComPreviewCtrl::SendMergeOk(const BoundReply& r, int64_t mainUcid, int64_t viceUcid, double cost,
                                     host::ObjRef window) {
   auto& h = HostRef();
-  h.log.Info("WndComPreviewCtrl.SendMergeOk: " + std::string(r.Text()));
-  if (r.Id() != kMergeId) return;
-  auto root = r.Object();
+  auto root = SucceededReply(rt_, r, kMergeId, "WndComPreviewCtrl.SendMergeOk");
   if (!root) return;
-  const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
   auto& ui = rt_.Get<SceneUIManager>();
-  if (result != "200") {
-    if (r.ScreenAlive() && !result.empty()) ui.ShowMsgInfo(ExcelId(result));
-    return;
-  }
   // The pair this request named, whatever the slots hold now.
   auto& data = rt_.Data();
   const auto& excel = rt_.Excel();
