@@ -78,8 +78,6 @@ void CompoundCtrl::ShowSlot(host::ObjRef slot, int64_t ucid) {
   if (!dic || it == dic->end() || !it->second) return;
   ShowOrHideMonsterInfo(slot, true);
   MonsterFace::Show(scene, rt_.Excel(), MonsterFace::Of(scene, slot), (*it->second)[UserMonster::MonsterID].i64());
-  scene.SetActive(scene.FindChild(slot, "Sp_Star"),
-                  Squads::CellNum(rt_.Excel().GetExcel_role((*it->second)[UserMonster::MonsterID].i64(), "MonsterFlash")) == 1);
 }
 
 void CompoundCtrl::SelMonster(int64_t ucid) {

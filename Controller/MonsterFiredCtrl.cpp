@@ -335,7 +335,12 @@ void MonsterFiredCtrl::OnPress(host::ObjRef widget, bool pressed) {
 }
 
 void MonsterFiredCtrl::TimerUpdate() {
-  if (!MonsterGrid::LongPressDue(view_.m_IsPress, view_.m_IsPressTime, MonsterFiredPanel::MaxPressTime)) return;
+  // The held time summed as it goes: eight steps of 0.1 stay just below 0.8,
+  // so the card opens on the ninth tick.
+  if (!view_.m_IsPress) return;
+  view_.m_IsPressTime += 0.1;
+  if (view_.m_IsPressTime < MonsterFiredPanel::MaxPressTime) return;
+  view_.m_IsPress = false;
   if (ScrollPos() != view_.m_ScrollViewPosY || view_.m_SelMonsterUcid == 0) return;
   rt_.Get<CtrlManager>().Open(CtrlName::MonsterDetails);
   rt_.Get<MonsterDetailsPanel>().SetCurMonsterUcid(Value(view_.m_SelMonsterUcid));

@@ -2,13 +2,17 @@
 // and the preview window in its recipe mode, over the shipped tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Logic/CtrlManager.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
 #include "Logic/SceneUIManager.h"
 #include "View/MonsterDetailsPanel.h"
+#include "View/MonsterFiredPanel.h"
+#include "host/scene/Gestures.h"
 #include "host/Host.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/StandIns.h"
@@ -121,6 +125,60 @@ TEST_F(FusionScreens, TheRecipeModePreviewShowsACategoryAndOnlyCloses) {
   d.Step(1);
   EXPECT_FALSE(d.Exists("WndComPreviewPanel"));
   EXPECT_EQ(d.Rt().Get<game::GameNetManager>().PendingBound(), 0u);
+  EXPECT_EQ(d.Top(), "MonsterDetailsPanel");
+}
+
+}  // namespace
+
+namespace {
+
+class FiringScreen : public FusionScreens {
+ protected:
+  void SetUp() override {
+    game::PlayerStateLoad load = driver::IdleAtStart();
+    load.game = "魔王;1;5000;100;1000;30;10;0;2100;0;0;50;20;0;60;60;0;3;7;,1";
+    load.squadDefault = "s1";
+    load.s1 = "1";
+    // 2 quality 2 untouched, 3 quality 3 untouched, 4 quality 1 at level 2,
+    // 5 quality 4 untouched, 6 quality 2 at class 2, 7 quality 6 untouched.
+    load.role = {"1;12003;5;2;0;1;0;1;0;0;0;0;0", "2;10010;1;1;0;1;0;0;0;0;0;0;0", "3;10002;1;1;0;1;0;0;0;0;0;0;0",
+                 "4;10001;2;1;0;1;0;0;0;0;0;0;0", "5;10008;1;1;0;1;0;0;0;0;0;0;0", "6;10010;1;2;0;1;0;0;0;0;0;0;0",
+                 "7;10004;1;1;0;1;0;0;0;0;0;0;0"};
+    load.chapter = {{"1", "313;0"}};
+    load.gallery = "12003";
+    d.Rt().Data().LoadPlayerState(load);
+    Open("MonsterFired");
+  }
+  std::vector<int64_t> Selected() {
+    auto v = d.Rt().Get<game::MonsterFiredPanel>().SelUcidTab;
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  void Batch(const char* button) {
+    ASSERT_TRUE(d.ClickIn("MonsterFiredPanel", "Btn_BatchCheck"));
+    ASSERT_TRUE(d.ClickIn("MonsterFiredPanel", button));
+  }
+};
+
+TEST_F(FiringScreen, ABatchChoiceSelectsUntouchedUpToItsQualityAndDropsWhatIsAbove) {
+  for (int64_t u : {3, 5, 6, 7}) ASSERT_TRUE(d.ClickIn("MonsterFiredPanel", "Sp_MonsterIcon_" + std::to_string(u)));
+  Batch("Btn_Quality_3");
+  // 2 joins, 3 and 6 stay (up to 3, already chosen), 4 stays out (levelled),
+  // 5 and 7 leave (above 3).
+  EXPECT_EQ(Selected(), (std::vector<int64_t>{2, 3, 6}));
+  Batch("Btn_Quality_5");
+  EXPECT_EQ(Selected(), (std::vector<int64_t>{2, 3, 5, 6}));  // quality 6 never by a batch
+  Batch("Btn_NoSelectAll");
+  EXPECT_TRUE(Selected().empty());
+}
+
+TEST_F(FiringScreen, AHoldOpensTheCardOnlyPastEightTenths) {
+  host::Gestures g(d.Host(), [this](double s) { d.Advance(s); });
+  ASSERT_TRUE(g.LongPress(d.FindIn("MonsterFiredPanel", "Sp_MonsterIcon_2"), 0.75));
+  d.Step(1);
+  EXPECT_EQ(d.Top(), "MonsterFiredPanel");
+  ASSERT_TRUE(g.LongPress(d.FindIn("MonsterFiredPanel", "Sp_MonsterIcon_3"), 1.0));
+  d.Step(1);
   EXPECT_EQ(d.Top(), "MonsterDetailsPanel");
 }
 
