@@ -32,6 +32,8 @@ constexpr const char* kPlain = "231912";
 // The growth a transfer moves, in the record's own fields.
 constexpr size_t kGrowth[] = {UserMonster::MonsterLevel, UserMonster::MonsterClass, UserMonster::StrongLevel,
                               UserMonster::WakeUpLevel, UserMonster::BreakUp};
+// What a fresh monster holds in those fields, in the same order.
+const int kFresh[] = {1, 1, 0, 0, 1};
 
 void Paint(host::SceneGraph& scene, host::ObjRef label, const char* hex) {
   if (auto* l = scene.Get<host::Label>(label))
@@ -163,9 +165,8 @@ void MonsterTransferCtrl::CreateAttrLine(bool target) {
   UserMonster after = m;
   const UserMonster* source = nullptr;
   if (target && view_.SelViceUCID != 0 && dic->count(view_.SelViceUCID)) source = dic->at(view_.SelViceUCID).get();
-  const Value fresh[] = {Value(1), Value(1), Value(0), Value(0), Value(1)};
   for (size_t k = 0; k < std::size(kGrowth); ++k)
-    after[kGrowth[k]] = target && source ? (*source)[kGrowth[k]] : fresh[k];
+    after[kGrowth[k]] = target && source ? (*source)[kGrowth[k]] : Value(kFresh[k]);
   UserMonster powerRecord = after;
   if (target) powerRecord[UserMonster::WakeUpLevel] = m[UserMonster::WakeUpLevel];
   const double powerNow = static_cast<double>(data.GetBattlePower(ucid));
@@ -253,10 +254,9 @@ void MonsterTransferCtrl::SendTransferOk(const BoundReply& r, int64_t source, in
   auto from = dic ? dic->find(source) : MonsterMap::iterator{};
   auto to = dic ? dic->find(target) : MonsterMap::iterator{};
   if (dic && from != dic->end() && to != dic->end() && from->second && to->second) {
-    const Value fresh[] = {Value(1), Value(1), Value(0), Value(0), Value(1)};
     for (size_t k = 0; k < std::size(kGrowth); ++k) {
       (*to->second)[kGrowth[k]] = Value((*from->second)[kGrowth[k]].num());
-      (*from->second)[kGrowth[k]] = fresh[k];
+      (*from->second)[kGrowth[k]] = Value(kFresh[k]);
     }
   }
   if (!r.ScreenAlive()) return;
