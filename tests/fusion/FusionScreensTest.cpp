@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Controller/CompoundCtrl.h"
 #include "Logic/CtrlManager.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
 #include "Logic/SceneUIManager.h"
+#include "View/CompoundPanel.h"
 #include "View/MonsterDetailsPanel.h"
 #include "View/MonsterFiredPanel.h"
 #include "host/scene/Gestures.h"
@@ -180,6 +182,27 @@ TEST_F(FiringScreen, AHoldOpensTheCardOnlyPastEightTenths) {
   ASSERT_TRUE(g.LongPress(d.FindIn("MonsterFiredPanel", "Sp_MonsterIcon_3"), 1.0));
   d.Step(1);
   EXPECT_EQ(d.Top(), "MonsterDetailsPanel");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FusionScreens, APairWithoutARecipeShowsNothingToPayAndCannotFuse) {
+  Load("12003;11207;10105");
+  Open("Compound");
+  auto& compound = d.Rt().Get<game::CompoundCtrl>();
+  d.Rt().Get<game::CompoundPanel>().SelectMonsterTag = true;
+  compound.SelMonster(2);
+  d.Rt().Get<game::CompoundPanel>().SelectMonsterTag = false;
+  compound.SelMonster(3);
+  EXPECT_EQ(d.Rt().Get<game::CompoundPanel>().SendID, -1);
+  EXPECT_EQ(d.Label("CompoundPanel/Anchor_Center/Panel/Lbl_CostSoul"), "...");
+  EXPECT_EQ(d.Label("CompoundPanel/Anchor_Center/Panel/Lbl_GetExp"), "...");
+  EXPECT_FALSE(d.Active("CompoundPanel/Anchor_Center/Panel/Btn_EndLook/Sp_MonsterIcon"));
+  ASSERT_TRUE(d.ClickIn("CompoundPanel", "Btn_Compount"));
+  EXPECT_EQ(d.Tip(), "此组合方式无法合成！");
+  EXPECT_FALSE(d.Exists("WndComPreviewPanel"));
 }
 
 }  // namespace
