@@ -211,10 +211,7 @@ void MonsterListCtrl::ShowMonsterNum() {
 }
 
 double MonsterListCtrl::ScrollPos() const {
-  auto& h = HostRef();
-  const double y = h.scene.LocalPosition(view_.ScrollView_Monster).value_or(host::Vec3{}).y;
-  host::KoUIWrapContent wrap(h.scene, h.methods);
-  return y + wrap.ScrollOffset(view_.Grid_Monster).value_or(0);
+  return MonsterGrid::ScrollPos(HostRef(), view_.ScrollView_Monster, view_.Grid_Monster);
 }
 
 void MonsterListCtrl::OnClick(host::ObjRef widget) {

@@ -8,6 +8,7 @@
 #include "Controller/BattleSquadCtrl.h"
 #include "Controller/BuyDiamondsCtrl.h"
 #include "Controller/BlackShopCtrl.h"
+#include "Controller/CompoundCtrl.h"
 #include "Controller/GuideCtrl.h"
 #include "Controller/LeaderSkillCtrl.h"
 #include "Controller/LoadingCtrl.h"
@@ -15,8 +16,10 @@
 #include "Controller/MainCtrl.h"
 #include "Controller/MonsterCtrl.h"
 #include "Controller/MonsterDetailsCtrl.h"
+#include "Controller/MonsterFiredCtrl.h"
 #include "Controller/MonsterGalleryCtrl.h"
 #include "Controller/MonsterListCtrl.h"
+#include "Controller/MonsterTransferCtrl.h"
 #include "Controller/NoticeCtrl.h"
 #include "Controller/PublicCtrl.h"
 #include "Controller/PvpMainCtrl.h"
@@ -36,6 +39,8 @@
 #include "Controller/WndBreakUpCtrl.h"
 #include "Controller/WndClassUpCtrl.h"
 #include "Controller/WndExchangeAwardCtrl.h"
+#include "Controller/WndComPreviewCtrl.h"
+#include "Controller/WndCompoundRecipeCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndFirstChargeCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
@@ -105,13 +110,19 @@ const Factory kFactories[] = {
     {CtrlName::WndWorldRanking, &Make<WndWorldRankingCtrl>},
     {CtrlName::WndRankingPvpRule, &Make<WndRankingPvpRuleCtrl>},
     {CtrlName::WndExchangeAward, &Make<WndExchangeAwardCtrl>},
+    {CtrlName::Compound, &Make<CompoundCtrl>},
+    {CtrlName::WndComPreview, &Make<WndComPreviewCtrl>},
+    {CtrlName::MonsterGallery, &Make<MonsterGalleryCtrl>},
+    {CtrlName::MonsterFired, &Make<MonsterFiredCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
     {CtrlName::WndBatchBuy, &Make<WndBatchBuyCtrl>},
     {CtrlName::MonsterList, &Make<MonsterListCtrl>},
     {CtrlName::WndMonsterFilter, &Make<WndMonsterFilterCtrl>},
+    {CtrlName::MonsterTransfer, &Make<MonsterTransferCtrl>},
     {CtrlName::WndExpend, &Make<WndExpendCtrl>},
     {CtrlName::WndGiftBox, &Make<WndGiftBoxCtrl>},
+    {CtrlName::WndCompoundRecipe, &Make<WndCompoundRecipeCtrl>},
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::BuyDiamonds, &Make<BuyDiamondsCtrl>},
     {CtrlName::LeaderSkill, &Make<LeaderSkillCtrl>},

@@ -232,4 +232,17 @@ void GameNetManager::Send(std::string_view function, const QueryBuilder& query, 
   rt_.Host().net.Send(std::string(function), query.Text(), std::string(callbackName));
 }
 
+std::optional<host::JsonNode> SucceededReply(Runtime& rt, const BoundReply& r, std::string_view messageId,
+                                             std::string_view tag) {
+  auto& h = rt.Host();
+  h.log.Info(std::string(tag) + ": " + std::string(r.Text()));
+  if (r.Id() != messageId) return std::nullopt;
+  auto root = r.Object();
+  if (!root) return std::nullopt;
+  const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
+  if (result == "200") return root;
+  if (r.ScreenAlive() && !result.empty()) rt.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
+  return std::nullopt;
+}
+
 }  // namespace game

@@ -66,6 +66,12 @@ class BoundReply {
 
 using ReplyFn = std::function<void(const BoundReply&)>;
 
+// The usual first steps of a reply function: log it under `tag`, ignore a
+// reply with another message id or no JSON object, show a failure's tip while
+// the sender is alive. The object only for a "200".
+std::optional<host::JsonNode> SucceededReply(Runtime& rt, const BoundReply& r, std::string_view messageId,
+                                             std::string_view tag);
+
 class GameNetManager final : public host::NetHooks {
  public:
   static constexpr std::string_view kVersion = "2100";

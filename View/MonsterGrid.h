@@ -111,6 +111,10 @@ std::optional<int64_t> CellUcid(std::string_view name);
 void FillMonsterCell(host::SceneGraph& scene, const ExcelManager& excel, GameDataManager& data, host::ObjRef cell,
                      const UserMonster& m, std::string_view namePrefix);
 
+// Where a recycling list stands: the scroll view's height plus the
+// recycler's offset (a press that ends elsewhere was a scroll).
+double ScrollPos(host::Host& h, host::ObjRef scrollView, host::ObjRef grid);
+
 // One 0.1 s tick of a held press: true once it has been held `maxSeconds`
 // (the press then ends, so it fires once).
 bool LongPressDue(bool& pressed, double& heldSeconds, double maxSeconds);

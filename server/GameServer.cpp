@@ -13,6 +13,7 @@
 #include "server/FormationHandlers.h"
 #include "server/GrowthHandlers.h"
 #include "server/MarketHandlers.h"
+#include "server/FusionHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/PurchaseHandlers.h"
 #include "server/TowerHandlers.h"
@@ -195,6 +196,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     battles->now = tower->now;
     RegisterFormationHandlers(*this, sections);
     RegisterGrowthHandlers(*this);
+    RegisterFusionHandlers(*this);
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
     (void)shops;

@@ -164,6 +164,9 @@ TEST_F(MonsterDetailsScreen, TheRecipeButtonPreviewsTheFirstRecipeOrTellsThereIs
       EXPECT_EQ(preview.vice, 10207);
       EXPECT_EQ(preview.shown, 10082);
       EXPECT_EQ(preview.cost, 100);
+      // The preview window opened over the card; its confirm closes it.
+      ASSERT_TRUE(d.ClickIn("WndComPreviewPanel", "Btn_Ture"));
+      d.Step(1);
     } else {
       EXPECT_EQ(d.Tip(), "暂无固定合成配方") << c.id;
       EXPECT_EQ(preview.shown, 0);

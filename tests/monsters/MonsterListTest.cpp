@@ -60,6 +60,9 @@ TEST_F(MonsterHub, ButtonsOfScreensNotBuiltOpenNothingAndTheOthersReplaceTheHub)
   Open("Monster");
   ASSERT_TRUE(d.ClickIn("MonsterPanel", "Btn_TransferPower"));
   d.Step(1);
+  EXPECT_EQ(d.Stack(), (std::vector<std::string>{"MonsterTransferPanel"}));
+  ASSERT_TRUE(d.ClickIn("MonsterTransferPanel", "Btn_Back"));
+  d.Step(1);
   EXPECT_EQ(Top(), "MonsterPanel");
   ASSERT_TRUE(d.ClickIn("MonsterPanel", "Btn_MonsterList"));
   d.Step(1);

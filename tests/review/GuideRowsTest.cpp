@@ -1,6 +1,7 @@
 // The guide table names the widget each step presses or shows by path: a row
 // must name a widget of its screen's template (or a clone under one of its
-// Grids), or the lesson silently skips its press.
+// Grids, or in a panel it clones from one of its templates), or the lesson
+// silently skips its press.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,7 +31,8 @@ void Collect(const Json& node, const std::string& prefix, std::set<std::string>&
 const std::set<std::string> kChecked = {
     "Monster",    "MonsterList",       "MonsterDetails",  "MonsterGallery",      "Summon",           "WndDiamondSummon",
     "WndPackage", "Strengthen",        "WndClassUp",      "WndLeaderStrengthen", "LeaderSkill",      "PvpMain",
-    "RankingPvp", "WndRankingPvpRule", "WndWorldRanking", "ArenaPvp",            "WndWinningStreak", "WndExchangeAward"};
+    "RankingPvp", "WndRankingPvpRule", "WndWorldRanking", "ArenaPvp",            "WndWinningStreak", "WndExchangeAward",
+    "MonsterFired", "MonsterTransfer", "Compound",        "WndComPreview",       "WndCompoundRecipe"};
 
 // A path below a clone that code puts under one of the grids ("Grid_X/Row_1/Btn_1").
 bool UnderGrid(const std::string& url, const std::set<std::string>& grids) {
@@ -55,14 +57,31 @@ TEST(GuideRows, EveryStepOfAMendedScreenNamesOneOfItsWidgets) {
     if (!templates.count(screen)) {
       std::ifstream f(root + "/data/panels/" + screen + ".json");
       auto& [all, grids] = templates[screen];
-      if (f.good()) Collect(Json::parse(f)["root"], "", all, grids);
+      if (f.good()) {
+        const Json file = Json::parse(f);
+        Collect(file["root"], "", all, grids);
+        // A panel the screen clones from one of its templates ("~" marks them).
+        if (file.contains("templates"))
+          for (const Json& t : file["templates"]) {
+            const std::string name = "~" + t["name"].get<std::string>();
+            all.insert(name);
+            Collect(t, name, all, grids);
+          }
+      }
     }
     const auto& [all, grids] = templates[screen];
     if (all.empty()) continue;  // a screen not built yet
+    // The path from a segment naming a template on, when one does.
+    auto cloned = [&all = all](const std::string& url) {
+      for (size_t i = url.find('/'); i != std::string::npos; i = url.find('/', i + 1))
+        if (all.count("~" + url.substr(i + 1))) return true;
+      return false;
+    };
     for (const char* column : {"Button", "GuideShow"}) {
       const std::string url = r.value(column, "");
       if (url.empty() || url == "null" || url.starts_with("UIRoot/") || url.find("Panel/") == std::string::npos) continue;
-      EXPECT_TRUE(all.count(url) || UnderGrid(url, grids)) << "row " << r.value("ID", r.value("Id", "")) << " " << column
+      EXPECT_TRUE(all.count(url) || UnderGrid(url, grids) || cloned(url))
+          << "row " << r.value("ID", r.value("Id", "")) << " " << column
                                                          << ": " << panel << "/" << url;
       ++checked;
     }

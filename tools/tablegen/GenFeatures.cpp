@@ -130,8 +130,8 @@ const std::vector<Sound>& Sounds() {
       {"SummonPanel", "Anchor_Center/Panel/Sp_DiamondSummon", kOk, "钻石召唤"},
       {"SummonPanel", "Anchor_Center/Panel/Sp_GoldSummon", kOk, "金币召唤"},
       {"SummonPanel", "Anchor_Center/Panel/Sp_SacrificeSummon", kOk, "合成"},
-      {"CompoundPanel", "Anchor_Bottom/Panel/Btn_Compound", kOk, "开始合成"},
-      {"CompoundPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
+      {"CompoundPanel", "Anchor_Center/Panel/Btn_Compount", kOk, "开始合成"},
+      {"CompoundPanel", "Anchor_Center/Panel/Btn_Back", kNo, "返回"},
       // 84-91: monsters and growth.
       {"MonsterPanel", "Anchor_Center/Panel/Grid_MonsterFunc/Btn_MonsterList", kOk, "妖怪列表"},
       {"MonsterPanel", "Anchor_Center/Panel/Grid_MonsterFunc/Btn_LeaderSkill", kOk, "宝具"},

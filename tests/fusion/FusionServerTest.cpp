@@ -1,0 +1,154 @@
+// The local server's fusion, firing and transfer: what each refuses, what it
+// grants and spends, and the roster the next "EnterSection" hands back.
+#include <gtest/gtest.h>
+
+#include "host/native/DateTime.h"
+#include "server/FusionHandlers.h"
+#include "server/GameServer.h"
+#include "server/StateEdits.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace {
+
+// Recipe 40 fuses 10002 (main) with 10051 (vice) into 10084 for 2000 soul
+// stones; 10002 at level 2 has ExpSum 60. Monster 4 stands in s1, monster 2 in s2.
+server::Json State() {
+  return server::Json::parse(R"({"game":"Lord;1;5000;100;10;60;2500;0;0;0;0;10;5;0;50;100;0;0;0;0",
+    "sudoku":{"default":"s1","s1":"4","s2":"2;4","s3":""},
+    "role":["1;12003;1;1;0;1;0;1;0;0;0;0;0","2;10002;2;1;0;1;0;0;0;0;0;0;0","3;10051;1;1;0;1;0;0;0;0;0;0;0",
+            "4;10001;1;1;0;1;0;0;0;0;0;0;0","5;10010;1;1;0;1;0;0;0;0;0;0;0","6;10005;3;1;0;1;0;0;0;0;0;0;0",
+            "7;10002;17;6;1;3;12;0;0;0;0;0;0"],
+    "chapter":{"1":"313;0"},"gallery":"12003;10002;10051;10001;10010;10005"})");
+}
+
+class FusionServer : public ::testing::Test {
+ protected:
+  FusionServer() {
+    server::ServerOptions o;
+    o.dataRoot = KO_DATA_ROOT;
+    o.logSink = [](const std::string&) {};
+    o.seed = 7;
+    srv = std::make_unique<server::GameServer>(o);
+    EXPECT_TRUE(srv->Start());
+    srv->WithState([&](server::ServerState& s) {
+      s.AddAccount("fuser", "secret12", &uid);
+      session = s.OpenSession(uid);
+      s.Sections().Put(uid, 1, State());
+      return 0;
+    });
+    client = std::make_unique<nettest::Client>(srv->Url());
+    client->Hooks().session = session;
+    u = "userID=" + std::to_string(uid);
+  }
+  void Enter() { ASSERT_NE(client->Call("EnterSection", u + "&sectionID=1&session=" + session).find("200"), std::string::npos); }
+  server::Json Stored() {
+    server::Json out;
+    srv->WithState([&](server::ServerState& s) {
+      out = *s.Sections().Find(uid, 1);
+      return 0;
+    });
+    return out;
+  }
+  std::string Roster() {
+    std::string out;
+    const server::Json st = Stored();
+    for (const auto& r : st["role"]) out += server::Split(r.get<std::string>(), ';')[0] + " ";
+    return out;
+  }
+
+  std::unique_ptr<server::GameServer> srv;
+  std::unique_ptr<nettest::Client> client;
+  int64_t uid = 0;
+  std::string session, u;
+};
+
+TEST_F(FusionServer, MergeRefusesWhatTheClientCouldNotHaveChosen) {
+  EXPECT_EQ(client->Call("Merge", u + "&ID=40&aucid=2&bucid=3"), R"(16|{"result":"865"})");  // no section entered
+  Enter();
+  struct Case {
+    const char* query;
+    const char* result;
+  } cases[] = {
+      {"&ID=40&aucid=2&bucid=9", "801"},   // not owned
+      {"&ID=40&aucid=2&bucid=2", "801"},   // the same monster twice
+      {"&ID=40&aucid=1&bucid=3", "801"},   // the leader
+      {"&ID=39&aucid=2&bucid=3", "801"},   // not the recipe the search finds for the pair
+      {"&ID=40&aucid=3&bucid=2", "801"},   // the slots swapped: the recipe is for 10002 as the main
+      {"&ID=x&aucid=2&bucid=3", "801"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(client->Call("Merge", u + c.query), std::string("16|{\"result\":\"") + c.result + "\"}") << c.query;
+  EXPECT_EQ(Roster(), "1 2 3 4 5 6 7 ");
+}
+
+TEST_F(FusionServer, MergeSpendsTheCostRebatesAndHandsOutTheNewMonster) {
+  Enter();
+  srv->WithState([&](server::ServerState& s) {
+    server::SetGameValue(*s.Sections().Find(uid, 1), server::kSoulNum, 1999);
+    return 0;
+  });
+  EXPECT_EQ(client->Call("Merge", u + "&ID=40&aucid=2&bucid=3"), R"(16|{"result":"821"})");
+  srv->WithState([&](server::ServerState& s) {
+    server::SetGameValue(*s.Sections().Find(uid, 1), server::kSoulNum, 2000);  // exactly the cost
+    return 0;
+  });
+  const std::string reply = client->Call("Merge", u + "&ID=40&aucid=2&bucid=3");
+  ASSERT_EQ(reply.substr(0, 3), "16|");
+  const server::Json body = server::Json::parse(reply.substr(3));
+  EXPECT_EQ(body["result"], "200");
+  // One above the highest UCID; the recipe lists a single result.
+  EXPECT_EQ(body["ucid"], "8;10084;1;1;0;1;0;0;0;0;0;0;0");
+  const server::Json st = Stored();
+  EXPECT_EQ(body["game"], st["game"]);
+  EXPECT_EQ(server::GameValue(st, server::kSoulNum), 0);
+  EXPECT_EQ(server::GameValue(st, server::kExperience), 10 + 0.8 * 60);
+  EXPECT_EQ(Roster(), "1 4 5 6 7 8 ");
+  // The consumed monster left the squad it stood in; the new species joined the gallery.
+  EXPECT_EQ(st["sudoku"]["s2"], "4");
+  EXPECT_NE(st["gallery"].get<std::string>().find("10084"), std::string::npos);
+}
+
+TEST_F(FusionServer, FireGrantsByQualityAndRefusesSquadsLeadersAndRepeats) {
+  Enter();
+  struct Case {
+    const char* list;
+    const char* result;
+  } cases[] = {{"", "801"}, {"5;4", "801"}, {"1", "801"}, {"5;5", "801"}, {"5;99", "801"}, {"5;6", "200"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(client->Call("Fire", u + "&ucid=" + c.list), std::string("26|{\"result\":\"") + c.result + "\"}") << c.list;
+  const server::Json st = Stored();
+  EXPECT_EQ(server::GameValue(st, server::kSoulNum), 2500 + 15 + 3000);  // quality 2 and quality 5
+  EXPECT_EQ(server::GameValue(st, server::kExperience), 10 + 0.8 * 180);  // 10005 at level 3
+  EXPECT_EQ(Roster(), "1 2 3 4 7 ");
+}
+
+TEST_F(FusionServer, TransferMovesTheGrowthAndChargesOutsideTheFreeWeek) {
+  Enter();
+  // The shipped section opened years ago: a transfer costs 200 diamonds.
+  EXPECT_EQ(client->Call("Transfer", u + "&aID=7&bID=5"), R"(14|{"result":"811"})");
+  EXPECT_EQ(client->Call("Transfer", u + "&aID=7&bID=1"), R"(14|{"result":"801"})");
+  EXPECT_EQ(client->Call("Transfer", u + "&aID=7&bID=7"), R"(14|{"result":"801"})");
+  srv->WithState([&](server::ServerState& s) {
+    server::SetGameValue(*s.Sections().Find(uid, 1), server::kDiamond, 250);
+    return 0;
+  });
+  EXPECT_EQ(client->Call("Transfer", u + "&aID=7&bID=5"), R"(14|{"result":"200"})");
+  const server::Json st = Stored();
+  EXPECT_EQ(server::GameValue(st, server::kDiamond), 50);
+  EXPECT_EQ(st["role"][6], "7;10002;1;1;0;1;0;0;0;0;0;0;0");
+  EXPECT_EQ(st["role"][4], "5;10010;17;6;1;3;12;0;0;0;0;0;0");
+}
+
+TEST(TransferFreePeriod, SevenDaysFromTheOpeningFractionsCounting) {
+  const auto opened = host::ParseDateTimeText("2016-03-01 00:00:00");
+  ASSERT_TRUE(opened);
+  const int64_t day = 86400000;
+  struct Case {
+    int64_t after;
+    bool free;
+  } cases[] = {{-day, true}, {6 * day, true}, {7 * day, true}, {7 * day + 1000, false}, {8 * day, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(server::TransferIsFree("2016-03-01 00:00:00.0", opened->Millis() + c.after), c.free) << c.after;
+  EXPECT_FALSE(server::TransferIsFree("soon", 0).has_value());
+}
+
+}  // namespace
