@@ -163,6 +163,10 @@ TEST_F(Windows, TheFirstChargeRewardIsClaimedOnceAfterAPurchase) {
   const auto diffs = driver::CheckReloadEquivalence(d);
   EXPECT_TRUE(diffs.empty()) << (diffs.empty() ? "" : diffs[0]);
 
+  // The reveal window opened over the first-charge window; it goes as a tap
+  // on it would take it away.
+  if (host::ObjRef shown = d.Find("WndSummonListPanel"); !shown.IsNull())
+    d.Host().Dispatch([&] { d.Rt().Get<game::SceneUIManager>().ExitWndPanel(shown); });
   d.Server().ClearRequests();
   ASSERT_TRUE(d.ClickIn("WndFirstChargePanel", "Btn_ClassUp"));
   EXPECT_EQ(d.Tip(), "活动奖励已经领取");
