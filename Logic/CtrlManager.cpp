@@ -5,6 +5,7 @@
 #include "Common/define.h"
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
+#include "Controller/GameIdleCtrl.h"
 #include "Controller/GuideCtrl.h"
 #include "Controller/LoadingCtrl.h"
 #include "Controller/LoginCtrl.h"
@@ -17,10 +18,14 @@
 #include "Controller/PublicCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
 #include "Controller/RegisterCtrl.h"
+#include "Controller/SelLevelCtrl.h"
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
+#include "Controller/WndBestDropCtrl.h"
+#include "Controller/WndBreakChapterCtrl.h"
 #include "Controller/WndExpendCtrl.h"
+#include "Controller/WndExploreResultCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
 #include "Controller/WndMonsterFilterCtrl.h"
@@ -68,6 +73,11 @@ const Factory kFactories[] = {
     {CtrlName::WndSetting, &Make<WndSettingCtrl>},
     {CtrlName::Loading, &Make<LoadingCtrl>},
     {CtrlName::WndBattleTips, &Make<WndBattleTipsCtrl>},
+    {CtrlName::GameIdle, &Make<GameIdleCtrl>},
+    {CtrlName::SelLevel, &Make<SelLevelCtrl>},
+    {CtrlName::WndBestDrop, &Make<WndBestDropCtrl>},
+    {CtrlName::WndExploreResult, &Make<WndExploreResultCtrl>},
+    {CtrlName::WndBreakChapter, &Make<WndBreakChapterCtrl>},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "server/BattleHandlers.h"
 #include "server/FormationHandlers.h"
 #include "server/HubHandlers.h"
+#include "server/IdleHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -182,6 +183,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     RegisterHubHandlers(*this);
     RegisterBattleHandlers(*this, sections, options_.fightSeed);
     RegisterFormationHandlers(*this, sections);
+    RegisterIdleHandlers(*this, sections, options_.seed);
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
     (void)shops;

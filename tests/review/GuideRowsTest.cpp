@@ -27,7 +27,9 @@ void Collect(const Json& node, const std::string& prefix, std::set<std::string>&
 // Screens whose rows have been brought in line with their templates. The
 // formation screen, the picker and the reward window still have rows that
 // name widgets of an older layout; they join once their rows are mended.
-const std::set<std::string> kChecked = {"Monster", "MonsterList", "MonsterDetails", "MonsterGallery"};
+const std::set<std::string> kChecked = {"Monster",     "MonsterList",      "MonsterDetails", "MonsterGallery",
+                                          "GameIdle",    "SelLevel",         "WndExploreResult", "WndBestDrop", "WndBreakChapter",
+                                          "WndBattleTips"};
 
 TEST(GuideRows, EveryStepOfAMendedScreenNamesOneOfItsWidgets) {
   const std::string root = KO_DATA_ROOT;
