@@ -40,6 +40,7 @@ IdleScenery::IdleScenery(Runtime& rt, GameIdlePanel& view) : rt_(rt), view_(view
 
 void IdleScenery::Reset() {
   squad_.clear();
+  squadUcids_.clear();
   walking_.clear();
   flying_.clear();
   weight_ = 0;
@@ -155,7 +156,13 @@ void IdleScenery::CreateMonster() {
     host::ObjRef slot = scene.Clone(view_.MonsterChildTemplate, view_.Grid_IdleMonster);
     Rename(scene, slot, "MonsterChild_" + host::NumberText(static_cast<int64_t>(place)));
     scene.SetActive(slot, true);
+    // A squad member is tapped to see its card.
+    if (auto* c = scene.Add<host::Collider>(slot)) {
+      c->sizeX = 70;
+      c->sizeY = 100;
+    }
     squad_.push_back(slot);
+    squadUcids_.push_back(ucid.i64());
     const int64_t monsterId = (*it->second)[UserMonster::MonsterID].i64();
     const std::string model = ModelOf(monsterId);
     if (Named(model)) {
@@ -183,6 +190,7 @@ void IdleScenery::RefreshMonster() {
   auto& scene = rt_.Host().scene;
   for (host::ObjRef o : squad_) scene.Destroy(o);
   squad_.clear();
+  squadUcids_.clear();
   CreateMonster();
 }
 
@@ -222,6 +230,7 @@ void IdleScenery::Close() {
   UnloadBg(skyPack_);
   UnloadBg(scenePack_);
   squad_.clear();
+  squadUcids_.clear();
 }
 
 // ---------------------------------------------------------------- enemies

@@ -10,6 +10,7 @@
 #include "Logic/GameManager.h"
 #include "Logic/NoviceGuidance.h"
 #include "Logic/SceneUIManager.h"
+#include "View/GuidePanel.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/ReloadEquivalence.h"
 
@@ -59,25 +60,32 @@ TEST_F(IdleRoad, TheFirstLessonsLeadFromTheHubIntoTheFirstBossFightAndBack) {
   d.Advance(1);
   EXPECT_EQ(Sent("ChangeTimer"), 0u);
   EXPECT_EQ(d.Label(Idle("Anchor_Center/Panel/Sp_SectionBg/ProBar_Boss/Sp_InfoBg/Lbl_CurLevelId")), "1-1");
-  EXPECT_EQ(d.Label(Idle("Anchor_Left/Panel/Sp_DropBg/Lbl_DropNum")), "0/5");
+  EXPECT_FALSE(d.Host().scene.Get<host::Collider>(d.Find(Idle("Anchor_Right/Panel/Btn_StartBattle")))->enabled);
 
   // The lessons go on to the boss button, which takes the tap once the 30 s
-  // of 1-1 have passed; the tips window shows that boss.
-  ASSERT_TRUE(PlayGuide([&] { return d.Exists("UIRoot/WndBattleTipsPanel"); }));
-  ASSERT_TRUE(d.Exists("UIRoot/WndBattleTipsPanel"));
-  EXPECT_EQ(d.Label(Idle("Anchor_Center/Panel/Sp_SectionBg/ProBar_Boss/Sp_InfoBg/Lbl_Time")), "∞");
-  EXPECT_EQ(d.Label(Idle("Anchor_Left/Panel/Sp_DropBg/Lbl_DropNum")), "1/5");
-  ASSERT_TRUE(PlayGuide([&] { return false; }, 20) || true);
-  if (d.Exists("UIRoot/WndBattleTipsPanel")) {
-    ASSERT_TRUE(d.ClickIn("WndBattleTipsPanel", "Btn_Ture"));
-  }
-  ASSERT_TRUE(d.Reach("BattlePanel"));
-  ASSERT_TRUE(d.RunUntil([&] { return d.Click("UIRoot/BattlePanel/Pnl_BattleOver") || d.Top() == "GameIdlePanel"; }, 30));
+  // of 1-1 have passed, then to the tips' confirm, and read on through the fight.
+  ASSERT_TRUE(PlayGuide([&] { return false; }));
+  EXPECT_EQ(d.Top(), "BattlePanel");
+  EXPECT_EQ(Sent("oneFight"), 1u);
+  // Watched to its end (the test clock moves a second at a time), then closed.
+  for (int i = 0; i < 300 && !d.Host().Click(d.FindIn("BattlePanel", "Pnl_BattleOver")); ++i) d.Advance(1);
   ASSERT_TRUE(d.Reach("GameIdlePanel"));
   d.Settle();
   // Won: 1-1 is beaten, the next-section button takes the squad to 1-2.
   EXPECT_EQ((*d.Rt().Data().Chapters()->back())[game::ChapterEntry::Easy].text(), "112");
-  for (auto w : d.Stack()) std::cerr << w << "\n";
+  // The next lesson shows the chapter list; the frontier chapter first asks
+  // for the chapter-limit break, which chapter 1 passes at once.
+  ASSERT_TRUE(PlayGuide([&] { return false; }, 40));
+  EXPECT_EQ(d.Stack(), (std::vector<std::string>{"GameIdlePanel[WndGetRewardPanel]", "SelLevelPanel[WndBreakChapterPanel]"}));
+  ASSERT_TRUE(d.ClickIn("WndBreakChapterPanel", "Btn_GotoNextChapter"));
+  d.Settle();
+  EXPECT_EQ(Sent("CheckHP"), 1u);
+  EXPECT_EQ(d.Top(), "GameIdlePanel");
+  // The lesson on the squad follows: a tap on a squad member shows its card.
+  ASSERT_TRUE(PlayGuide([&] { return d.Top() == "MonsterDetailsPanel"; }));
+  ASSERT_TRUE(PlayGuide([&] { return false; }, 40));
+  ASSERT_TRUE(d.ClickIn("MonsterDetailsPanel", "Btn_Back"));
+  ASSERT_TRUE(d.Reach("GameIdlePanel"));
   while (d.Exists("UIRoot/WndGetRewardPanel")) ASSERT_TRUE(d.ClickIn("WndGetRewardPanel", "Btn_Ok"));
   ASSERT_TRUE(d.Click(Idle("Anchor_Right/Panel/Btn_NextSection")));
   d.Advance(1);
