@@ -183,7 +183,8 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     RegisterHubHandlers(*this);
     RegisterBattleHandlers(*this, sections, options_.fightSeed);
     RegisterFormationHandlers(*this, sections);
-    RegisterIdleHandlers(*this, sections, options_.seed);
+    auto idle = RegisterIdleHandlers(*this, sections, options_.seed);
+    if (options_.idleClock) idle->now = options_.idleClock;
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
     (void)shops;

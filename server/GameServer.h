@@ -39,6 +39,8 @@ struct ServerOptions {
   std::string preparedPlayer;
   // Seed of the fight simulator's random source; a fixed seed replays the same fights.
   uint64_t fightSeed = 0x5EED;
+  // Server time in whole seconds for the idle counters; empty: the wall clock.
+  std::function<int64_t()> idleClock;
 };
 
 // A test control: what to answer the next request of a function with.
