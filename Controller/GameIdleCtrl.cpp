@@ -17,7 +17,6 @@
 #include "Logic/Runtime.h"
 #include "Logic/SceneUIManager.h"
 #include "View/GameIdlePanel.h"
-#include "View/MonsterDetailsPanel.h"
 #include "View/SelLevelPanel.h"
 #include "View/WndBestDropPanel.h"
 #include "View/WndBreakChapterPanel.h"
@@ -93,7 +92,6 @@ void GameIdleCtrl::OnCreate(host::ObjRef obj) {
   CreateIconChild();
   RefreshIconChild();
   scenery_->CreateMonster();
-  WireSquad();
   ShowBtnState();
   RefreshSelDiff();
   RefreshProduce();
@@ -582,13 +580,7 @@ void GameIdleCtrl::SetIdleBg() {
 }
 
 void GameIdleCtrl::RefreshMonster() {
-  if (obj_.IsNull()) return;
-  scenery_->RefreshMonster();
-  WireSquad();
-}
-
-void GameIdleCtrl::WireSquad() {
-  for (host::ObjRef slot : scenery_->MonsterObjTab()) ListenClick(slot);
+  if (!obj_.IsNull()) scenery_->RefreshMonster();
 }
 void GameIdleCtrl::LoadMonsterList() {
   if (!obj_.IsNull()) scenery_->LoadMonsterList(view_.GetSelCurChapter());
@@ -632,12 +624,6 @@ void GameIdleCtrl::OnClick(host::ObjRef widget) {
   } else if (name == "Sp_DiffInfoBg") {
     scene.Destroy(view_.DiffInfoObj);
     view_.DiffInfoObj = {};
-  } else if (auto place = SuffixNumber(name, "MonsterChild_")) {
-    // The card of a squad member; the card releases and refills the model cache.
-    if (auto ucid = scenery_->UcidAt(static_cast<size_t>(*place))) {
-      ctrls.Open(CtrlName::MonsterDetails);
-      rt_.Get<MonsterDetailsPanel>().SetCurMonsterUcid(Value(*ucid));
-    }
   } else if (auto d = SuffixNumber(name, kDiffPrefix)) {
     SelectDiff(*d);
   } else if (auto n = SuffixNumber(name, kIconPrefix)) {

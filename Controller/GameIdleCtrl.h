@@ -68,7 +68,6 @@ class GameIdleCtrl : public ScreenController, public BattleIdleHooks, public Idl
   // The current stage becomes (c, d, s) with the next-section step's effects;
   // a stage outside the player's progress is refused with 818.
   void MoveToStage(int64_t c, int64_t d, int64_t s);
-  void WireSquad();
   void CreateIconChild();
   void SelIconChild(host::ObjRef icon);
   void ReSelIcon();

@@ -156,11 +156,6 @@ void IdleScenery::CreateMonster() {
     host::ObjRef slot = scene.Clone(view_.MonsterChildTemplate, view_.Grid_IdleMonster);
     Rename(scene, slot, "MonsterChild_" + host::NumberText(static_cast<int64_t>(place)));
     scene.SetActive(slot, true);
-    // A squad member is tapped to see its card.
-    if (auto* c = scene.Add<host::Collider>(slot)) {
-      c->sizeX = 70;
-      c->sizeY = 100;
-    }
     squad_.push_back(slot);
     squadUcids_.push_back(ucid.i64());
     const int64_t monsterId = (*it->second)[UserMonster::MonsterID].i64();

@@ -81,11 +81,10 @@ TEST_F(IdleRoad, TheFirstLessonsLeadFromTheHubIntoTheFirstBossFightAndBack) {
   d.Settle();
   EXPECT_EQ(Sent("CheckHP"), 1u);
   EXPECT_EQ(d.Top(), "GameIdlePanel");
-  // The lesson on the squad follows: a tap on a squad member shows its card.
-  ASSERT_TRUE(PlayGuide([&] { return d.Top() == "MonsterDetailsPanel"; }));
-  ASSERT_TRUE(PlayGuide([&] { return false; }, 40));
-  ASSERT_TRUE(d.ClickIn("MonsterDetailsPanel", "Btn_Back"));
-  ASSERT_TRUE(d.Reach("GameIdlePanel"));
+  // The lesson on the squad follows: it points at a squad member, then at
+  // the strengthen button.
+  ASSERT_TRUE(PlayGuide([&] { return false; }, 120));
+  EXPECT_EQ(d.Top(), "GameIdlePanel");
   while (d.Exists("UIRoot/WndGetRewardPanel")) ASSERT_TRUE(d.ClickIn("WndGetRewardPanel", "Btn_Ok"));
   ASSERT_TRUE(d.Click(Idle("Anchor_Right/Panel/Btn_NextSection")));
   d.Advance(1);

@@ -96,7 +96,9 @@ std::vector<Lesson> Script() {
         Show(kIdle, "这是你的出战阵容，每只妖怪都有自己的等级和品阶。", "-180;-40", "520;260"),
         D(kIdle, "经验足够的时候，就可以给妖怪升级。"),
         D(kIdle, "升级之后，妖怪的生命、攻击和防御都会提高。"), D(kIdle, "我们先来提升队长的等级吧。"),
-        B(kIdle, "Anchor_Center/Panel/Sp_SceneBg/Grid_IdleMonster", 180, "0.3", 1), D(kIdle, "点开妖怪就能看到它的详细信息。"),
+        // The squad on the idle map takes no tap: the step frames it instead.
+        Show(kIdle, "队长就站在队伍里，和伙伴们一起挂机。", "-180;-40", "520;260"),
+        D(kIdle, "点开妖怪就能看到它的详细信息。"),
         D(kIdle, "接下来我们去培养界面。"), B(kIdle, "Anchor_Left/Panel/Btn_Strengthen", 180),
         D("StrengthenPanel", "这里可以花费经验为妖怪升级。"),
         B("StrengthenPanel", "Anchor_Bottom/Panel/Btn_LevelUp", 270, "0.5"),
