@@ -40,7 +40,6 @@ IdleScenery::IdleScenery(Runtime& rt, GameIdlePanel& view) : rt_(rt), view_(view
 
 void IdleScenery::Reset() {
   squad_.clear();
-  squadUcids_.clear();
   walking_.clear();
   flying_.clear();
   weight_ = 0;
@@ -157,7 +156,6 @@ void IdleScenery::CreateMonster() {
     Rename(scene, slot, "MonsterChild_" + host::NumberText(static_cast<int64_t>(place)));
     scene.SetActive(slot, true);
     squad_.push_back(slot);
-    squadUcids_.push_back(ucid.i64());
     const int64_t monsterId = (*it->second)[UserMonster::MonsterID].i64();
     const std::string model = ModelOf(monsterId);
     if (Named(model)) {
@@ -185,7 +183,6 @@ void IdleScenery::RefreshMonster() {
   auto& scene = rt_.Host().scene;
   for (host::ObjRef o : squad_) scene.Destroy(o);
   squad_.clear();
-  squadUcids_.clear();
   CreateMonster();
 }
 
@@ -225,7 +222,6 @@ void IdleScenery::Close() {
   UnloadBg(skyPack_);
   UnloadBg(scenePack_);
   squad_.clear();
-  squadUcids_.clear();
 }
 
 // ---------------------------------------------------------------- enemies

@@ -57,11 +57,6 @@ class IdleScenery {
   std::vector<Enemy>& WalkingMut() { return walking_; }
   std::vector<Enemy>& FlyingMut() { return flying_; }
   const std::vector<host::ObjRef>& MonsterObjTab() const { return squad_; }
-  // The UCID shown in squad place n (1 to 5); nothing for an empty place.
-  std::optional<int64_t> UcidAt(size_t place) const {
-    if (place < 1 || place > squadUcids_.size()) return std::nullopt;
-    return squadUcids_[place - 1];
-  }
   double Weight() const { return weight_; }
   int BladeCounter() const { return blade_; }
   size_t CachedModels() const { return bundles_.size(); }
@@ -76,7 +71,6 @@ class IdleScenery {
   Runtime& rt_;
   GameIdlePanel& view_;
   std::vector<host::ObjRef> squad_;
-  std::vector<int64_t> squadUcids_;
   std::vector<Enemy> walking_, flying_;
   double weight_ = 0;
   int blade_ = kBladeStart;
