@@ -9,6 +9,7 @@
 #include "Controller/BuyDiamondsCtrl.h"
 #include "Controller/BlackShopCtrl.h"
 #include "Controller/CompoundCtrl.h"
+#include "Controller/GameIdleCtrl.h"
 #include "Controller/GuideCtrl.h"
 #include "Controller/LeaderSkillCtrl.h"
 #include "Controller/LoadingCtrl.h"
@@ -26,6 +27,7 @@
 #include "Controller/RankingPvpCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
 #include "Controller/RegisterCtrl.h"
+#include "Controller/SelLevelCtrl.h"
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
 #include "Controller/TowerMainCtrl.h"
@@ -43,6 +45,10 @@
 #include "Controller/WndCompoundRecipeCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndFirstChargeCtrl.h"
+#include "Controller/WndBestDropCtrl.h"
+#include "Controller/WndBreakChapterCtrl.h"
+#include "Controller/WndExpendCtrl.h"
+#include "Controller/WndExploreResultCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndGiftBoxCtrl.h"
 #include "Controller/WndGoldSummonCtrl.h"
@@ -135,6 +141,11 @@ const Factory kFactories[] = {
     {CtrlName::TowerMain, &Make<TowerMainCtrl>},
     {CtrlName::Shop, &Make<ShopCtrl>},
     {CtrlName::BlackShop, &Make<BlackShopCtrl>},
+    {CtrlName::GameIdle, &Make<GameIdleCtrl>},
+    {CtrlName::SelLevel, &Make<SelLevelCtrl>},
+    {CtrlName::WndBestDrop, &Make<WndBestDropCtrl>},
+    {CtrlName::WndExploreResult, &Make<WndExploreResultCtrl>},
+    {CtrlName::WndBreakChapter, &Make<WndBreakChapterCtrl>},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "server/TowerHandlers.h"
 #include "server/ItemHandlers.h"
 #include "server/PvpHandlers.h"
+#include "server/IdleHandlers.h"
 #include "server/ShopHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/Vocabulary.h"
@@ -197,6 +198,8 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     RegisterFormationHandlers(*this, sections);
     RegisterGrowthHandlers(*this);
     RegisterFusionHandlers(*this);
+    auto idle = RegisterIdleHandlers(*this, sections, options_.seed);
+    if (options_.clockMillis) idle->now = [clock = options_.clockMillis] { return clock() / 1000; };
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
     (void)shops;

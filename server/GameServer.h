@@ -39,9 +39,9 @@ struct ServerOptions {
   std::string preparedPlayer;
   // Seed of the fight simulator's random source; a fixed seed replays the same fights.
   uint64_t fightSeed = 0x5EED;
-  // The server's clock in UTC milliseconds since the epoch (the tower's
-  // stamina, events and collections, the black market's rotation run on it);
-  // the system clock when empty.
+  // The server's clock in UTC milliseconds since the epoch (the idle
+  // counters, the tower's stamina, events and collections, the black market's
+  // rotation run on it); the system clock when empty.
   std::function<int64_t()> clockMillis;
 };
 

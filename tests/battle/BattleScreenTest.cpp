@@ -35,9 +35,9 @@ class BattleScreen : public battle_test::BattleTest {
   }
   void EnterAsNewRole() {
     ASSERT_TRUE(d.RegisterAndEnterNewRole("watcher01", "secret99", "观战魔王"));
+    // The first lessons lie over a new player's hub.
+    ASSERT_TRUE(d.PlayFirstLessonsToHub());
     d.Rt().Get<game::PublicCtrl>().Close();
-    // The first lesson lies over a new player's hub.
-    ASSERT_TRUE(d.FinishGuideLesson());
   }
   // A stand-in base screen that answers to an opener's panel name.
   void OpenAs(const std::string& panelName) {

@@ -13,6 +13,7 @@
 #include "View/BattlePanel.h"
 #include "server/BattleHandlers.h"
 #include "tests/battle/BattleFixture.h"
+#include "tests/driver/ReloadEquivalence.h"
 
 namespace {
 
@@ -361,9 +362,12 @@ TEST_F(BattleServer, TwoThousandSeededFightsGrantAlikeOnBothSides) {
 }
 
 TEST_F(BattleServer, TheBossTipsWindowOpensTheStageFight) {
-  EnterAsNewRole();
-  // The first lesson lies over a new player's hub (the idle clock is stopped).
-  ASSERT_TRUE(d.FinishGuideLesson());
+  ASSERT_TRUE(d.RegisterAndEnterNewRole("fighter01", "secret99", "战斗魔王"));
+  uid = d.Rt().Data().GetValue(game::GameAttributeName::UserID).i64();
+  // The first lessons lie over a new player's hub; then the idle clock stops.
+  ASSERT_TRUE(d.PlayFirstLessonsToHub());
+  d.Rt().Get<game::PublicCtrl>().Close();
+  const int built = d.Rt().Get<game::BattleCtrl>().FightsBuilt();  // the lessons' boss fight
   d.Host().Dispatch([&] { d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::WndBattleTips); });
   d.Settle();
   ASSERT_TRUE(d.ClickIn("WndBattleTipsPanel", "Btn_Ture"));
@@ -371,8 +375,9 @@ TEST_F(BattleServer, TheBossTipsWindowOpensTheStageFight) {
   EXPECT_EQ(d.Top(), "BattlePanel");
   EXPECT_EQ(Battle().LastRoad(), game::FightRoad::Play);
   EXPECT_EQ(Battle().m_PreOpenPanel, "MainPanel");
-  EXPECT_EQ(d.Rt().Get<game::BattleCtrl>().FightsBuilt(), 1);
-  EXPECT_EQ(ClientCopy(), CopyOf(ServerState()));
+  EXPECT_EQ(d.Rt().Get<game::BattleCtrl>().FightsBuilt(), built + 1);
+  // The idle clock ran through the lessons: the copies agree but for its drift.
+  EXPECT_EQ(driver::CheckReloadEquivalence(d), std::vector<std::string>{});
 }
 
 TEST_F(BattleServer, AReplyArrivingAfterItsScreenClosedGrantsButPlaysNothing) {

@@ -144,11 +144,66 @@ bool Driver::FinishGuideLesson() {
     if (Active(next)) {
       if (!Click(next)) return false;
     } else if (auto lifted = host_->scene.Children(Find(control)); !lifted.empty()) {
-      if (!host_->Click(lifted.front())) return false;
+      // A button that takes no tap yet (the first boss before its time) is
+      // waited for, as a player waits; one that never does fails the lesson.
+      int waited = 0;
+      while (!host_->Click(lifted.front())) {
+        if (++waited > 90) return false;
+        Advance(1);
+      }
     }
     Settle();
   }
   return !Exists("GuidePanel");
+}
+
+namespace {
+bool Passed(bool ok, const char* what);
+}  // namespace
+
+bool Driver::PlayFirstLessonsToHub() {
+  auto play = [&](const char* what) {
+    for (int i = 0; i < 10 && Exists("GuidePanel"); ++i)
+      if (!FinishGuideLesson()) return Passed(false, what);
+    return true;
+  };
+  // Lessons 100 and 200: to the idle screen and into the first boss fight.
+  if (!play("the lessons up to the first boss fight")) return false;
+  if (Top() == "BattlePanel") {
+    for (int i = 0; i < 300 && !host_->Click(FindIn("BattlePanel", "Pnl_BattleOver")); ++i) Advance(1);
+    if (!Passed(Reach("GameIdlePanel"), "back from the first boss fight")) return false;
+    Settle();
+  }
+  // Lessons 300 and 400 (the chapter list, the squad member's card) when they run.
+  if (!play("the chapter list lesson")) return false;
+  if (Exists("UIRoot/WndBreakChapterPanel")) {
+    if (!Passed(ClickIn("WndBreakChapterPanel", "Btn_GotoNextChapter"), "WndBreakChapterPanel Btn_GotoNextChapter"))
+      return false;
+    Settle();
+  }
+  // The squad lesson ends on the strengthen screen, which is not built: its
+  // steps there are tapped through as far as they show.
+  const std::string next = "GuidePanel/Anchor_Center/Panel/Pnl_DialogBox/Btn_NextGuide";
+  const std::string control = "GuidePanel/Anchor_Center/Panel/Pnl_Control";
+  for (int i = 0; i < 120 && Exists("GuidePanel"); ++i) {
+    Advance(0.5);
+    if (Active(next)) {
+      Click(next);
+    } else if (auto lifted = host_->scene.Children(Find(control)); !lifted.empty()) {
+      host_->Click(lifted.front());
+    }
+    Settle();
+  }
+  if (Top() == "MonsterDetailsPanel" && !Passed(ClickIn("MonsterDetailsPanel", "Btn_Back"), "MonsterDetailsPanel Btn_Back"))
+    return false;
+  Settle();
+  while (Exists("UIRoot/WndGetRewardPanel"))
+    if (!Passed(ClickIn("WndGetRewardPanel", "Btn_Ok"), "WndGetRewardPanel Btn_Ok")) return false;
+  if (Top() != "MainPanel") {
+    if (!Passed(ClickIn("PublicPanel", "FC_MainCity"), "PublicPanel FC_MainCity")) return false;
+    if (!Passed(Reach("MainPanel"), "reach MainPanel")) return false;
+  }
+  return Passed(Settle() && !Exists("GuidePanel"), "the hub without the guide");
 }
 
 std::string Driver::Top() {

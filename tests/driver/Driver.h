@@ -85,6 +85,12 @@ class Driver {
   // lines, presses the buttons it lifts) until its overlay closes; false when
   // it is still there after 60 steps.
   bool FinishGuideLesson();
+  // A new player's first lessons played to their end as a player plays them:
+  // from the hub to the idle screen, the first boss fight (watched to its
+  // result), the chapter list with the first chapter's limit, the squad
+  // member's card; then back to the hub through the bottom bar (settled).
+  // False at the first step that does not go as the lessons say.
+  bool PlayFirstLessonsToHub();
 
   // The name of the base screen on top of the stack ("" when there is none).
   std::string Top();

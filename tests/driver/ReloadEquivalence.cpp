@@ -51,6 +51,9 @@ const Divergences& KnownDivergences() {
       {"UserGameData.Experience", "idle clock: experience credited per tick on the client", BothNumbers},
       {"CurIdlePonit.IdleRun", "idle clock: seconds counted per tick on the client", BothNumbers},
       {"CurIdlePonit.RewardRun", "idle clock: seconds counted per tick on the client", BothNumbers},
+      // The server stamps the idle point with the time it last counted it up
+      // (every idle request and every entry); the client keeps the stamp it got.
+      {"CurIdlePonit.CurTime", "idle clock: the server's counting stamp moves at each entry", BothNumbers},
       // The server files the progress each lesson's request marker reports;
       // the client keeps the value it loaded until the next entry.
       {"UserGameData.LearningPhase", "guide progress: filed by the server from lesson markers", ServerAhead},

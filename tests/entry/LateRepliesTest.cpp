@@ -63,7 +63,7 @@ class LateReplies : public ::testing::Test {
     ASSERT_TRUE(d.Reach("MainPanel"));
     ASSERT_TRUE(d.Settle());
     // The first lesson lies over a new player's hub.
-    ASSERT_TRUE(d.FinishGuideLesson());
+    ASSERT_TRUE(d.PlayFirstLessonsToHub());
     ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_Setting"));
     ASSERT_TRUE(d.Settle());
     ASSERT_TRUE(d.ClickIn("WndSettingPanel", "Btn_Signout"));

@@ -124,11 +124,11 @@ TEST_F(GuideOverlay, WalksTheFirstLessonAndClosesAtItsEnd) {
     }
 
   // Lesson 200 ends while the idle stage is not the next lesson's: the overlay closes.
-  Next();  // 12 is a button step whose button is not there: skipped after its delay (none)
+  Next();  // 12 and 13 are button steps whose buttons are not there: skipped after their delay (none)
   d.Step(2);
-  EXPECT_EQ(view().GetCurID(), 13);
+  EXPECT_EQ(view().GetCurID(), 14);
   (*d.Rt().Data().IdlePoint())[game::CurIdlePonit::WarID] = game::Value("112");
-  for (int s = 14; s <= 18; ++s) Next();
+  for (int s = 15; s <= 18; ++s) Next();
   Next();
   EXPECT_FALSE(d.Exists("UIRoot/GuidePanel"));
   EXPECT_EQ(guide().GetCurGuide(), 300);
@@ -147,18 +147,18 @@ TEST_F(GuideOverlay, ButtonStepWithoutItsButtonIsSkipped) {
 
 TEST_F(GuideOverlay, GridStepCapturesTheNthRowAndPutsItBackInPlace) {
   Enter(300, 111, 111);
-  for (int i = 0; i < 3; ++i) guide().NextID();  // step 22: the second row of the level list
-  const std::string grid = "SelLevelPanel/Anchor_Center/Panel/Grid_Level";
+  for (int i = 0; i < 4; ++i) guide().NextID();  // step 23: the first row of the chapter list
+  const std::string grid = "SelLevelPanel/Anchor_Center/Panel/ScrollView_SelLevel/Grid_SelLevel";
   for (const char* row : {"Row_1", "Row_2", "Row_3"}) MakeButton(h, grid + "/" + row);
   h.scene.Add<host::Grid>(h.scene.Find(grid));
   Base("SelLevelPanel");
   ASSERT_TRUE(d.Exists("UIRoot/GuidePanel"));
   EXPECT_EQ(guidetest::CountNamed(h, "GuidePanel"), 1);
   d.Advance(0.6);
-  ASSERT_TRUE(d.Exists("GuidePanel/Anchor_Center/Panel/Pnl_Control/Row_2"));
-  ASSERT_TRUE(d.Click("GuidePanel/Anchor_Center/Panel/Pnl_Control/Row_2"));
+  ASSERT_TRUE(d.Exists("GuidePanel/Anchor_Center/Panel/Pnl_Control/Row_1"));
+  ASSERT_TRUE(d.Click("GuidePanel/Anchor_Center/Panel/Pnl_Control/Row_1"));
   EXPECT_EQ(ChildNames(grid), (std::vector<std::string>{"Row_1", "Row_2", "Row_3"}));
-  EXPECT_EQ(view().GetCurID(), 23);
+  EXPECT_EQ(view().GetCurID(), 24);
 }
 
 TEST_F(GuideOverlay, SecondRequestIsAbsorbed) {

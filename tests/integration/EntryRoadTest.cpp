@@ -42,7 +42,7 @@ class EntryRoad : public ::testing::Test {
   }
 
   // The guide's first lesson lies over the new player's hub.
-  void FinishFirstLesson() { ASSERT_TRUE(d.FinishGuideLesson()); }
+  void FinishFirstLesson() { ASSERT_TRUE(d.PlayFirstLessonsToHub()); }
 
   driver::Driver d;
 };

@@ -42,8 +42,8 @@ class ReloadEquivalence : public ::testing::Test {
 // same tables, leave the copy as a fresh entry hands it out.
 TEST_F(ReloadEquivalence, StageFightsLeaveTheCopyAsTheServerKeepsIt) {
   PlayToTheHub();
-  ASSERT_TRUE(d.FinishGuideLesson());
   const auto chapter0 = (*(*d.Rt().Data().Chapters())[0])[game::ChapterEntry::Easy].text();
+  ASSERT_TRUE(d.PlayFirstLessonsToHub());  // they win the first boss fight
   for (int fight = 0; fight < 3; ++fight) {
     d.Host().Dispatch([&] {
       d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::Battle);
@@ -65,7 +65,7 @@ TEST_F(ReloadEquivalence, EntryRoadAndHubLeaveTheCopyAsTheServerKeepsIt) {
   const double gold0 = (*d.Rt().Data().UserData())[game::UserGameData::Gold].num();
   d.Advance(20.0);  // the idle clock runs
   ASSERT_GT((*d.Rt().Data().UserData())[game::UserGameData::Gold].num(), gold0);
-  ASSERT_TRUE(d.FinishGuideLesson());  // it lies over a new player's hub
+  ASSERT_TRUE(d.PlayFirstLessonsToHub());  // they lie over a new player's hub
   ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_Setting"));
   ASSERT_TRUE(d.Settle());
   ASSERT_TRUE(d.ClickIn("WndSettingPanel", "Btn_Music"));

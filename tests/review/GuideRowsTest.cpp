@@ -32,7 +32,8 @@ const std::set<std::string> kChecked = {
     "Monster",    "MonsterList",       "MonsterDetails",  "MonsterGallery",      "Summon",           "WndDiamondSummon",
     "WndPackage", "Strengthen",        "WndClassUp",      "WndLeaderStrengthen", "LeaderSkill",      "PvpMain",
     "RankingPvp", "WndRankingPvpRule", "WndWorldRanking", "ArenaPvp",            "WndWinningStreak", "WndExchangeAward",
-    "MonsterFired", "MonsterTransfer", "Compound",        "WndComPreview",       "WndCompoundRecipe"};
+    "MonsterFired", "MonsterTransfer", "Compound",        "WndComPreview",       "WndCompoundRecipe", "GameIdle",
+    "SelLevel",   "WndExploreResult",  "WndBestDrop",     "WndBreakChapter",     "WndBattleTips"};
 
 // A path below a clone that code puts under one of the grids ("Grid_X/Row_1/Btn_1").
 bool UnderGrid(const std::string& url, const std::set<std::string>& grids) {

@@ -50,7 +50,7 @@ TEST_F(SessionRoad, TheClientSendsTheLoginsSessionWithEveryLaterRequest) {
 
   // The first lesson lies over the new player's hub; its report is a
   // section request too.
-  ASSERT_TRUE(d.FinishGuideLesson());
+  ASSERT_TRUE(d.PlayFirstLessonsToHub());
   ExpectAllCarry(first, {"SetLP"});
 
   // Sign out and in again: the new login's token replaces the old one.

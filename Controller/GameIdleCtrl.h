@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Controller/MonsterDetailsCtrl.h"
+#include "Logic/BattleHooks.h"
+#include "Logic/ScreenProtocol.h"
+#include "host/loop/Scheduler.h"
+
+namespace game {
+
+class GameIdlePanel;
+class IdleScenery;
+class BoundReply;
+
+// The idle adventure screen: the five stages of a chapter and difficulty,
+// choosing the stage to farm and telling the server (ChangeTimer, sent 0.5 s
+// after the last choice), the next-section step with the chapter limit, the
+// boss countdown and the drop counter on a 0.1 s tick, the claim and the boss
+// fight, and the moving scenery. The battle and the monster card call back
+// into it through the hooks it registers while it exists.
+class GameIdleCtrl : public ScreenController, public BattleIdleHooks, public IdleModelsHook {
+ public:
+  explicit GameIdleCtrl(Runtime& rt);
+  ~GameIdleCtrl() override;
+
+  void OnCreate(host::ObjRef obj) override;
+  void OnClick(host::ObjRef widget) override;
+  void Close() override;
+
+  // ---- what other screens call ----
+  void RefreshIconChild() override;
+  void ShowBtnState() override;
+  void ShowDropItem(const std::vector<RewardEntry>& items) override;
+  void ShowArmyNumLimitUp(int limit) override;
+  void RefreshMonster() override;
+  void LoadMonsterList() override;
+  void ClearMonsterBundleTab() override;
+  // The next-section step (also the chapter-limit window's, after CheckHP).
+  void BtnNextSectionClick();
+  // Moves the idle point to stage 1 of difficulty 1 of chapter k (the limit window).
+  void EnterChapter(int64_t k);
+  void RefreshLevelInfo();
+
+  // ---- the tick and its refreshes ----
+  void TimerUpdate();
+  void SendChangeTimer();
+  void RefreshBossBarInfo();
+  void RefreshBossTime();
+  void RefreshDropInfo();
+  void SetIdleBg();
+  void MoveScene();
+
+  // ---- controls ----
+  void SelectStage(int64_t section);
+  void IsGotoNextChapter();
+  void ClaimDrops();
+  void OpenDiffChooser();
+  void SelectDiff(int64_t d);
+
+  IdleScenery& Scenery() { return *scenery_; }
+  // Whether the idle screen is the base screen in front.
+  bool IdleInFront() const;
+
+ private:
+  // The current stage becomes (c, d, s) with the next-section step's effects;
+  // a stage outside the player's progress is refused with 818.
+  void MoveToStage(int64_t c, int64_t d, int64_t s);
+  void CreateIconChild();
+  void SelIconChild(host::ObjRef icon);
+  void ReSelIcon();
+  void RefreshSelDiff();
+  void RefreshProduce();
+  void BossCountdown(bool animate);
+  void OnChangeTimerReply(const BoundReply& r, const std::string& sent);
+  void OpenBattleTips();
+  void SetBossButton(bool ready);
+  void SetLabel(host::ObjRef w, const std::string& text);
+  std::string StageColumn(std::string_view column) const;
+
+  GameIdlePanel& view_;
+  std::unique_ptr<IdleScenery> scenery_;
+  host::RepeatTimer timer_;
+  host::FrameTicker ticker_;
+};
+
+}  // namespace game
