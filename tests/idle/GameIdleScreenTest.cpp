@@ -114,6 +114,9 @@ TEST_F(IdleTest, TheNextSectionStepStopsAtTheChapterLimitUntilItIsBroken) {
   EXPECT_EQ(d.Tip(), "血量不足，不能进入下章节");
   EXPECT_FALSE(d.Exists("UIRoot/WndBreakChapterPanel"));
   EXPECT_EQ(Point()[CurIdlePonit::WarID].text(), "315");
+  ASSERT_EQ(d.Top(), "StrengthenPanel");
+  ASSERT_TRUE(d.ClickIn("StrengthenPanel", "Btn_Back"));
+  ASSERT_TRUE(d.Reach("GameIdlePanel"));
   // Then it agrees: the squad moves to 4-1 and the device remembers it.
   ASSERT_TRUE(d.Click(W("Anchor_Right/Panel/Btn_NextSection")));
   d.Settle();
