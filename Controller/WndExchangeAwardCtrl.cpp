@@ -208,7 +208,7 @@ void WndExchangeAwardCtrl::Confirm() {
 }
 
 void WndExchangeAwardCtrl::BuyBack(const BoundReply& r, const Sent& sent) {
-  auto root = pvp::ReplyRoot(rt_, r, NetConst::BUY_SHOP, "WndExchangeAwardCtrl.BuyBack");
+  auto root = r.ObjectFor(NetConst::BUY_SHOP, "WndExchangeAwardCtrl.BuyBack");
   auto& scene = HostRef().scene;
   const bool sameDialog = r.ScreenAlive() && scene.IsAlive(sent.dialog) && view_.m_BuyPanelObj == sent.dialog;
   std::string result = root ? pvp::ResultOf(rt_, *root) : "";

@@ -43,17 +43,6 @@ std::optional<double> SecondsSince(Runtime& rt, const std::optional<std::string>
   return span->TotalSeconds();
 }
 
-std::optional<host::JsonNode> ReplyRoot(Runtime& rt, const BoundReply& r, std::string_view id, std::string_view who) {
-  auto& log = rt.Host().log;
-  if (r.Id() != id) {
-    log.Warning(std::string(who) + ": unexpected reply id \"" + std::string(r.Id()) + "\"");
-    return std::nullopt;
-  }
-  auto root = r.Object();
-  if (!root) log.Warning(std::string(who) + ": reply is not a JSON object");
-  return root;
-}
-
 std::string ResultOf(Runtime& rt, const host::JsonNode& root) {
   return rt.Host().json.GetJsonRootString(root, "result").value_or("");
 }
@@ -64,7 +53,7 @@ void ShowResult(Runtime& rt, const std::string& code) {
 
 std::optional<host::JsonNode> Succeeded(Runtime& rt, const BoundReply& r, std::string_view id, std::string_view who,
                                         bool tip) {
-  auto root = ReplyRoot(rt, r, id, who);
+  auto root = r.ObjectFor(id, who);
   if (!root) return std::nullopt;
   const std::string result = ResultOf(rt, *root);
   if (result == "200") return root;

@@ -34,8 +34,6 @@ std::string BandAward(const ExcelManager& excel, std::string_view rank);
 // Seconds from a stored date-time text to the server time now; nothing for
 // an absent, blank or unreadable text.
 std::optional<double> SecondsSince(Runtime& rt, const std::optional<std::string>& start);
-// The reply's JSON object when its id is the expected one (a log line otherwise).
-std::optional<host::JsonNode> ReplyRoot(Runtime& rt, const BoundReply& r, std::string_view id, std::string_view who);
 std::string ResultOf(Runtime& rt, const host::JsonNode& root);
 // The floating tip of a refusal's code (none for an empty code).
 void ShowResult(Runtime& rt, const std::string& code);
