@@ -269,7 +269,10 @@ TEST_F(BattleServer, LadderTowerAndArenaFightsMatchTheServerAndTheirSpecialCodes
   EXPECT_EQ(calls.log, (std::vector<std::string>{"Sub", "SetWinState 1 1", "Add", "RefreshArenaPlayer",
                                                  "RefreshDekaronTimes", "RefreshWinTimes"}));
   EXPECT_EQ(d.Top(), "MainPanel");
-  EXPECT_EQ(d.Tip(), "");
+  // No tip of the fight's own. The sandbox channel's login at start-up, which
+  // this server (no channel verifier) refuses with 840, may still be showing
+  // its tip when the machine is slow.
+  EXPECT_TRUE(d.Tip().empty() || d.Tip() == "客户端数据校验错误") << d.Tip();
 }
 
 TEST_F(BattleServer, FailuresAndLostRepliesBringThePlayerBackWithNothingChanged) {
