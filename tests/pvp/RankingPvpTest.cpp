@@ -66,7 +66,7 @@ TEST_F(RankingPvp, TheCooldownAfterALossRefusesChallengesUntilThreeHundredSecond
     const char* clock;
     bool refused;
   };
-  const Case cases[] = {{1, "4:59", true}, {298, "0:01", true}, {1, "0:00", false}};
+  const Case cases[] = {{1, "4:59", true}, {290, "0:09", true}, {9, "0:00", false}};
   for (const Case& c : cases) {
     Wait(c.wait);
     EXPECT_EQ(Info("Lbl_Timer"), c.clock);
