@@ -54,6 +54,9 @@ server::ServerOptions Options(const std::string& db = "") {
   o.databasePath = db;
   o.seed = 7;
   o.passwordIterations = 1000;
+  // A still clock: an entry's idle counting adds nothing between two entries,
+  // so the replies before and after a restart compare whole.
+  o.clockMillis = [] { return int64_t{1'798'300'000'000}; };
   return o;
 }
 
