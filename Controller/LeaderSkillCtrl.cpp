@@ -154,15 +154,9 @@ bool LeaderSkillCtrl::SendMajorSkill() {
       NetConst::Server_FunName_MajorSkill,
       {{"userID", uid}, {"skill", host::NumberText(relic)}, {"ucid", host::NumberText(ucid)}},
       {obj_, ButtonGuard(kEquipButton, obj_)}, [this, relic, ucid, sent = leader](const BoundReply& r) {
-        if (r.Id() != NetConst::MAJOR_SKILL) return;
-        auto root = r.Object();
-        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "MajorSkill")) return;
+        auto root = Growth::AcceptedReply(rt_, r, NetConst::MAJOR_SKILL, ucid, sent, "MajorSkill");
+        if (!root) return;
         auto& h = rt_.Host();
-        const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-        if (result != NetConst::SERVER_SUCC) {
-          if (r.ScreenAlive()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
-          return;
-        }
         Growth::SetField(*sent, UserMonster::LeaderSkillID, relic);
         if (!r.ScreenAlive() || r.Screen() != obj_) return;
         auto& scene = h.scene;

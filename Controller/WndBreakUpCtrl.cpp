@@ -102,16 +102,10 @@ bool WndBreakUpCtrl::SendBreakUp() {
   return rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_BreakUp, {{"userID", uid}, {"ucid", host::NumberText(ucid)}},
       {obj_, ButtonGuard(kBreakUpButton, obj_)}, [this, ucid, sent](const BoundReply& r) {
-        if (r.Id() != NetConst::BREAK_UP) return;
-        auto root = r.Object();
-        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "BreakUp")) return;
+        auto root = Growth::AcceptedReply(rt_, r, NetConst::BREAK_UP, ucid, sent, "BreakUp");
+        if (!root) return;
         auto& h = rt_.Host();
         auto& d = rt_.Data();
-        const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-        if (result != NetConst::SERVER_SUCC) {
-          if (r.ScreenAlive()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
-          return;
-        }
         d.SetGameItem(Value(WndBreakUpPanel::NeedItem), Value(-WndBreakUpPanel::NeedNum));
         d.SendAnalytics(Value(WndBreakUpPanel::NeedItem), Value(-WndBreakUpPanel::NeedNum), "角色突破");
         MonsterPtr m = Owned(d, ucid);

@@ -101,16 +101,10 @@ bool WndClassUpCtrl::SendCharClassUp() {
   return rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_CharClassUp, {{"userID", uid}, {"ucid", host::NumberText(ucid)}},
       {obj_, ButtonGuard(kClassUpButton, obj_)}, [this, ucid, sent](const BoundReply& r) {
-        if (r.Id() != NetConst::CHAR_CLASS_UP) return;
-        auto root = r.Object();
-        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "CharClassUp")) return;
+        auto root = Growth::AcceptedReply(rt_, r, NetConst::CHAR_CLASS_UP, ucid, sent, "CharClassUp");
+        if (!root) return;
         auto& h = rt_.Host();
         auto& d = rt_.Data();
-        const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-        if (result != NetConst::SERVER_SUCC) {
-          if (r.ScreenAlive()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
-          return;
-        }
         MonsterPtr m = Owned(d, ucid);
         if (!m) {
           h.log.Warning("WndClassUpCtrl: monster " + host::NumberText(ucid) + " is no longer owned");

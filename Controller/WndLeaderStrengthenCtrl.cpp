@@ -142,16 +142,10 @@ bool WndLeaderStrengthenCtrl::SendMajorStrong() {
   return rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_MajorStrong, {{"userID", uid}, {"ucid", host::NumberText(ucid)}},
       {obj_, ButtonGuard(kStrengthenButton, obj_)}, [this, ucid, preOpen, sent](const BoundReply& r) {
-        if (r.Id() != NetConst::MAJOR_STRONG) return;
-        auto root = r.Object();
-        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "MajorStrong")) return;
+        auto root = Growth::AcceptedReply(rt_, r, NetConst::MAJOR_STRONG, ucid, sent, "MajorStrong");
+        if (!root) return;
         auto& h = rt_.Host();
         auto& d = rt_.Data();
-        const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-        if (result != NetConst::SERVER_SUCC) {
-          if (r.ScreenAlive()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
-          return;
-        }
         MonsterPtr mon = Owned(d, ucid);
         if (!mon) {
           h.log.Warning("WndLeaderStrengthenCtrl: leader " + host::NumberText(ucid) + " is no longer owned");

@@ -247,16 +247,9 @@ bool WndStrengthenCtrl::SendWakeUp() {
   return rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_WakeUp, {{"userID", uid}, {"ucid", host::NumberText(ucid)}},
       {obj_, ButtonGuard(kWakeUpButton, obj_)}, [this, ucid, sent](const BoundReply& r) {
-        if (r.Id() != NetConst::WAKE_UP) return;
-        auto root = r.Object();
-        if (!root || !Growth::SameCopy(rt_.Data(), rt_.Host().log, ucid, sent, "WakeUp")) return;
-        auto& h = rt_.Host();
+        auto root = Growth::AcceptedReply(rt_, r, NetConst::WAKE_UP, ucid, sent, "WakeUp");
+        if (!root) return;
         auto& d = rt_.Data();
-        const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-        if (result != NetConst::SERVER_SUCC) {
-          if (r.ScreenAlive()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
-          return;
-        }
         for (size_t i = 0; i < 5; ++i) {
           const int64_t id = Growth::kWakeUpNeedItem[i];
           const double need = static_cast<double>(Growth::kWakeUpNeedNum[i]);

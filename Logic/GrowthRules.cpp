@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "Common/NetConst.h"
 #include "Common/functions.h"
 #include "Logic/ExcelManager.h"
 #include "Logic/GameDataManager.h"
+#include "Logic/GameNetManager.h"
+#include "Logic/Runtime.h"
+#include "Logic/SceneUIManager.h"
+#include "host/Host.h"
 #include "host/Log.h"
 #include "host/NumberText.h"
 
@@ -116,6 +121,17 @@ void SpendItems(GameDataManager& data, const CostList& c, std::string_view reaso
     data.SetGameItem(Value(c.ids[i]), Value(-n));
     data.SendAnalytics(Value(c.ids[i]), Value(-n), reason);
   }
+}
+
+std::optional<host::JsonNode> AcceptedReply(Runtime& rt, const BoundReply& r, std::string_view messageId,
+                                            int64_t ucid, const MonsterPtr& sent, std::string_view function) {
+  if (r.Id() != messageId) return std::nullopt;
+  auto root = r.Object();
+  if (!root || !SameCopy(rt.Data(), rt.Host().log, ucid, sent, function)) return std::nullopt;
+  const std::string result = rt.Host().json.GetJsonRootString(*root, "result").value_or("");
+  if (result == NetConst::SERVER_SUCC) return root;
+  if (r.ScreenAlive()) rt.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
+  return std::nullopt;
 }
 
 }  // namespace game::Growth

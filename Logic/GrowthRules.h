@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Logic/PlayerRecords.h"
+#include "host/native/JsonNode.h"
 
 namespace host {
 class Log;
@@ -16,8 +17,10 @@ class Log;
 
 namespace game {
 
+class BoundReply;
 class ExcelManager;
 class GameDataManager;
+class Runtime;
 
 namespace Growth {
 
@@ -46,6 +49,11 @@ void SetField(UserMonster& m, size_t field, int64_t value);
 // server did, so such a reply changes nothing (one log line).
 bool SameCopy(const GameDataManager& data, host::Log& log, int64_t ucid, const MonsterPtr& sent,
               std::string_view function);
+// The first steps of a growth reply: the expected message id, a JSON object,
+// the monster's record still the one sent (SameCopy), then "200"; a refusal
+// shows its tip while the sender is alive. The object only for a "200".
+std::optional<host::JsonNode> AcceptedReply(Runtime& rt, const BoundReply& r, std::string_view messageId,
+                                            int64_t ucid, const MonsterPtr& sent, std::string_view function);
 
 // A cost row: item ids and their counts as the table writes them (";" lists,
 // empty fields dropped). A count may be missing or not a number.
