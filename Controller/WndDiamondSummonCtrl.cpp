@@ -77,17 +77,8 @@ bool WndDiamondSummonCtrl::SendGetToyEgg() {
 
 void WndDiamondSummonCtrl::SendGetToyEggOk(const BoundReply& r, int times) {
   auto& h = HostRef();
-  if (r.Id() != NetConst::GET_EGG) return;
-  auto root = r.Object();
-  if (!root) {
-    h.log.Warning("WndDiamondSummonCtrl.SendGetToyEggOk: the reply is not a JSON object");
-    return;
-  }
-  const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-  if (result != "200") {
-    if (r.ScreenAlive()) rt_.Get<SceneUIManager>().ShowMsgInfo(ExcelId(result));
-    return;
-  }
+  auto root = SucceededReply(rt_, r, NetConst::GET_EGG, "WndDiamondSummonCtrl.SendGetToyEggOk");
+  if (!root) return;
   auto& data = rt_.Data();
   const int price = PriceOf(times);
   if (auto user = data.UserData()) data.SetDiamond(Value((*user)[UserGameData::Diamond].num() - price));
