@@ -35,9 +35,11 @@ TEST_F(ArenaPvp, OpeningAsksForAPeriodOnlyWhenNoneIsStoredOrTheStoredOneHasLapse
   const Case cases[] = {{std::nullopt, true}, {0, false}, {7199, false}, {7200, false}, {7201, true}, {86400, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storedAgo ? std::to_string(*c.storedAgo) + " s ago" : "nothing stored");
+    // Stored once the entry has settled, so that no frame awaiting a reply
+    // moves the clock between the store and the arena's opening.
+    Open(game::CtrlName::PvpMain);
     Save().SaveArenaPvpTime("");
     if (c.storedAgo) StorePeriod(*c.storedAgo);
-    Open(game::CtrlName::PvpMain);
     d.Server().ClearRequests();
     Open(game::CtrlName::ArenaPvp);
     EXPECT_EQ(Sent("InPVPWar"), c.asks ? 1 : 0);
