@@ -3,7 +3,9 @@
 
 #include <optional>
 
+#include "Logic/ExcelManager.h"
 #include "Logic/TowerRules.h"
+#include "host/Log.h"
 
 namespace {
 
@@ -96,6 +98,28 @@ TEST(TowerRecord, FieldsAreTakenByPositionAndSentWithoutBlanks) {
   EXPECT_EQ(game::TowerInfoText(*shifted), "7;3;2;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0");
   EXPECT_EQ(game::ExploreCost(3, false), 4);
   EXPECT_EQ(game::ExploreCost(2, true), 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TowerContractPrice, TheFirstFloorListingTheMonsterSetsThePriceAndAnUnlistedOneHasNone) {
+  host::Log log;
+  game::ExcelManager tables(KO_DATA_ROOT, log);
+  ASSERT_TRUE(tables.Load());
+  struct Case {
+    const char* what;
+    int64_t monster;
+    std::optional<int64_t> price;
+  };
+  const Case cases[] = {
+      {"floor 1", 10214, 15},
+      {"the last floor", 10036, 60000},
+      {"listed by no floor", 10001, std::nullopt},
+      {"a challenge id is no monster", 101, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::ContractPrice(tables, c.monster), c.price) << c.what;
 }
 
 }  // namespace
