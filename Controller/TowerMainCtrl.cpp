@@ -18,6 +18,7 @@
 #include "Logic/TowerRules.h"
 #include "Logic/TowerWindows.h"
 #include "View/BattlePanel.h"
+#include "View/SelFloorPanel.h"
 #include "View/TowerMainPanel.h"
 #include "host/Host.h"
 #include "host/NumberText.h"
@@ -493,6 +494,9 @@ void TowerMainCtrl::OnClick(host::ObjRef widget) {
   auto sound = [&] { rt_.Get<AudioManager>().PlayAudio("ui_button", widget); };
   if (name == "Sp_CurTowerFloorBg") {
     OpenWindow(CtrlName::SelFloor);
+    auto& picker = rt_.Get<SelFloorPanel>();
+    picker.SetAchieveFloor(view_.Field(TowerInfo::achieveFloor));
+    picker.SetCurSelFloor(view_.CurSelFloor);
   } else if (name == "Btn_BuyBeastEater") {
     sound();
     ui.ShowBuyItem(Item_SoulSpeeder, [this](const ExcelId& id, int64_t n) {
@@ -517,7 +521,8 @@ void TowerMainCtrl::OnClick(host::ObjRef widget) {
   } else if (name.rfind(kCardPrefix, 0) == 0) {
     SendEvent(static_cast<int>(Value(name.substr(kCardPrefix.size())).i64()));
   } else if (name == "Btn_Reset") {
-    h.log.Info("TowerMainCtrl: the tower reset is not built; nothing happens");
+    ui.ShowMessageBox("重置魔塔", "点击确认进行重置魔塔，重置后魔王幻影及所有魂晶都将清零，并且楼层将会重置至1层。",
+                      [this](const host::HostValue&) { SendTowerReset(); });
   } else if (name == "Btn_TowerBackage") {
     OpenWindow(CtrlName::WndPackage);
   } else if (name == "Toggle_IsTen") {
@@ -703,6 +708,42 @@ void TowerMainCtrl::SendTowerExploreOk(const BoundReply& r, bool ten, int64_t fi
             {host::NumberText(view_.Field(TowerInfo::fiendLv)), host::NumberText(event),
              host::NumberText(fiendsBefore + 1), data.GetValue(GameAttributeName::UserName).text()},
             1);
+}
+
+// ---------------------------------------------------------------- reset
+
+bool TowerMainCtrl::SendTowerReset() {
+  const std::string uid = rt_.Data().GetValue(GameAttributeName::UserID).text();
+  return rt_.Get<GameNetManager>().Request(NetConst::Server_FunName_TowerReset, {{"userID", uid}},
+                                           {obj_, ButtonGuard("TowerMain.Btn_Reset", obj_)},
+                                           [this](const BoundReply& r) { SendTowerResetOk(r); });
+}
+
+void TowerMainCtrl::SendTowerResetOk(const BoundReply& r) {
+  // The climb the server reset is reloaded by a screen built anew.
+  if (!ReplyOk(r, NetConst::TOWER_RESET, "TowerMainCtrl.SendTowerResetOk") || !r.ScreenAlive()) return;
+  Analytics("重置楼层",
+            {HostRef().game.GetServerTime().Text(), host::NumberText(view_.Field(TowerInfo::fiendLv)),
+             host::NumberText(view_.Field(TowerInfo::fiendNum)), host::NumberText(rt_.Data().GetAllBattlePower()),
+             host::NumberText(view_.Field(TowerInfo::achieveFloor)),
+             rt_.Data().GetValue(GameAttributeName::UserName).text()},
+            3);
+  ResetClimb();
+  RefreshEvent();
+  ShowCurFloor();
+  ShowTowerProgress();
+}
+
+void TowerMainCtrl::ResetClimb() {
+  // The highest floor ever reached, the speeders, the vouchers and the
+  // stamina stay; the climb itself starts over.
+  for (size_t f : {TowerInfo::fiendLv, TowerInfo::currentFloor, TowerInfo::achieveFloor}) view_.SetField(f, 1);
+  for (size_t f : {TowerInfo::fiendNum, TowerInfo::progress, TowerInfo::redSoul, TowerInfo::purpleSoul,
+                   TowerInfo::greenSoul, TowerInfo::yellowSoul, TowerInfo::diamondSoul, TowerInfo::titanSoul,
+                   TowerInfo::collectSoul, TowerInfo::collectStart, TowerInfo::eventID, TowerInfo::eventTimeStart})
+    view_.SetField(f, 0);
+  view_.CurSelFloor = 1;
+  view_.EventTime = 0;
 }
 
 // ---------------------------------------------------------------- souls

@@ -51,6 +51,8 @@ class TowerMainCtrl : public ScreenController, public BattleTowerHooks {
   bool SendTowerMine(int64_t soulId);
   bool SendTowerGetSoul(int type);
   void MsgFiendFightBack();
+  // The reset after its confirmation: the climb starts again from floor 1.
+  bool SendTowerReset();
   void BuySoulSpeederBack(int64_t itemId, int64_t amount);
   void BuyTowerVoucherBack(int64_t itemId, int64_t amount);
   // The gain strip for one item (a routine; blocks the screen for 1.2 s).
@@ -96,6 +98,8 @@ class TowerMainCtrl : public ScreenController, public BattleTowerHooks {
   void SendTowerExploreOk(const BoundReply& r, bool ten, int64_t fiendsBefore);
   void SendTowerMineOk(const BoundReply& r, int64_t soulId);
   void SendTowerGetSoulOk(const BoundReply& r, int64_t soulId, int64_t speeders);
+  void SendTowerResetOk(const BoundReply& r);
+  void ResetClimb();
   void Analytics(std::string_view event, std::vector<std::string> values, int keySet);
   bool ReplyOk(const BoundReply& r, std::string_view id, std::string_view callback);
   void AddStripRow(const StripRow& row);

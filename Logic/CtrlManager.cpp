@@ -27,6 +27,7 @@
 #include "Controller/RankingPvpCtrl.h"
 #include "Controller/RegNickNameCtrl.h"
 #include "Controller/RegisterCtrl.h"
+#include "Controller/SelFloorCtrl.h"
 #include "Controller/SelLevelCtrl.h"
 #include "Controller/SelMonsterCtrl.h"
 #include "Controller/SelServerCtrl.h"
@@ -60,6 +61,7 @@
 #include "Controller/WndPackageExpandCtrl.h"
 #include "Controller/WndSettingCtrl.h"
 #include "Controller/WndSummonListCtrl.h"
+#include "Controller/WndTowerEventCtrl.h"
 #include "Controller/WndStrengthenCtrl.h"
 #include "Controller/WndRankingPvpRuleCtrl.h"
 #include "Controller/WndSettingCtrl.h"
@@ -139,6 +141,8 @@ const Factory kFactories[] = {
     {CtrlName::WndMonthCard, &Make<WndMonthCardCtrl>},
     {CtrlName::WndFirstCharge, &Make<WndFirstChargeCtrl>},
     {CtrlName::TowerMain, &Make<TowerMainCtrl>},
+    {CtrlName::WndTowerEvent, &Make<WndTowerEventCtrl>},
+    {CtrlName::SelFloor, &Make<SelFloorCtrl>},
     {CtrlName::Shop, &Make<ShopCtrl>},
     {CtrlName::BlackShop, &Make<BlackShopCtrl>},
     {CtrlName::GameIdle, &Make<GameIdleCtrl>},

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Common/functions.h"
+#include "Logic/ExcelManager.h"
+#include "host/NumberText.h"
 
 namespace game {
 
@@ -20,6 +22,15 @@ std::string TowerInfoText(const TowerInfo& t) {
     out += v.empty() ? "0" : v;
   }
   return out;
+}
+
+std::optional<int64_t> ContractPrice(const ExcelManager& tables, int64_t monsterId) {
+  for (const ExcelRow* row : tables.GetExcel_Tower_ClimbList()) {
+    // The whole cell as one number: a cell listing several ids matches none of them.
+    const auto listed = host::ParseInt64(Trim(row->Get("ExchangeMonster").value_or("")));
+    if (listed && *listed == monsterId) return static_cast<int64_t>(row->Number("ExchangeSoul"));
+  }
+  return std::nullopt;
 }
 
 std::optional<size_t> SoulField(int kind) {

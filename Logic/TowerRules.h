@@ -15,6 +15,8 @@
 
 namespace game {
 
+class ExcelManager;
+
 // The tower record: "tower" of TowerIn, "climb" of TowerExplore.
 struct TowerInfo : FieldRecord<TowerStruct::kFields> {
   enum : size_t {
@@ -55,6 +57,10 @@ int DevilKind(int64_t eventId);
 // A devil challenge id (a row of the tower fight table).
 inline bool IsDevilChallenge(int64_t eventId) { return eventId >= 1 && eventId <= 199; }
 inline bool IsDevilContract(int64_t eventId) { return eventId > 10000; }
+// Soul stones of a devil contract for the monster: the ExchangeSoul of the
+// first floor, in Id order, whose ExchangeMonster is that one id; nothing
+// when no floor lists it alone.
+std::optional<int64_t> ContractPrice(const ExcelManager& tables, int64_t monsterId);
 // Stamina an explore costs: one plus one per fiend phantom present, ten times that for a ten-explore.
 inline int64_t ExploreCost(int64_t fiendNum, bool ten) { return (ten ? 10 : 1) * (fiendNum + 1); }
 // Tower stones 4001 to 4005, the only finds a single explore adds to the items.

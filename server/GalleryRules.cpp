@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "server/StateEdits.h"
+
 namespace server {
 
 bool RecordGallerySpecies(Json& state, std::string_view monsterId) {
@@ -25,6 +27,20 @@ bool RecordGallerySpecies(Json& state, std::string_view monsterId) {
   list += monsterId;
   g = list;
   return true;
+}
+
+std::string AddNewMonster(Json& state, std::string_view species) {
+  Json& roles = state["role"];
+  if (!roles.is_array()) roles = Json::array();
+  int64_t top = 0;
+  for (const Json& rec : roles) {
+    const auto f = Split(TextOf(rec), ';');
+    if (!f.empty()) top = std::max<int64_t>(top, WholeNumber(f[0]).value_or(0));
+  }
+  const std::string record = std::to_string(top + 1) + ";" + std::string(species) + ";1;1;0;1;0;0;0;0;0;0;0";
+  roles.push_back(record);
+  RecordGallerySpecies(state, species);
+  return record;
 }
 
 }  // namespace server

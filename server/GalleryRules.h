@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "server/SectionHandlers.h"
@@ -15,5 +16,10 @@ namespace server {
 // species). False when it was already there, or the id is not a whole
 // number, or the state holds a "gallery" that is not text (left untouched).
 bool RecordGallerySpecies(Json& state, std::string_view monsterId);
+
+// A fresh monster of the species (level 1, class 1, untouched) with the next
+// free UCID, added to the state's "role" list and recorded in the gallery;
+// returns its record text.
+std::string AddNewMonster(Json& state, std::string_view species);
 
 }  // namespace server

@@ -42,7 +42,7 @@ void SettleStamina(TowerProgress& t, int64_t limit, int64_t now) {
   t.vitMark = t.vit >= limit ? now : t.vitMark + k * game::ADDVITTIME;
 }
 
-void SeedFromPrepared(TowerProgress& t, Json& state) {
+void SeedFromPrepared(TowerProgress& t, Json& state, int64_t now) {
   auto it = state.find("tower");
   if (it == state.end()) return;
   auto r = game::GetTowerInfo(TextOf(*it));
@@ -56,6 +56,9 @@ void SeedFromPrepared(TowerProgress& t, Json& state) {
   for (size_t i = 0; i < 6; ++i) t.souls[i] = f(game::TowerInfo::redSoul + i, 0);
   t.soulSpeeder = f(game::TowerInfo::soulSpeeder, 0);
   t.voucher = f(game::TowerInfo::ClimbTowerVoucher, 0);
+  // A prepared devil event starts its time on the first visit.
+  t.eventID = f(game::TowerInfo::eventID, 0);
+  t.eventTimeStart = t.eventID > 0 ? now : 0;
   state.erase(it);
 }
 
@@ -233,7 +236,7 @@ Reply TowerGetSoul(const Request& r, ServerState& s, TowerServer& ts) {
 void SettleTower(TowerProgress& t, Json& state, int64_t now) {
   const int64_t limit = static_cast<int64_t>(GameValue(state, kVitLimit));
   if (t.vit < 0) {
-    SeedFromPrepared(t, state);
+    SeedFromPrepared(t, state, now);
     t.vit = limit;
     t.vitMark = now;
   }

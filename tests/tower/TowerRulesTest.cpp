@@ -1,9 +1,16 @@
 // The tower screen's one-second steps and its record, as tables of cases.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "Logic/ExcelManager.h"
 #include "Logic/TowerRules.h"
+#include "host/Log.h"
 
 namespace {
 
@@ -96,6 +103,54 @@ TEST(TowerRecord, FieldsAreTakenByPositionAndSentWithoutBlanks) {
   EXPECT_EQ(game::TowerInfoText(*shifted), "7;3;2;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0");
   EXPECT_EQ(game::ExploreCost(3, false), 4);
   EXPECT_EQ(game::ExploreCost(2, true), 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TowerContractPrice, TheFirstFloorListingTheMonsterSetsThePriceAndAnUnlistedOneHasNone) {
+  host::Log log;
+  game::ExcelManager tables(KO_DATA_ROOT, log);
+  ASSERT_TRUE(tables.Load());
+  struct Case {
+    const char* what;
+    int64_t monster;
+    std::optional<int64_t> price;
+  };
+  const Case cases[] = {
+      {"floor 1", 10214, 15},
+      {"the last floor", 10036, 60000},
+      {"listed by no floor", 10001, std::nullopt},
+      {"a challenge id is no monster", 101, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::ContractPrice(tables, c.monster), c.price) << c.what;
+}
+
+// Floors in numeric Id order decide between two floors listing one monster,
+// and a cell listing two ids matches neither.
+TEST(TowerContractPrice, FloorsAreWalkedInNumericIdOrderAndAListOfIdsMatchesNothing) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("ko-contract-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "Excel");
+  for (const auto& f : fs::directory_iterator(fs::path(KO_DATA_ROOT) / "Excel"))
+    fs::copy_file(f.path(), root / "Excel" / f.path().filename());
+  {
+    std::ofstream climb(root / "Excel" / "Excel_Tower_Climb.jsonl", std::ios::trunc);
+    // "10" comes before "2" as text, after it as a number.
+    climb << R"({"Id":"10","Ceiling":"20","ExchangeMonster":"10214","ExchangeSoul":"999"})" << "\n"
+          << R"({"Id":"1","Ceiling":"20","ExchangeMonster":"10113;10128","ExchangeSoul":"5"})" << "\n"
+          << R"({"Id":"2","Ceiling":"20","ExchangeMonster":"10214","ExchangeSoul":"50"})" << "\n"
+          << R"({"Id":"3","Ceiling":"20","ExchangeMonster":"10128","ExchangeSoul":"70"})" << "\n";
+  }
+  host::Log log;
+  game::ExcelManager tables(root.string(), log);
+  ASSERT_TRUE(tables.Load());
+  EXPECT_EQ(game::ContractPrice(tables, 10214), 50);
+  EXPECT_EQ(game::ContractPrice(tables, 10113), std::nullopt);
+  EXPECT_EQ(game::ContractPrice(tables, 10128), 70);
+  fs::remove_all(root);
 }
 
 }  // namespace

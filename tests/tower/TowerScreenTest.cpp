@@ -56,11 +56,14 @@ TEST_F(TowerScreen, OpeningDrawsTheClimbTheServerKeeps) {
   EXPECT_EQ(d.Label(Card(1, "Lbl_NumText/Lbl_Num")), "1");
   EXPECT_EQ(d.Label(Card(1, "Sp_EventTimeBg/Lbl_Time")), "消耗体力+1");
   EXPECT_TRUE(d.Active(W("Lbl_VitRule")));
-  // One red soul deposit; the other soul cards and the devil card lie face down.
+  // One red soul deposit; the other soul cards lie face down, and the devil
+  // card shows the waiting contract.
   EXPECT_EQ(d.Label(Card(2, "Lbl_EventName")), "顺从之魂");
   EXPECT_FALSE(d.Active(Card(2, "Sp_CardBack")));
   for (int k = 3; k <= 7; ++k) EXPECT_TRUE(d.Active(Card(k, "Sp_CardBack"))) << k;
-  EXPECT_FALSE(d.FindIn("TowerMainPanel", "Sp_CardEvent_0").IsNull());
+  ASSERT_FALSE(d.FindIn("TowerMainPanel", "Sp_CardEvent_9").IsNull());
+  EXPECT_FALSE(d.Active(Card(9, "Sp_CardBack")));
+  EXPECT_EQ(d.Label(Card(9, "Lbl_EventName")), "恶魔契约");
   // Full stamina: the clock does not count.
   Wait(3);
   EXPECT_EQ(Panel().CurVit, 100);

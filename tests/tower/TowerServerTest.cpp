@@ -10,7 +10,9 @@
 
 #include "Logic/TowerRules.h"
 #include "server/GameServer.h"
+#include "server/PlayerStates.h"
 #include "server/SectionHandlers.h"
+#include "server/StateEdits.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace {
@@ -177,6 +179,80 @@ TEST_F(TowerServer, TheClimbSurvivesARestart) {
   Connect();
   EXPECT_EQ(In()["tower"], before);
   EXPECT_EQ(In()["vit"], vit);
+}
+
+}  // namespace
+
+namespace {
+
+using TowerEventServer = TowerServer;
+
+TEST_F(TowerEventServer, ANewEventMustBeOneTheTowerOffersAndStartsItsFullTime) {
+  struct Case {
+    const char* what;
+    std::string event, result;
+    int64_t kept;
+  };
+  const Case cases[] = {
+      {"a challenge with its fight row", "101", "200", 101},
+      {"a contract some floor prices", "10214", "200", 10214},
+      {"a contract no floor lists", "10001", "801", 10214},
+      {"neither a challenge nor a contract", "500", "801", 10214},
+      {"no number", "abc", "801", 10214},
+  };
+  for (const Case& c : cases) {
+    Wait(10);
+    EXPECT_EQ(Result(Call("TowerEvent", "&event=" + c.event)), c.result) << c.what;
+    EXPECT_EQ((*Record())[game::TowerInfo::eventID].i64(), c.kept) << c.what;
+  }
+  // The last accepted one started when it was accepted, not when the first did.
+  EXPECT_EQ(In()["evtt"], 30);
+}
+
+TEST_F(TowerEventServer, AContractIsBoughtOnceForItsPriceInSoulStones) {
+  auto souls = [&](int64_t n) {
+    srv->WithState([&](server::ServerState& s) {
+      server::SetGameValue(*s.Sections().Find(uid, 1), server::kSoulNum, static_cast<double>(n));
+      return 0;
+    });
+  };
+  EXPECT_EQ(Result(Call("TowerEventBuy")), "801");  // no contract waiting
+  ASSERT_EQ(Result(Call("TowerEvent", "&event=10214")), "200");
+  souls(14);
+  EXPECT_EQ(Result(Call("TowerEventBuy")), "821");
+  souls(15);
+  const std::string reply = Call("TowerEventBuy");
+  ASSERT_EQ(Result(reply), "200");
+  EXPECT_EQ(Json::parse(reply.substr(reply.find('|') + 1))["role"], "2;10214;1;1;0;1;0;0;0;0;0;0;0");
+  srv->WithState([&](server::ServerState& s) {
+    const Json& state = *s.Sections().Find(uid, 1);
+    EXPECT_EQ(server::GameValue(state, server::kSoulNum), 0);
+    EXPECT_EQ(state["role"].size(), 2u);
+    EXPECT_NE(state.value("gallery", "").find("10214"), std::string::npos);
+    return 0;
+  });
+  EXPECT_EQ((*Record())[game::TowerInfo::eventID].i64(), 0);
+  souls(100);
+  EXPECT_EQ(Result(Call("TowerEventBuy")), "801");  // a repeat finds the contract gone
+}
+
+TEST_F(TowerEventServer, AResetStartsTheClimbOverAndKeepsTheHighestFloorSpeedersVouchersAndStamina) {
+  srv->WithState([&](server::ServerState& s) {
+    server::TowerProgress& t = Climb(s);
+    t.fiendLv = 5, t.fiendNum = 3, t.maxFloor = 10, t.currentFloor = 6, t.achieveFloor = 7, t.progress = 40;
+    t.souls = {1, 2, 3, 4, 5, 6};
+    t.collectSoul = 4008, t.collectStart = clock->load() / 1000;
+    t.eventID = 101, t.eventTimeStart = clock->load() / 1000;
+    t.soulSpeeder = 7, t.voucher = 2, t.vit = 40, t.vitMark = clock->load() / 1000;
+    return 0;
+  });
+  ASSERT_EQ(Result(Call("TowerReset")), "200");
+  EXPECT_EQ(In()["tower"], std::to_string(uid) + ";1;0;10;1;1;0;0;0;0;0;0;0;0;0;0;0;7;2");
+  EXPECT_EQ(In()["vit"], 40);
+  srv->WithState([&](server::ServerState& s) {
+    EXPECT_EQ(s.Sections().Find(uid, 1)->at("stone").value("4008", 0), 0);  // the collection is not granted
+    return 0;
+  });
 }
 
 }  // namespace

@@ -117,8 +117,8 @@ const std::vector<Sound>& Sounds() {
       {"WndTowerExplorePanel", "Anchor_Center/Panel/Sp_Bg/Btn_Ok", kOk, "确定"},
       {"WndExploreResultPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Ok", kOk, "确定"},
       {"SelFloorPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
-      {"WndTowerEventPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Dekaron", kOk, "挑战恶魔"},
-      {"WndTowerEventPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},
+      {"WndTowerEventPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Ture", kOk, "挑战恶魔"},
+      {"WndTowerEventPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Cancel", kNo, "关闭"},
       // 73-78: PvP.
       {"PvpMainPanel", "Anchor_Center/Panel/Btn_RankingPvp", kOk, "排名赛"},
       {"PvpMainPanel", "Anchor_Center/Panel/Btn_ArenaPvp", kOk, "竞技场"},
