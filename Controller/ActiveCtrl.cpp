@@ -36,6 +36,10 @@ constexpr int64_t kGiftCodeSlots = 5;
 // What of the tier list shows above the bottom bar.
 constexpr double kVisibleHeight = 640;
 
+// A table cell as text ("" when absent) and as a whole number (0 when absent).
+std::string Str(std::optional<std::string_view> v) { return std::string(v.value_or("")); }
+int64_t Whole(std::optional<std::string_view> v) { return static_cast<int64_t>(game::ReadNumber(v.value_or(""))); }
+
 std::string Cell(const ExcelRow& row, std::string_view column) { return std::string(row.Get(column).value_or("")); }
 
 std::string Quality(int64_t q) { return "Common_Quality_" + host::NumberText(std::clamp<int64_t>(q, 1, 5)); }
@@ -198,11 +202,11 @@ void ActiveCtrl::AddIcons(host::ObjRef prize, const std::string& reward, const s
   const std::vector<std::string> nums = FormatTab(counts, ';');
   auto monsterIcon = [&](host::ObjRef icon, const ExcelId& m) {
     if (auto* sp = scene.Get<host::Sprite>(scene.FindChild(icon, "Sprite")))
-      sp->spriteName = x.GetExcel_role(m, "MonsterIcon").text();
-    if (auto* own = scene.Get<host::Sprite>(icon)) own->spriteName = Quality(x.GetExcel_role(m, "Quality").i64());
+      sp->spriteName = Str(x.GetExcel_role(m, "MonsterIcon"));
+    if (auto* own = scene.Get<host::Sprite>(icon)) own->spriteName = Quality(Whole(x.GetExcel_role(m, "Quality")));
     if (auto* f = scene.Get<host::Sprite>(scene.FindChild(icon, "SpriteFlash")))
-      f->spriteName = x.GetExcel_role(m, "MonsterFlash").text() == "1" ? "Common_FlashStar" : "";
-    scene.SetActive(scene.FindChild(icon, "JI"), x.GetExcel_role(m, "Evolution").text() == "1");
+      f->spriteName = Str(x.GetExcel_role(m, "MonsterFlash")) == "1" ? "Common_FlashStar" : "";
+    scene.SetActive(scene.FindChild(icon, "JI"), Str(x.GetExcel_role(m, "Evolution")) == "1");
   };
   for (size_t i = 0; i < ids.size(); ++i) {
     const std::string& id = ids[i];
@@ -213,20 +217,20 @@ void ActiveCtrl::AddIcons(host::ObjRef prize, const std::string& reward, const s
     if (r >= kMonsterScrollFirst && r <= kMonsterScrollLast) {
       // The scroll names one library of one monster: show that monster, with the scroll's tooltip.
       icon = scene.Clone(view_.Gift_Role, prize);
-      const std::string library = x.GetExcel_Reel(ExcelId(id), "Library").text();
-      monsterIcon(icon, ExcelId(x.GetExcel_Gacha_Library(ExcelId(library), "stock").text()));
+      const std::string library = Str(x.GetExcel_Reel(ExcelId(id), "Library"));
+      monsterIcon(icon, ExcelId(Str(x.GetExcel_Gacha_Library(ExcelId(library), "stock"))));
       scene.SetName(icon, "Gift_Item_" + id);
       ListenPress(icon);
     } else if (r < kMonsterIds) {
       icon = scene.Clone(view_.Gift_Item, prize);
-      const std::string sprite = x.GetExcel_GameProp(ExcelId(id), "ItemIcon").text();
+      const std::string sprite = Str(x.GetExcel_GameProp(ExcelId(id), "ItemIcon"));
       if (auto* sp = scene.Get<host::Sprite>(scene.FindChild(icon, "Sprite"))) {
         sp->spriteName = sprite;
         const auto f = FormatTab(sprite, '_');
         const double n = f.size() > 1 ? ReadNumber(f[1]) : 0;
         if (n >= 3001 && n <= 3005) sp->width = sp->height = 64;
       }
-      if (auto* own = scene.Get<host::Sprite>(icon)) own->spriteName = Quality(x.GetExcel_GameProp(ExcelId(id), "ItemRank").i64());
+      if (auto* own = scene.Get<host::Sprite>(icon)) own->spriteName = Quality(Whole(x.GetExcel_GameProp(ExcelId(id), "ItemRank")));
       scene.SetName(icon, "Gift_Item_" + id);
       ListenPress(icon);
     } else {
@@ -281,9 +285,9 @@ void ActiveCtrl::createItems() {
   const int type = static_cast<int>(ReadNumber(t));
   const ActivityIn& rec = view_.Record();
   const std::optional<int64_t> p = ActivityCounter(rec, Context(), type);
-  const std::string details = x.GetExcel_ActivityInfo(key, "ConditionDetails").text();
-  SetTexts(x.GetExcel_ActivityInfo(key, "Title").text(), x.GetExcel_ActivityInfo(key, "Describe").text(),
-           setTimestr(x.GetExcel_ActivityInfo(key, "Type").text()));
+  const std::string details = Str(x.GetExcel_ActivityInfo(key, "ConditionDetails"));
+  SetTexts(Str(x.GetExcel_ActivityInfo(key, "Title")), Str(x.GetExcel_ActivityInfo(key, "Describe")),
+           setTimestr(Str(x.GetExcel_ActivityInfo(key, "Type"))));
   const ExcelRowList tiers = x.GetExcel_ActivityByType(t);
   size_t k = 0;
   for (const ExcelRow* tier : tiers) {
@@ -308,7 +312,7 @@ void ActiveCtrl::createItems() {
     AddRow(*tier, k, caption, p, rec.ActivityClaimed(id), type == 9, "Btn_", progress);
     if (auto* sp = HostRef().scene.Get<host::Sprite>(
             HostRef().scene.FindChild(view_.Grid_ExChange_Item, std::string(kRowPrefix) + id + "/TitleBack/TitlePic")))
-      sp->spriteName = x.GetExcel_ActivityInfo(key, "ConditionIcon").text();
+      sp->spriteName = Str(x.GetExcel_ActivityInfo(key, "ConditionIcon"));
   }
   FinishList(tiers.size());
 }
@@ -321,12 +325,12 @@ void ActiveCtrl::createItems_char() {
   std::optional<int64_t> p = 0;
   if (c == "1") p = host::ParseInt64(rec.dayAmount);
   else if (c == "2") p = host::ParseInt64(rec.otherAmount);
-  const std::string details = x.GetExcel_Act_Charge_conf(key, "ConditionDetails").text();
-  SetTexts(details, x.GetExcel_Act_Charge_conf(key, "comments").text(),
-           GetDataStr(x.GetExcel_Act_Charge_conf(key, "StartDate").text()) + "-" +
-               GetDataStr(x.GetExcel_Act_Charge_conf(key, "EndDate").text()));
-  const ExcelRowList tiers = x.GetExcel_Act_charge_libByType(x.GetExcel_Act_Charge_conf(key, "libID").text());
-  const std::string icon = x.GetExcel_Act_Charge_conf(key, "ConditionIcon").text();
+  const std::string details = Str(x.GetExcel_Act_Charge_conf(key, "ConditionDetails"));
+  SetTexts(details, Str(x.GetExcel_Act_Charge_conf(key, "comments")),
+           GetDataStr(Str(x.GetExcel_Act_Charge_conf(key, "StartDate"))) + "-" +
+               GetDataStr(Str(x.GetExcel_Act_Charge_conf(key, "EndDate"))));
+  const ExcelRowList tiers = x.GetExcel_Act_charge_libByType(Str(x.GetExcel_Act_Charge_conf(key, "libID")));
+  const std::string icon = Str(x.GetExcel_Act_Charge_conf(key, "ConditionIcon"));
   size_t k = 0;
   for (const ExcelRow* tier : tiers) {
     ++k;
@@ -443,9 +447,9 @@ void ActiveCtrl::PressTier(host::ObjRef widget, bool charge, size_t k) {
   c.tier = rowName.substr(kRowPrefix.size());
   ExcelRowList tiers;
   if (charge)
-    tiers = x.GetExcel_Act_charge_libByType(x.GetExcel_Act_Charge_conf(ExcelId(c.tab), "libID").text());
+    tiers = x.GetExcel_Act_charge_libByType(Str(x.GetExcel_Act_Charge_conf(ExcelId(c.tab), "libID")));
   else
-    tiers = x.GetExcel_ActivityByType(x.GetExcel_Activity(ExcelId(c.tier), "ActivityType").text());
+    tiers = x.GetExcel_ActivityByType(Str(x.GetExcel_Activity(ExcelId(c.tier), "ActivityType")));
   if (k > tiers.size()) return;
   const ExcelRow& tier = *tiers[k - 1];
   const std::vector<std::string> ids = FormatTab(Cell(tier, "Reward"), ';');
@@ -455,7 +459,7 @@ void ActiveCtrl::PressTier(host::ObjRef widget, bool charge, size_t k) {
   double need = 0;
   for (size_t i = 0; i < ids.size(); ++i) {
     const double id = ReadNumber(ids[i]);
-    if (id < kMonsterIds && x.GetExcel_GameProp(ExcelId(ids[i]), "Group").text() == "1") {
+    if (id < kMonsterIds && Str(x.GetExcel_GameProp(ExcelId(ids[i]), "Group")) == "1") {
       need += ReadNumber(i < nums.size() ? nums[i] : "0");
     } else if (id > kMonsterIds) {
       const auto roster = data.Monsters();
@@ -470,11 +474,14 @@ void ActiveCtrl::PressTier(host::ObjRef widget, bool charge, size_t k) {
     return;
   }
   const std::string uid = data.GetValue(GameAttributeName::UserID).text();
-  std::vector<std::pair<std::string, std::string>> params = {{"userID", uid}, {"actID", c.tier}};
-  if (charge) params.emplace_back("actType", c.tab);
-  rt_.Get<GameNetManager>().Request(
-      charge ? NetConst::Server_FunName_ActivityCharge : NetConst::Server_FunName_GetActivityGift, params,
-      {obj_, ButtonGuard(rowName, obj_)}, [this, c](const BoundReply& r) { GetGiftBack(r, c); });
+  auto& net = rt_.Get<GameNetManager>();
+  auto back = [this, c](const BoundReply& r) { GetGiftBack(r, c); };
+  if (charge)
+    net.Request(NetConst::Server_FunName_ActivityCharge, {{"userID", uid}, {"actID", c.tier}, {"actType", c.tab}},
+                {obj_, ButtonGuard(rowName, obj_)}, back);
+  else
+    net.Request(NetConst::Server_FunName_GetActivityGift, {{"userID", uid}, {"actID", c.tier}},
+                {obj_, ButtonGuard(rowName, obj_)}, back);
 }
 
 void ActiveCtrl::GetGiftBack(const BoundReply& r, const Claim& c) {
@@ -491,7 +498,7 @@ void ActiveCtrl::GetGiftBack(const BoundReply& r, const Claim& c) {
   const auto& x = rt_.Excel();
   const std::string task =
       c.charge ? std::string(kChargeTask) + c.tier
-               : x.GetExcel_ActivityInfo(ExcelId(x.GetExcel_Activity(ExcelId(c.tier), "ActivityType").text()), "Title").text();
+               : Str(x.GetExcel_ActivityInfo(ExcelId(Str(x.GetExcel_Activity(ExcelId(c.tier), "ActivityType"))), "Title"));
   auto& channel = rt_.Get<ChannelManager>();
   channel.StartTask(task, kActivityTaskKind);
   channel.EndTask(task);

@@ -7,6 +7,7 @@
 
 #include "Logic/ExcelManager.h"
 #include "Logic/HubProgress.h"
+#include "Logic/PlayerRecords.h"
 #include "host/native/DateTime.h"
 #include "server/FusionHandlers.h"
 #include "server/GalleryRules.h"
@@ -18,9 +19,14 @@ namespace server {
 
 namespace {
 
+// A table cell as text ("" when absent) and as a whole number (0 when absent).
+std::string Str(std::optional<std::string_view> v) { return std::string(v.value_or("")); }
+int64_t Whole(std::optional<std::string_view> v) { return static_cast<int64_t>(game::ReadNumber(v.value_or(""))); }
+
 constexpr size_t kTotalRefund = 10;
 constexpr const char* kFirstChargeType = "15";
 constexpr double kMonsterIds = 10000;
+constexpr int64_t kSoulSpeeder = 650, kTowerPass = 801;
 
 constexpr const char* kClaimed = "836";
 constexpr const char* kNoSuchCode = "826";
@@ -31,7 +37,7 @@ constexpr const char* kCodeUsed = "832";
 // Positions of the "act" counters (see ActivityCounters): login days of the
 // period, phantoms of the period, monsters owned of quality 4, 5 and 6,
 // diamond summons of the period, login days in all.
-constexpr size_t kWeekLogins = 1, kWeekPhantoms = 2, kPurple = 3, kGold = 4, kFlashGold = 5, kWeekSummons = 6,
+constexpr size_t kWeekLogins = 1, kWeekPhantoms = 2, kPurple = 3, kGoldQuality = 4, kFlashGold = 5, kWeekSummons = 6,
                  kAllLogins = 7, kCounters = 8;
 
 struct GiftCode {
@@ -144,8 +150,20 @@ std::string NewMonster(Json& state, const std::string& species) {
   return record;
 }
 
+// One item of a reward: soul speeders and tower passes go to the tower
+// record (the client reads them from there), the rest to the player state.
+void GrantItem(ServerState& s, const Account& who, Json& state, const std::string& id, const std::string& num) {
+  const int64_t n = static_cast<int64_t>(Number(id));
+  if (n == kSoulSpeeder || n == kTowerPass) {
+    TowerProgress& tower = s.Towers().Of(who.uid, who.section);
+    (n == kSoulSpeeder ? tower.soulSpeeder : tower.voucher) += static_cast<int64_t>(Number(num));
+    return;
+  }
+  GrantToState(state, id, num);
+}
+
 // Grants a tier's reward list; a monster id gives that many new monsters.
-Json GrantTier(Json& state, const std::string& reward, const std::string& counts) {
+Json GrantTier(ServerState& s, const Account& who, Json& state, const std::string& reward, const std::string& counts) {
   const auto ids = Split(reward, ';');
   const auto nums = Split(counts, ';');
   Json roles = Json::array();
@@ -153,7 +171,7 @@ Json GrantTier(Json& state, const std::string& reward, const std::string& counts
     if (Number(ids[i]) > kMonsterIds) {
       for (int64_t k = 0; k < static_cast<int64_t>(Number(nums[i])); ++k) roles.push_back(NewMonster(state, ids[i]));
     } else {
-      GrantToState(state, ids[i], nums[i]);
+      GrantItem(s, who, state, ids[i], nums[i]);
     }
   }
   return Json{{"res", Json{{"ID", Join(ids, ';')}, {"num", Join(nums, ';')}}}, {"role", roles}};
@@ -179,7 +197,7 @@ Reply Activity(const Request& r, ServerState& s) {
   if (auto refused = Enter(r, s, &c)) return *refused;
   const auto& t = s.Tables();
   const std::string id = r.Param("actID");
-  const std::string type = WholeNumber(id) ? t.GetExcel_Activity(game::ExcelId(id), "ActivityType").text() : "";
+  const std::string type = WholeNumber(id) ? Str(t.GetExcel_Activity(game::ExcelId(id), "ActivityType")) : "";
   if (type.empty()) return s.Result(r.function, kResultInvalidInput);
   HubProgress& hub = *c.hub;
   if (game::ListHas(hub.constant, id) || game::ListHas(hub.week, id) || game::ListHas(hub.day7, id))
@@ -188,7 +206,7 @@ Reply Activity(const Request& r, ServerState& s) {
   if (type == kFirstChargeType) {
     if (GameValue(*c.state, kTotalRefund) <= 0) return s.Result(r.function, kResultInvalidInput);
   } else {
-    const std::string period = t.GetExcel_ActivityInfo(game::ExcelId(type), "Type").text();
+    const std::string period = Str(t.GetExcel_ActivityInfo(game::ExcelId(type), "Type"));
     if (period == "2") list = &hub.week;
     if (period == "3") {
       list = &hub.day7;
@@ -203,12 +221,12 @@ Reply Activity(const Request& r, ServerState& s) {
       game::ActivityIn rec;
       rec.act = hub.act;
       const auto counter = game::ActivityCounters::Parse(rec.act).OfType(static_cast<int>(kind)).value_or(0);
-      if (static_cast<double>(counter) < Number(t.GetExcel_Activity(game::ExcelId(id), "CompltCondition").text()))
+      if (static_cast<double>(counter) < Number(Str(t.GetExcel_Activity(game::ExcelId(id), "CompltCondition"))))
         return s.Result(r.function, kResultInvalidInput);
     }
   }
-  Json body = GrantTier(*c.state, t.GetExcel_Activity(game::ExcelId(id), "Reward").text(),
-                        t.GetExcel_Activity(game::ExcelId(id), "RewardNum").text());
+  Json body = GrantTier(s, *c.who, *c.state, Str(t.GetExcel_Activity(game::ExcelId(id), "Reward")),
+                        Str(t.GetExcel_Activity(game::ExcelId(id), "RewardNum")));
   Append(*list, std::to_string(*WholeNumber(id)));
   return Ok(s, r.function, std::move(body));
 }
@@ -222,7 +240,7 @@ Reply ActivityCharge(const Request& r, ServerState& s) {
   if ((type != "1" && type != "2") || !WholeNumber(id)) return s.Result(r.function, kResultInvalidInput);
   const std::string running = RunningCharge(t, type, s.NowMillis());
   if (running.empty()) return s.Result(r.function, kResultInvalidInput);
-  const std::string libs = t.GetExcel_Act_Charge_conf(game::ExcelId(running), "libID").text();
+  const std::string libs = Str(t.GetExcel_Act_Charge_conf(game::ExcelId(running), "libID"));
   const game::ExcelRow* tier = nullptr;
   for (const game::ExcelRow* row : t.GetExcel_Act_charge_libByType(libs))
     if (Number(std::string(row->Key())) == Number(id)) tier = row;
@@ -234,7 +252,7 @@ Reply ActivityCharge(const Request& r, ServerState& s) {
   const int64_t amount = type == "1" ? hub.dayAmount : hub.otherAmount;
   if (static_cast<double>(amount) < Number(std::string(tier->Get("CompltCondition").value_or(""))))
     return s.Result(r.function, kResultInvalidInput);
-  Json body = GrantTier(*c.state, std::string(tier->Get("Reward").value_or("")),
+  Json body = GrantTier(s, *c.who, *c.state, std::string(tier->Get("Reward").value_or("")),
                         std::string(tier->Get("RewardNum").value_or("")));
   Append(list, key);
   return Ok(s, r.function, std::move(body));
@@ -254,7 +272,7 @@ Reply CdKey(const Request& r, ServerState& s, const GiftCodes& codes) {
   if (game::ListHas(hub.giftCodes, it->first)) return s.Result(r.function, kCodeUsed);
   const auto ids = Split(g.reward, ';');
   const auto nums = Split(g.num, ';');
-  for (size_t i = 0; i < ids.size() && i < nums.size(); ++i) GrantToState(*state, ids[i], nums[i]);
+  for (size_t i = 0; i < ids.size() && i < nums.size(); ++i) GrantItem(s, *who, *state, ids[i], nums[i]);
   Append(hub.giftCodes, it->first);
   return Ok(s, r.function, Json{{"res", Json{{"ID", g.reward}, {"num", g.num}}}});
 }
@@ -282,13 +300,13 @@ void RefreshActivity(ServerState& s, int64_t uid, HubProgress& hub) {
   }
   hub.loginDay = today;
   if (state && state->contains("role") && (*state)["role"].is_array() && s.TablesLoaded()) {
-    c[kPurple] = c[kGold] = c[kFlashGold] = 0;
+    c[kPurple] = c[kGoldQuality] = c[kFlashGold] = 0;
     for (const Json& m : (*state)["role"]) {
       auto f = Split(TextOf(m), ';');
       if (f.size() < 2) continue;
-      const int64_t q = s.Tables().GetExcel_role(game::ExcelId(f[1]), "Quality").i64();
+      const int64_t q = Whole(s.Tables().GetExcel_role(game::ExcelId(f[1]), "Quality"));
       if (q == 4) ++c[kPurple];
-      if (q == 5) ++c[kGold];
+      if (q == 5) ++c[kGoldQuality];
       if (q == 6) ++c[kFlashGold];
     }
   }
@@ -299,7 +317,7 @@ void RefreshActivity(ServerState& s, int64_t uid, HubProgress& hub) {
 void NoteCharge(ServerState& s, HubProgress& hub, const std::string& pack) {
   if (!s.TablesLoaded()) return;
   RollCharges(s, hub);
-  const auto price = static_cast<int64_t>(Number(s.Tables().GetExcel_Charge_conf(game::ExcelId(pack), "chargeNum").text()));
+  const auto price = static_cast<int64_t>(Number(Str(s.Tables().GetExcel_Charge_conf(game::ExcelId(pack), "chargeNum"))));
   hub.dayAmount += price;
   if (!hub.chargeActivity.empty()) hub.otherAmount += price;
 }
@@ -307,7 +325,10 @@ void NoteCharge(ServerState& s, HubProgress& hub, const std::string& pack) {
 void RegisterActivityHandlers(GameServer& server, const std::string& dataRoot) {
   std::string error;
   auto codes = std::make_shared<const GiftCodes>(LoadGiftCodes(dataRoot, &error));
-  if (!error.empty()) server.WithState([&](ServerState& s) { s.Log(error); });
+  if (!error.empty()) server.WithState([&](ServerState& s) {
+      s.Log(error);
+      return 0;
+    });
   server.RegisterHandler("Activity", Activity);
   server.RegisterHandler("ActivityCharge", ActivityCharge);
   server.RegisterHandler("CDKEY", [codes](const Request& r, ServerState& s) { return CdKey(r, s, *codes); });

@@ -322,7 +322,7 @@ TEST_F(ActiveScreen, AClaimNeedsRoomForItsRewards) {
   // Tier 66 gives 4011 x3, 4012 x1 (idle bag) and 400, 3043.
   double idle = 0;
   for (auto [id, n] : {std::pair{"4011", 3.0}, {"4012", 1.0}, {"400", 250.0}, {"3043", 1.0}})
-    if (d.Rt().Excel().GetExcel_GameProp(game::ExcelId(id), "Group").text() == "1") idle += n;
+    if (d.Rt().Excel().GetExcel_GameProp(game::ExcelId(id), "Group").value_or("") == "1") idle += n;
   ASSERT_GT(idle, 0);
   const int claims = Sent("Activity");
   d.Host().Dispatch([&] { data.SetBackPackLimit(game::Value(units + static_cast<int64_t>(idle) - 1)); });
