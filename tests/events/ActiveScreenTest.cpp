@@ -37,16 +37,16 @@ const std::string kPanel = "ActivePanel/Anchor_Center/Panel/";
 const std::string kRows = kPanel + "ScrollView/Grid_ExChange_Item/";
 const std::string kTabs = kPanel + "ActiveTypeBar_Grid/";
 
-driver::DriverOptions MidOnClientClock() {
+driver::DriverOptions IdleOnClientClock() {
   driver::DriverOptions o = driver::DriverOptions::WithServer();
   o.serverOnClientClock = true;
-  o.serverSetup = [](server::ServerOptions& so) { so.preparedPlayer = "mid"; };
+  o.serverSetup = [](server::ServerOptions& so) { so.preparedPlayer = "idle"; };
   return o;
 }
 
 class ActiveScreen : public ::testing::Test {
  protected:
-  ActiveScreen() : d(MidOnClientClock()) {
+  ActiveScreen() : d(IdleOnClientClock()) {
     d.Host().clock.SetDeviceMillis(kDay1);
     d.Step();
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
@@ -179,14 +179,14 @@ TEST_F(ActiveScreen, EachClaimReplyAppliesToItsOwnTier) {
   Open();
   ASSERT_TRUE(Tab("activity_4"));
   ASSERT_TRUE(d.Exists(kRows + "activities_67/Btn_2"));
-  const double stones = Item(4011), gold = (*d.Rt().Data().UserData())[game::UserGameData::Gold].num();
+  const double stones = Item(4011), scrolls = Item(4018);
   ASSERT_TRUE(d.Click(kRows + "activities_66/Btn_1"));
   ASSERT_TRUE(d.Click(kRows + "activities_67/Btn_2"));
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(d.Sprite(kRows + "activities_66/itemBack"), "Common_BG_19");
   EXPECT_EQ(d.Sprite(kRows + "activities_67/itemBack"), "Common_BG_19");
   EXPECT_EQ(Item(4011), stones + 3 + 5);
-  EXPECT_EQ((*d.Rt().Data().UserData())[game::UserGameData::Gold].num(), gold + 43120);
+  EXPECT_EQ(Item(4018), scrolls + 1);  // only tier 67 gives one
   const auto diffs = driver::CheckReloadEquivalence(d);
   EXPECT_TRUE(diffs.empty()) << (diffs.empty() ? "" : diffs[0]);
 }
@@ -209,12 +209,12 @@ TEST_F(ActiveScreen, AFailedFirstRecordOffersNothing) {
 // day, the cumulative one (actType 2) stays claimed for its week.
 TEST_F(ActiveScreen, ChargeTiersFollowTheirDaysAndWeeks) {
   At(kMay13 + 3600000);
-  OnServer([](server::ServerState& s, server::HubProgress& hub) { server::NoteCharge(s, hub, "3"); });  // 30 yuan
+  OnServer([](server::ServerState& s, server::HubProgress& hub) { server::NoteCharge(s, hub, "5"); });  // 198 yuan
   Open();
   EXPECT_EQ(Point("activity_0_1"), "Common_Point_3");
   EXPECT_EQ(Point("activity_0_2"), "Common_Point_3");
   ASSERT_TRUE(Tab("activity_0_1"));
-  EXPECT_EQ(d.Label(kRows + "activities_2/TitleBack/TitlePro"), "30/30");
+  EXPECT_EQ(d.Label(kRows + "activities_2/TitleBack/TitlePro"), "198/30");
   ASSERT_TRUE(d.Click(kRows + "activities_2/BtnChar_2"));
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(d.Server().Requests().back().function, "ActivityIn");
@@ -237,7 +237,7 @@ TEST_F(ActiveScreen, ChargeTiersFollowTheirDaysAndWeeks) {
     bool dailyClaimed, weeklyClaimed;
   };
   const Case cases[] = {
-      {kMay13 + 20 * 3600000LL, "later the same day", "30", true, true},
+      {kMay13 + 20 * 3600000LL, "later the same day", "198", true, true},
       {kMay13 + kDayMs, "the next day", "0", false, true},
       {kMay20 + 3600000, "the next charge week", "0", false, false},
   };
@@ -283,7 +283,7 @@ TEST_F(ActiveScreen, GiftCodesAreRedeemedOncePerPlayer) {
   const Case refused[] = {
       {"KOWELCOME2026", "cdkey在该屈服使用过,不能再次使用"},
       {"NOSUCHCODE", "cdkey不存在"},
-      {"KOSPRING2016", "cdkey已经过期"},
+      {"KOWINTER2015", "cdkey已经过期"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.code);
@@ -319,7 +319,7 @@ TEST_F(ActiveScreen, AClaimNeedsRoomForItsRewards) {
   ASSERT_TRUE(Tab("activity_4"));
   auto& data = d.Rt().Data();
   const auto units = static_cast<int64_t>(data.GetIdlePackage().size());
-  // Tier 66 gives 4011 x3, 4012 x1 (idle bag) and 400, 3043.
+  // Of tier 66 (4011 x3, 4012, 400 x250, 3043) the scroll goes to the idle bag.
   double idle = 0;
   for (auto [id, n] : {std::pair{"4011", 3.0}, {"4012", 1.0}, {"400", 250.0}, {"3043", 1.0}})
     if (d.Rt().Excel().GetExcel_GameProp(game::ExcelId(id), "Group").value_or("") == "1") idle += n;
