@@ -145,6 +145,10 @@ TEST_F(ActiveScreen, AClaimMarksItsRowGrantsAndRefreshesThePoints) {
   Open();
   EXPECT_EQ(Point("activity_4"), "Common_Point_3");
   EXPECT_EQ(Point("activity_0_0"), "");
+  // A first-week tier of the squad's power is offered with the record in.
+  EXPECT_EQ(Point("activity_10"), "Common_Point_3");
+  ASSERT_TRUE(Tab("activity_10"));
+  EXPECT_TRUE(d.Exists(kRows + "activities_32/Btn_1"));
   ASSERT_TRUE(Tab("activity_4"));
   EXPECT_EQ(d.Label(kRows + "activities_66/TitleBack/Titlename"), "本周登录天数 1");
   EXPECT_EQ(d.Label(kRows + "activities_66/TitleBack/TitlePro"), "1/1");
@@ -202,6 +206,11 @@ TEST_F(ActiveScreen, AFailedFirstRecordOffersNothing) {
   EXPECT_EQ(d.Label(kRows + "activities_66/TitleBack/TitlePro"), "-/1");
   EXPECT_FALSE(d.Exists(kRows + "activities_66/Btn_1"));
   EXPECT_EQ(d.Sprite(kRows + "activities_66/btn_back"), "Common_BG_19");
+  // The squad's power is the client's own figure, but whether its tiers were
+  // claimed is not known either: none is offered.
+  ASSERT_TRUE(Tab("activity_10"));
+  EXPECT_FALSE(d.Exists(kRows + "activities_32/Btn_1"));
+  EXPECT_EQ(Point("activity_10"), "");
 }
 
 // Charges by day: a purchase counts toward today's and the running week's
