@@ -104,15 +104,17 @@ void ActiveCtrl::OnCreate(host::ObjRef obj) {
   ticker_.Start();
 }
 
-ActivityContext ActiveCtrl::Context() const {
-  auto& data = rt_.Data();
+ActivityContext ActivityContextNow(Runtime& rt) {
+  auto& data = rt.Data();
   ActivityContext ctx;
-  ctx.now = HostRef().game.GetServerTime();
+  ctx.now = rt.Host().game.GetServerTime();
   if (auto sec = data.SelectServer()) ctx.sectionOpened = SectionOpeningDay((*sec)[SectionInfo::SectionDate].text());
   ctx.battlePower = data.GetAllBattlePower();
   ctx.frontier = data.GetLastSection();
   return ctx;
 }
+
+ActivityContext ActiveCtrl::Context() const { return ActivityContextNow(rt_); }
 
 void ActiveCtrl::InitPanel() {
   createActivities();

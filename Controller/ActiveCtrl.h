@@ -23,6 +23,10 @@ class UserMonster;
 std::vector<std::shared_ptr<UserMonster>> GrantActivityReward(Runtime& rt, const host::JsonNode& root,
                                                                std::string_view reason);
 
+// What the activity rules need besides the record, as of now: the hub's red
+// point and the screen's tabs read the same.
+ActivityContext ActivityContextNow(Runtime& rt);
+
 // The activities screen: a tab per running charge activity and per activity
 // (the seven-day ones during the section's first week) besides the gift-code
 // tab; each tab lists its tiers with the player's progress, claimable,
