@@ -3,6 +3,7 @@
 #include "Common/StrDefin.h"
 #include "Common/define.h"
 #include "Common/functions.h"
+#include "Controller/ActiveCtrl.h"
 #include "Logic/CtrlManager.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/HubProgress.h"
@@ -97,13 +98,7 @@ void MainCtrl::SetActivePoint() {
   const auto& st = view_.State();
   bool lit = false;
   if (st.haveActivity) {
-    auto& data = rt_.Data();
-    ActivityContext ctx;
-    ctx.now = HostRef().game.GetServerTime();
-    if (auto sec = data.SelectServer()) ctx.sectionOpened = SectionOpeningDay((*sec)[SectionInfo::SectionDate].text());
-    ctx.battlePower = data.GetAllBattlePower();
-    ctx.frontier = data.GetLastSection();
-    lit = ActivityPointLit(rt_.Excel(), st.activity, ctx);
+    lit = ActivityPointLit(rt_.Excel(), st.activity, ActivityContextNow(rt_));
   }
   SetRedPoint(view_.Btn_Active, lit);
 }

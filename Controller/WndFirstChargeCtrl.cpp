@@ -7,6 +7,7 @@
 #include "Common/NetConst.h"
 #include "Common/StrDefin.h"
 #include "Common/define.h"
+#include "Controller/ActiveCtrl.h"
 #include "Common/functions.h"
 #include "Logic/ChannelManager.h"
 #include "Logic/CtrlManager.h"
@@ -155,29 +156,9 @@ void WndFirstChargeCtrl::GetGiftBack(const BoundReply& r) {
   auto& channel = rt_.Get<ChannelManager>();
   channel.StartTask(kTask, kActivityTaskKind);
   channel.EndTask(kTask);
-  GameDataManager& data = rt_.Data();
-  if (auto res = h.json.GetJsonRootData(*root, "res")) {
-    const std::vector<std::string> ids = FormatTab(h.json.GetJsonRootString(*res, "ID").value_or(""), ';');
-    const std::vector<std::string> nums = FormatTab(h.json.GetJsonRootString(*res, "num").value_or(""), ';');
-    bool monstersTaken = false;
-    for (size_t i = 0; i < ids.size(); ++i) {
-      const Value id(ids[i]);
-      if (id.num() > kMonsterIdFloor) {
-        // Every new monster of the reply comes in its "role" list, read once.
-        if (monstersTaken) continue;
-        monstersTaken = true;
-        std::vector<std::shared_ptr<UserMonster>> added;
-        auto roles = h.json.GetJsonRootData(*root, "role");
-        for (size_t k = 0; k < h.json.GetCount(roles); ++k)
-          if (MonsterPtr m = data.AddUserMonster(h.json.GetJsonString(roles, static_cast<long long>(k))))
-            added.push_back(m);
-        if (!added.empty()) ui.ShowMonsterReveal(std::move(added));
-      } else {
-        const Value num(i < nums.size() ? nums[i] : "0");
-        data.SetGameItem(id, num);
-        data.SendAnalytics(id, num, kReason);
-      }
-    }
+  if (h.json.GetJsonRootData(*root, "res")) {
+    auto added = GrantActivityReward(rt_, *root, kReason);
+    if (!added.empty()) ui.ShowMonsterReveal(std::move(added));
     if (r.ScreenAlive()) view_.SendActivityInfo();
   }
   ui.ShowMsgInfo(kClaimedCode);

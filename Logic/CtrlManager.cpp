@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/define.h"
+#include "Controller/ActiveCtrl.h"
 #include "Controller/ArenaPvpCtrl.h"
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
@@ -124,6 +125,7 @@ const Factory kFactories[] = {
     {CtrlName::MonsterFired, &Make<MonsterFiredCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},
+    {CtrlName::Active, &Make<ActiveCtrl>},
     {CtrlName::WndBatchBuy, &Make<WndBatchBuyCtrl>},
     {CtrlName::MonsterList, &Make<MonsterListCtrl>},
     {CtrlName::WndMonsterFilter, &Make<WndMonsterFilterCtrl>},

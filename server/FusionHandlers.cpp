@@ -189,20 +189,6 @@ Reply Fire(const Request& r, ServerState& s) {
   return s.Result(r.function, kResultOk);
 }
 
-// The opening date of the section the user entered last, from the section list.
-std::optional<std::string> SectionDateOf(ServerState& s, int64_t section) {
-  ReplyTemplate t;
-  std::string error;
-  if (s.Files().Get("Login", &t, &error) != ReplyFiles::Status::Found || !t.reply.contains("section") ||
-      !t.reply["section"].is_array())
-    return std::nullopt;
-  for (const Json& sec : t.reply["section"]) {
-    auto parts = Split(TextOf(sec), ';');
-    if (parts.size() >= 6 && ParseSectionId(parts[0]) == section) return parts[5];
-  }
-  return std::nullopt;
-}
-
 Reply Transfer(const Request& r, ServerState& s) {
   Context c;
   if (auto refused = Enter(r, s, &c)) return *refused;
@@ -229,6 +215,20 @@ Reply Transfer(const Request& r, ServerState& s) {
 }
 
 }  // namespace
+
+// The opening date of the section the user entered last, from the section list.
+std::optional<std::string> SectionDateOf(ServerState& s, int64_t section) {
+  ReplyTemplate t;
+  std::string error;
+  if (s.Files().Get("Login", &t, &error) != ReplyFiles::Status::Found || !t.reply.contains("section") ||
+      !t.reply["section"].is_array())
+    return std::nullopt;
+  for (const Json& sec : t.reply["section"]) {
+    auto parts = Split(TextOf(sec), ';');
+    if (parts.size() >= 6 && ParseSectionId(parts[0]) == section) return parts[5];
+  }
+  return std::nullopt;
+}
 
 std::optional<bool> TransferIsFree(const std::string& sectionDate, int64_t nowMillis) {
   auto opened = host::ParseDateTime(sectionDate, "yyyy-MM-dd HH:mm:ss.f");

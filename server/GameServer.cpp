@@ -15,6 +15,7 @@
 #include "server/MarketHandlers.h"
 #include "server/FusionHandlers.h"
 #include "server/HubHandlers.h"
+#include "server/ActivityHandlers.h"
 #include "server/PurchaseHandlers.h"
 #include "server/TowerEventHandlers.h"
 #include "server/TowerHandlers.h"
@@ -206,6 +207,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     auto shops = RegisterShopHandlers(*this);
     (void)shops;
     RegisterPurchaseHandlers(*this);
+    RegisterActivityHandlers(*this, options_.dataRoot);
     RegisterItemHandlers(*this, *shops, options_.dataRoot);
     RegisterMarketHandlers(*this, options_.clockMillis);
     RegisterPvpHandlers(*this, battles, *shops);

@@ -1,12 +1,13 @@
 #include "server/HubHandlers.h"
 
+#include "server/ActivityHandlers.h"
 #include "server/Vocabulary.h"
 
 namespace server {
 
 namespace {
 
-// These three only read: nothing they look at is marked for saving.
+// Mail and AchieveIn only read: nothing they look at is marked for saving.
 const HubProgress& Progress(const HubStates& hub, int64_t uid) {
   static const HubProgress kStart;
   const HubProgress* p = hub.Find(uid);
@@ -21,7 +22,9 @@ Reply Ok(ServerState& s, const std::string& function, Json body) {
 Reply ActivityIn(const Request& r, ServerState& s, HubStates& hub) {
   const Account* who = s.PeekAccountOf(r);
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  const HubProgress& p = Progress(hub, who->uid);
+  // The counters follow the days, the charges and the roster before they are read.
+  HubProgress& p = hub.Of(who->uid);
+  RefreshActivity(s, who->uid, p);
   Json j = Json::object();
   j["sign"] = p.sign;
   j["constant"] = p.constant;

@@ -90,6 +90,13 @@ struct HubProgress {
   std::string p1 = "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0";  // seventeen achievement counters
   std::string hp;
   std::string reward;  // claimed achievements
+  // The days and periods the activity counters above belong to (they start
+  // over when these move on): the last day a login was counted and the
+  // seven-day period of the section it fell in, the day of dayAmount and
+  // dayCharge, the cumulative charge activity (its table row) of otherAmount
+  // and otherCharge; "" none yet.
+  std::string loginDay, loginPeriod, chargeDay, chargeActivity;
+  std::string giftCodes;  // gift codes this player has redeemed (";")
 };
 
 // Progress per user (one per user, whatever the section), used only under the

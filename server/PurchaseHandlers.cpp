@@ -5,7 +5,7 @@
 
 #include "Logic/ExcelManager.h"
 #include "host/native/DateTime.h"
-#include "server/GalleryRules.h"
+#include "server/ActivityHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
 
@@ -21,7 +21,6 @@ constexpr size_t kDiscountInfo = 19;
 constexpr double kMonthCardHeroLimit = 50;
 constexpr int kMonthCardDays = 30;
 constexpr const char* kMonthCardPack = "1";
-constexpr const char* kFirstChargeType = "15";
 
 // The server's own bookkeeping inside a player state: EnterSection leaves
 // keys beginning with "_" out of its reply.
@@ -41,7 +40,6 @@ constexpr const char* kOrderProcessing = "845";
 constexpr const char* kOrderDone = "846";
 constexpr const char* kOrderInvalid = "847";
 constexpr const char* kAmountMismatch = "848";
-constexpr const char* kActivityClaimed = "836";
 constexpr const char* kMonthCardClaimed = "10027";
 
 Reply Ok(ServerState& s, const std::string& function, Json body) {
@@ -180,6 +178,7 @@ Reply Refund(const Request& r, ServerState& s) {
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
   const std::string pack = TextOf(order["pack"]);
   GrantPack(*state, s.Hub().Of(who->uid), s.Tables(), pack);
+  NoteCharge(s, s.Hub().Of(who->uid), pack);
   order["status"] = kFulfilled;
   RemovePending(*state, id);
   return Ok(s, r.function, Json{{"chgConfID", pack}});
@@ -201,47 +200,6 @@ Reply GetMonthCard(const Request& r, ServerState& s) {
   return s.Result(r.function, kResultOk);
 }
 
-// A new monster of that species with the next free UCID, at its first level.
-std::string NewMonster(Json& state, const std::string& species) {
-  int64_t top = 0;
-  if (state.contains("role") && state["role"].is_array())
-    for (const auto& m : state["role"]) {
-      auto f = Split(TextOf(m), ';');
-      if (!f.empty()) top = std::max<int64_t>(top, static_cast<int64_t>(Number(f[0])));
-    }
-  else
-    state["role"] = Json::array();
-  const std::string record = std::to_string(top + 1) + ";" + species + ";1;1;0;1;0;0;0;0;0;0;0";
-  state["role"].push_back(record);
-  RecordGallerySpecies(state, species);
-  return record;
-}
-
-Reply FirstCharge(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
-  Json* state = who ? s.CurrentState(who->uid) : nullptr;
-  if (!state || !s.TablesLoaded()) return s.Result(r.function, kResultInvalidInput);
-  auto rows = s.Tables().GetExcel_ActivityByType(kFirstChargeType);
-  if (rows.empty() || std::string(rows.front()->Key()) != r.Param("actID"))
-    return s.Result(r.function, kResultInvalidInput);
-  if (GameValue(*state, kTotalRefund) <= 0) return s.Result(r.function, kResultInvalidInput);
-  HubProgress& hub = s.Hub().Of(who->uid);
-  const std::string act(rows.front()->Key());
-  if (InList(hub.constant, ';', act)) return s.Result(r.function, kActivityClaimed);
-  const auto ids = Split(std::string(rows.front()->Get("Reward").value_or("")), ';');
-  const auto nums = Split(std::string(rows.front()->Get("RewardNum").value_or("")), ';');
-  Json roles = Json::array();
-  for (size_t i = 0; i < ids.size() && i < nums.size(); ++i) {
-    if (Number(ids[i]) > 10000) {
-      for (int64_t k = 0; k < static_cast<int64_t>(Number(nums[i])); ++k) roles.push_back(NewMonster(*state, ids[i]));
-    } else {
-      GrantToState(*state, ids[i], nums[i]);
-    }
-  }
-  hub.constant = hub.constant.empty() ? act : hub.constant + ";" + act;
-  return Ok(s, r.function, Json{{"res", Json{{"ID", Join(ids, ';')}, {"num", Join(nums, ';')}}}, {"role", roles}});
-}
-
 }  // namespace
 
 std::string CardDay(int64_t millis) { return host::DateTimeValue::FromMillis(millis).Tostring("yyyyMMdd"); }
@@ -250,7 +208,6 @@ void RegisterPurchaseHandlers(GameServer& server) {
   server.RegisterHandler("GetOrder", GetOrder);
   server.RegisterHandler("Refund", Refund);
   server.RegisterHandler("GetMonthCard", GetMonthCard);
-  server.RegisterHandler("Activity", FirstCharge);
 }
 
 bool ReportPayment(GameServer& server, const std::string& orderKey, const std::string& amount,

@@ -6,8 +6,8 @@
 
 namespace server {
 
-// The order server of real-money purchases, the month card's daily claim and
-// the first-charge reward:
+// The order server of real-money purchases, the month card's daily claim (the
+// first-charge reward is claimed as an activity, server/ActivityHandlers.h):
 //  GetOrder     chgConfID, partnerID, userID, channel, warID -> 200 with key
 //               (the order id), amount (the price in yuan), url; 801 unknown
 //               user, no section entered or no such pack
@@ -19,9 +19,6 @@ namespace server {
 //               not the order's
 //  GetMonthCard userID -> 200 and the day's reward; 801 no card held,
 //               10027 already claimed today
-//  Activity     userID, actID of the first-charge reward -> 200 with res
-//               (ID, num) and role (the new monsters); 801 another actID or
-//               nothing bought yet, 836 already claimed
 // Orders live in the player's state of the section (created, paid,
 // mismatched, fulfilled); paid ones wait in "orderID" / "chgConfID", which
 // EnterSection hands out so that the client claims them.

@@ -1,0 +1,337 @@
+#include "server/ActivityHandlers.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "Logic/ExcelManager.h"
+#include "Logic/HubProgress.h"
+#include "Logic/PlayerRecords.h"
+#include "host/native/DateTime.h"
+#include "server/FusionHandlers.h"
+#include "server/GalleryRules.h"
+#include "server/PurchaseHandlers.h"
+#include "server/StateEdits.h"
+#include "server/Vocabulary.h"
+
+namespace server {
+
+namespace {
+
+// A table cell as text ("" when absent) and as a whole number (0 when absent).
+std::string Str(std::optional<std::string_view> v) { return std::string(v.value_or("")); }
+int64_t Whole(std::optional<std::string_view> v) { return static_cast<int64_t>(game::ReadNumber(v.value_or(""))); }
+
+constexpr size_t kTotalRefund = 10;
+constexpr const char* kFirstChargeType = "15";
+constexpr double kMonsterIds = 10000;
+constexpr int64_t kSoulSpeeder = 650, kTowerPass = 801;
+
+constexpr const char* kClaimed = "836";
+constexpr const char* kNoSuchCode = "826";
+constexpr const char* kCodeExpired = "827";
+constexpr const char* kCodeNotHere = "829";
+constexpr const char* kCodeUsed = "832";
+
+// Positions of the "act" counters (see ActivityCounters): login days of the
+// period, phantoms of the period, monsters owned of quality 4, 5 and 6,
+// diamond summons of the period, login days in all.
+constexpr size_t kWeekLogins = 1, kWeekPhantoms = 2, kPurple = 3, kGoldQuality = 4, kFlashGold = 5, kWeekSummons = 6,
+                 kAllLogins = 7, kCounters = 8;
+
+struct GiftCode {
+  std::string reward, num;  // a RewardList of items
+  std::string until;        // yyyymmdd, the last day it can be redeemed; "" always
+  std::vector<int64_t> sections;  // empty: every section
+};
+using GiftCodes = std::map<std::string, GiftCode>;
+
+GiftCodes LoadGiftCodes(const std::string& dataRoot, std::string* error) {
+  GiftCodes out;
+  std::ifstream in(dataRoot + "/data/giftcodes.json");
+  if (!in) return out;  // no file: no codes
+  Json j = Json::parse(in, nullptr, false);
+  if (!j.is_object() || !j.contains("codes") || !j["codes"].is_array()) {
+    *error = "data/giftcodes.json: no \"codes\" list; no gift code is valid";
+    return out;
+  }
+  for (const Json& c : j["codes"]) {
+    const std::string code = c.is_object() ? TextOf(c.value("code", Json())) : std::string();
+    GiftCode g{TextOf(c.value("reward", Json())), TextOf(c.value("num", Json())), TextOf(c.value("until", Json())), {}};
+    const auto ids = Split(g.reward, ';');
+    // Codes are kept in a ";" list and typed by players: letters and digits only.
+    const bool plain = !code.empty() && std::all_of(code.begin(), code.end(), [](unsigned char ch) {
+      return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    });
+    const bool items = !ids.empty() && ids.size() == Split(g.num, ';').size() &&
+                       std::all_of(ids.begin(), ids.end(), [](const std::string& id) { return Number(id) < kMonsterIds; });
+    if (!plain || !items) {
+      *error += "data/giftcodes.json: entry \"" + code + "\" skipped (a code of letters and digits, item rewards only); ";
+      continue;
+    }
+    if (c.contains("sections") && c["sections"].is_array())
+      for (const Json& sec : c["sections"])
+        if (auto n = WholeNumber(TextOf(sec))) g.sections.push_back(*n);
+    out[code] = std::move(g);
+  }
+  return out;
+}
+
+Reply Ok(ServerState& s, const std::string& function, Json body) {
+  Json out = Json::object();
+  out["result"] = kResultOk;
+  for (auto it = body.begin(); it != body.end(); ++it) out[it.key()] = it.value();
+  return Reply{s.IdFor(function), out.dump()};
+}
+
+std::string Day(int64_t millis) { return CardDay(millis); }
+
+void Append(std::string& list, const std::string& id) { list = list.empty() ? id : list + ";" + id; }
+
+std::vector<int64_t> Counters(const HubProgress& hub) {
+  std::vector<int64_t> c(kCounters, 0);
+  auto parts = Split(hub.act, ';');
+  for (size_t i = 0; i < kCounters && i < parts.size(); ++i) c[i] = static_cast<int64_t>(Number(parts[i]));
+  return c;
+}
+void SetCounters(HubProgress& hub, const std::vector<int64_t>& c) {
+  std::vector<std::string> parts;
+  for (int64_t v : c) parts.push_back(std::to_string(v));
+  hub.act = Join(parts, ';');
+}
+
+// Days from the section's opening to now; nothing when the opening is unknown.
+std::optional<int64_t> SectionDay(ServerState& s, int64_t section) {
+  auto date = SectionDateOf(s, section);
+  auto opened = date ? game::SectionOpeningDay(*date) : std::nullopt;
+  if (!opened) return std::nullopt;
+  return (host::DateTimeValue::FromMillis(s.NowMillis()) - *opened).Days();
+}
+
+// The cumulative charge activity running now (its row key), or "".
+std::string RunningCharge(const game::ExcelManager& t, std::string_view typeId, int64_t millis) {
+  const auto now = host::DateTimeValue::FromMillis(millis);
+  for (const game::ExcelRow* conf : t.GetAllExcel_Act_Charge_conf())
+    if (conf->Get("typeID").value_or("") == typeId && game::ChargeRunning(*conf, now)) return std::string(conf->Key());
+  return {};
+}
+
+void RollCharges(ServerState& s, HubProgress& hub) {
+  const std::string today = Day(s.NowMillis());
+  // Amounts kept before their day was (an empty day) stay today's.
+  if (hub.chargeDay.empty()) hub.chargeDay = today;
+  if (hub.chargeDay != today) {
+    hub.chargeDay = today;
+    hub.dayAmount = 0;
+    hub.dayCharge.clear();
+  }
+  const std::string running = RunningCharge(s.Tables(), "2", s.NowMillis());
+  if (hub.chargeActivity != running) {
+    hub.chargeActivity = running;
+    hub.otherAmount = 0;
+    hub.otherCharge.clear();
+  }
+}
+
+// A new monster of that species with the next free UCID, at its first level.
+std::string NewMonster(Json& state, const std::string& species) {
+  int64_t top = 0;
+  if (state.contains("role") && state["role"].is_array())
+    for (const auto& m : state["role"]) {
+      auto f = Split(TextOf(m), ';');
+      if (!f.empty()) top = std::max<int64_t>(top, static_cast<int64_t>(Number(f[0])));
+    }
+  else
+    state["role"] = Json::array();
+  const std::string record = std::to_string(top + 1) + ";" + species + ";1;1;0;1;0;0;0;0;0;0;0";
+  state["role"].push_back(record);
+  RecordGallerySpecies(state, species);
+  return record;
+}
+
+// One item of a reward: soul speeders and tower passes go to the tower
+// record (the client reads them from there), the rest to the player state.
+void GrantItem(ServerState& s, const Account& who, Json& state, const std::string& id, const std::string& num) {
+  const int64_t n = static_cast<int64_t>(Number(id));
+  if (n == kSoulSpeeder || n == kTowerPass) {
+    TowerProgress& tower = s.Towers().Of(who.uid, who.section);
+    (n == kSoulSpeeder ? tower.soulSpeeder : tower.voucher) += static_cast<int64_t>(Number(num));
+    return;
+  }
+  GrantToState(state, id, num);
+}
+
+// Grants a tier's reward list; a monster id gives that many new monsters.
+Json GrantTier(ServerState& s, const Account& who, Json& state, const std::string& reward, const std::string& counts) {
+  const auto ids = Split(reward, ';');
+  const auto nums = Split(counts, ';');
+  Json roles = Json::array();
+  for (size_t i = 0; i < ids.size() && i < nums.size(); ++i) {
+    if (Number(ids[i]) > kMonsterIds) {
+      for (int64_t k = 0; k < static_cast<int64_t>(Number(nums[i])); ++k) roles.push_back(NewMonster(state, ids[i]));
+    } else {
+      GrantItem(s, who, state, ids[i], nums[i]);
+    }
+  }
+  return Json{{"res", Json{{"ID", Join(ids, ';')}, {"num", Join(nums, ';')}}}, {"role", roles}};
+}
+
+struct Claimant {
+  Account* who = nullptr;
+  Json* state = nullptr;
+  HubProgress* hub = nullptr;
+};
+std::optional<Reply> Enter(const Request& r, ServerState& s, Claimant* c) {
+  c->who = s.AccountOf(r);
+  c->state = c->who ? s.CurrentState(c->who->uid) : nullptr;
+  if (!c->state) return s.Result(r.function, kResultInvalidInput);
+  if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
+  c->hub = &s.Hub().Of(c->who->uid);
+  RefreshActivity(s, c->who->uid, *c->hub);
+  return std::nullopt;
+}
+
+Reply Activity(const Request& r, ServerState& s) {
+  Claimant c;
+  if (auto refused = Enter(r, s, &c)) return *refused;
+  const auto& t = s.Tables();
+  const std::string id = r.Param("actID");
+  const std::string type = WholeNumber(id) ? Str(t.GetExcel_Activity(game::ExcelId(id), "ActivityType")) : "";
+  if (type.empty()) return s.Result(r.function, kResultInvalidInput);
+  HubProgress& hub = *c.hub;
+  if (game::ListHas(hub.constant, id) || game::ListHas(hub.week, id) || game::ListHas(hub.day7, id))
+    return s.Result(r.function, kClaimed);
+  std::string* list = &hub.constant;
+  if (type == kFirstChargeType) {
+    if (GameValue(*c.state, kTotalRefund) <= 0) return s.Result(r.function, kResultInvalidInput);
+  } else {
+    const std::string period = Str(t.GetExcel_ActivityInfo(game::ExcelId(type), "Type"));
+    if (period == "2") list = &hub.week;
+    if (period == "3") {
+      list = &hub.day7;
+      auto day = SectionDay(s, c.who->section);
+      if (!day || *day + 1 > 7) return s.Result(r.function, kResultInvalidInput);
+    }
+    const int64_t kind = static_cast<int64_t>(Number(type));
+    // Power and the stage reached are the client's reckoning of its squad
+    // and chapters; the ladder reward is handed out by the ladder, never here.
+    if (kind == 9) return s.Result(r.function, kResultInvalidInput);
+    if (kind != 10 && kind != 11) {
+      game::ActivityIn rec;
+      rec.act = hub.act;
+      const auto counter = game::ActivityCounters::Parse(rec.act).OfType(static_cast<int>(kind)).value_or(0);
+      if (static_cast<double>(counter) < Number(Str(t.GetExcel_Activity(game::ExcelId(id), "CompltCondition"))))
+        return s.Result(r.function, kResultInvalidInput);
+    }
+  }
+  Json body = GrantTier(s, *c.who, *c.state, Str(t.GetExcel_Activity(game::ExcelId(id), "Reward")),
+                        Str(t.GetExcel_Activity(game::ExcelId(id), "RewardNum")));
+  Append(*list, std::to_string(*WholeNumber(id)));
+  return Ok(s, r.function, std::move(body));
+}
+
+Reply ActivityCharge(const Request& r, ServerState& s) {
+  Claimant c;
+  if (auto refused = Enter(r, s, &c)) return *refused;
+  const auto& t = s.Tables();
+  const std::string type = r.Param("actType");
+  const std::string id = r.Param("actID");
+  if ((type != "1" && type != "2") || !WholeNumber(id)) return s.Result(r.function, kResultInvalidInput);
+  const std::string running = RunningCharge(t, type, s.NowMillis());
+  if (running.empty()) return s.Result(r.function, kResultInvalidInput);
+  const std::string libs = Str(t.GetExcel_Act_Charge_conf(game::ExcelId(running), "libID"));
+  const game::ExcelRow* tier = nullptr;
+  for (const game::ExcelRow* row : t.GetExcel_Act_charge_libByType(libs))
+    if (Number(std::string(row->Key())) == Number(id)) tier = row;
+  if (!tier) return s.Result(r.function, kResultInvalidInput);
+  HubProgress& hub = *c.hub;
+  std::string& list = type == "1" ? hub.dayCharge : hub.otherCharge;
+  const std::string key(tier->Key());
+  if (game::ListHas(list, key)) return s.Result(r.function, kClaimed);
+  const int64_t amount = type == "1" ? hub.dayAmount : hub.otherAmount;
+  if (static_cast<double>(amount) < Number(std::string(tier->Get("CompltCondition").value_or(""))))
+    return s.Result(r.function, kResultInvalidInput);
+  Json body = GrantTier(s, *c.who, *c.state, std::string(tier->Get("Reward").value_or("")),
+                        std::string(tier->Get("RewardNum").value_or("")));
+  Append(list, key);
+  return Ok(s, r.function, std::move(body));
+}
+
+Reply CdKey(const Request& r, ServerState& s, const GiftCodes& codes) {
+  Account* who = s.AccountOf(r);
+  Json* state = who ? s.CurrentState(who->uid) : nullptr;
+  if (!state) return s.Result(r.function, kResultInvalidInput);
+  auto it = codes.find(r.Param("cdkey"));
+  if (it == codes.end()) return s.Result(r.function, kNoSuchCode);
+  const GiftCode& g = it->second;
+  if (!g.until.empty() && Day(s.NowMillis()) > g.until) return s.Result(r.function, kCodeExpired);
+  if (!g.sections.empty() && std::find(g.sections.begin(), g.sections.end(), who->section) == g.sections.end())
+    return s.Result(r.function, kCodeNotHere);
+  HubProgress& hub = s.Hub().Of(who->uid);
+  if (game::ListHas(hub.giftCodes, it->first)) return s.Result(r.function, kCodeUsed);
+  const auto ids = Split(g.reward, ';');
+  const auto nums = Split(g.num, ';');
+  for (size_t i = 0; i < ids.size() && i < nums.size(); ++i) GrantItem(s, *who, *state, ids[i], nums[i]);
+  Append(hub.giftCodes, it->first);
+  return Ok(s, r.function, Json{{"res", Json{{"ID", g.reward}, {"num", g.num}}}});
+}
+
+}  // namespace
+
+void RefreshActivity(ServerState& s, int64_t uid, HubProgress& hub) {
+  const Account* who = s.FindAccount(uid);
+  const Json* state = who ? s.Sections().Find(uid, who->section) : nullptr;
+  std::vector<int64_t> c = Counters(hub);
+  // Logins: one a day; the period counters start over each seven days from
+  // the section's opening (the weekly claims with them).
+  const std::string today = Day(s.NowMillis());
+  auto day = who ? SectionDay(s, who->section) : std::nullopt;
+  const std::string period = day ? std::to_string(*day < 0 ? 0 : *day / 7) : std::string();
+  if (hub.loginDay.empty()) {
+    hub.loginPeriod = period;  // the starting counters count this first day
+  } else {
+    if (hub.loginPeriod != period) {
+      c[kWeekLogins] = c[kWeekPhantoms] = c[kWeekSummons] = 0;
+      hub.week.clear();
+      hub.loginPeriod = period;
+    }
+    if (hub.loginDay != today) ++c[kWeekLogins], ++c[kAllLogins];
+  }
+  hub.loginDay = today;
+  if (state && state->contains("role") && (*state)["role"].is_array() && s.TablesLoaded()) {
+    c[kPurple] = c[kGoldQuality] = c[kFlashGold] = 0;
+    for (const Json& m : (*state)["role"]) {
+      auto f = Split(TextOf(m), ';');
+      if (f.size() < 2) continue;
+      const int64_t q = Whole(s.Tables().GetExcel_role(game::ExcelId(f[1]), "Quality"));
+      if (q == 4) ++c[kPurple];
+      if (q == 5) ++c[kGoldQuality];
+      if (q == 6) ++c[kFlashGold];
+    }
+  }
+  SetCounters(hub, c);
+  if (s.TablesLoaded()) RollCharges(s, hub);
+}
+
+void NoteCharge(ServerState& s, HubProgress& hub, const std::string& pack) {
+  if (!s.TablesLoaded()) return;
+  RollCharges(s, hub);
+  const auto price = static_cast<int64_t>(Number(Str(s.Tables().GetExcel_Charge_conf(game::ExcelId(pack), "chargeNum"))));
+  hub.dayAmount += price;
+  if (!hub.chargeActivity.empty()) hub.otherAmount += price;
+}
+
+void RegisterActivityHandlers(GameServer& server, const std::string& dataRoot) {
+  std::string error;
+  auto codes = std::make_shared<const GiftCodes>(LoadGiftCodes(dataRoot, &error));
+  if (!error.empty()) server.WithState([&](ServerState& s) {
+      s.Log(error);
+      return 0;
+    });
+  server.RegisterHandler("Activity", Activity);
+  server.RegisterHandler("ActivityCharge", ActivityCharge);
+  server.RegisterHandler("CDKEY", [codes](const Request& r, ServerState& s) { return CdKey(r, s, *codes); });
+}
+
+}  // namespace server
