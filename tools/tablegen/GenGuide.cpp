@@ -99,10 +99,13 @@ std::vector<Lesson> Script() {
         D(kIdle, "新关卡的敌人更强，掉落也更丰厚。"), D(kIdle, "我们去新的关卡挂机吧！")}},
       {300,
        {D(kIdle, "想要切换挂机的关卡，就点这里的章节按钮。"), B(kIdle, "Anchor_Right/Panel/Btn_SelLevel", 0),
-        D("SelLevelPanel", "这里列出了已经开放的所有关卡。"),
-        D("SelLevelPanel", "选好章节之后，就能在地图上挑选关卡挂机。"),
+        D("SelLevelPanel", "这里列出了已经开放的所有关卡，选好章节之后，就能在地图上挑选关卡挂机。"),
         B("SelLevelPanel", "Anchor_Center/Panel/ScrollView_SelLevel/Grid_SelLevel", 90, "0.5", 1),
-        D(kIdle, "点一个关卡，妖怪们就会前往那里挂机。"), D(kIdle, "挂机的关卡越靠后，收益越高。"),
+        // A chapter is farmed once its limit is passed: the window asks for it.
+        B("WndBreakChapterPanel", "Anchor_Center/Panel/Sp_Bg/Btn_GotoNextChapter", 270, "0.3"),
+        D(kIdle, "点这里，妖怪们就会前往刚刚打开的下一关挂机，挂机的关卡越靠后，收益越高。"),
+        // Moving on to the stage the boss opened changes the idle stage.
+        B(kIdle, "Anchor_Right/Panel/Btn_NextSection", 0, "0.3"),
         D(kIdle, "不过也要注意妖怪们的实力，打不过可是没有收益的。")}},
       {400,
        {D(kIdle, "你的妖怪伙伴们就站在这里，它们会随着战斗一起成长。"),
