@@ -11,31 +11,6 @@
 
 namespace server {
 
-static Json& Roles(Json& state) {
-  Json& roles = state["role"];
-  if (!roles.is_array()) roles = Json::array();
-  return roles;
-}
-
-// A fresh monster of that species with the next free UCID, recorded in the
-// roster and the gallery; returns its record text.
-std::string NewMonster(Json& state, int64_t monsterId) {
-  Json& roles = Roles(state);
-  int64_t top = 0;
-  for (const Json& rec : roles) {
-    if (!rec.is_string()) continue;
-    auto f = Split(rec.get<std::string>(), ';');
-    if (!f.empty())
-      if (auto u = WholeNumber(f[0])) top = std::max(top, *u);
-  }
-  const std::string id = std::to_string(monsterId);
-  // Level 1, class 1, not broken (1), not woken, not strengthened, no leader.
-  const std::string text = std::to_string(top + 1) + ";" + id + ";1;1;0;1;0;0;0;0;0;0;0";
-  roles.push_back(text);
-  RecordGallerySpecies(state, id);
-  return text;
-}
-
 namespace {
 
 constexpr const char* kDiamondShort = "811";
@@ -71,6 +46,30 @@ Reply Ok(ServerState& s, const std::string& function, Json body) {
   return Reply{s.IdFor(function), body.dump()};
 }
 
+Json& Roles(Json& state) {
+  Json& roles = state["role"];
+  if (!roles.is_array()) roles = Json::array();
+  return roles;
+}
+
+// A fresh monster of that species with the next free UCID, recorded in the
+// roster and the gallery; returns its record text.
+std::string NewMonster(Json& state, int64_t monsterId) {
+  Json& roles = Roles(state);
+  int64_t top = 0;
+  for (const Json& rec : roles) {
+    if (!rec.is_string()) continue;
+    auto f = Split(rec.get<std::string>(), ';');
+    if (!f.empty())
+      if (auto u = WholeNumber(f[0])) top = std::max(top, *u);
+  }
+  const std::string id = std::to_string(monsterId);
+  // Level 1, class 1, not broken (1), not woken, not strengthened, no leader.
+  const std::string text = std::to_string(top + 1) + ";" + id + ";1;1;0;1;0;0;0;0;0;0;0";
+  roles.push_back(text);
+  RecordGallerySpecies(state, id);
+  return text;
+}
 
 size_t RosterSize(Json& state) { return Roles(state).size(); }
 

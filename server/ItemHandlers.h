@@ -17,10 +17,6 @@
 
 namespace server {
 
-// A fresh monster of that species with the next free UCID, recorded in the
-// state's roster and gallery; returns its record text.
-std::string NewMonster(Json& state, int64_t monsterId);
-
 // The draw tables the server keeps beside the client's: the summon pools
 // (rows of one pool by paid amount and by the number of summons made) and
 // the magic boxes' contents. Read once from <dataRoot>/Excel.

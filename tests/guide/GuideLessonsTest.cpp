@@ -1,13 +1,13 @@
 // Every lesson of the novice guide, in table order, played by a fresh role
 // against the local server as a player follows it: read each line, press
 // what the overlay lifts. Each step must find its widget on the screen it
-// names (a press step that finds nothing is skipped silently in play), each
-// lesson's progress marker must reach the server once, and the last lesson
-// must end.
+// names (a press step that finds nothing is skipped silently in play) and
+// each lesson's progress marker must reach the server once.
 //
-// Between lessons the guide leaves the player to farm: the lessons from the
-// second chapter on wait for stages a new role only reaches after hours of
-// idle play and many won boss fights. The test stands in for that farming:
+// Between lessons the guide leaves the player to farm and beat bosses until
+// the next lesson's stage (the console script tests/scripts/guide.txt plays
+// those fights; later chapters need hours of idle play). The test stands in
+// for that farming:
 // it writes the stage the next lesson waits for into the role's state on the
 // server (the chapters before it cleared, the idle point on it) and enters
 // the section again, as a player coming back the next day does.
@@ -26,9 +26,7 @@
 #include "Logic/NoviceGuidance.h"
 #include "Logic/Runtime.h"
 #include "View/GuidePanel.h"
-#include "server/ItemHandlers.h"
 #include "server/ServerState.h"
-#include "server/StateEdits.h"
 #include "tests/driver/Driver.h"
 
 namespace {
@@ -97,10 +95,6 @@ class LessonPlayer {
         d_.ClickIn("WndGetRewardPanel", "Btn_Ok");
       } else if (!guide_.ConditionManager(group)) {
         if (!FarmTo(std::stoll(guide_.GroupValue(group, "Condition").value_or("0")))) return false;
-      } else if (i % 6 == 5 && d_.Top() == "GameIdlePanel") {
-        // A lesson that waits for a feature the farmed stage's boss opens:
-        // the player beats that boss.
-        FightBoss();
       } else {
         const std::string panel = guide_.StepValue(guide_.GetCurID(), "UsePanel").value_or("");
         const bool there = d_.Top() == panel;
@@ -113,17 +107,6 @@ class LessonPlayer {
       d_.Settle();
     }
     return d_.Exists("GuidePanel") || Stuck("lesson " + std::to_string(group) + " does not show");
-  }
-
-  void FightBoss() {
-    for (int waited = 0; waited < 40 && !d_.ClickIn("GameIdlePanel", "Btn_StartBattle"); ++waited) d_.Advance(1);
-    d_.Settle();
-    d_.ClickIn("WndBattleTipsPanel", "Btn_Ture");
-    d_.Reach("BattlePanel");
-    for (int waited = 0; waited < 300 && !d_.Host().Click(d_.FindIn("BattlePanel", "Pnl_BattleOver")); ++waited)
-      d_.Advance(1);
-    d_.Reach("GameIdlePanel");
-    d_.Settle();
   }
 
   // The stage the next lesson waits for, as farming would leave it: the
@@ -143,14 +126,6 @@ class LessonPlayer {
       (*state)["timer"]["chapter"] = std::to_string(chapter);
       (*state)["timer"]["timer"] = std::to_string(stage);
       (*state)["run"] = 0;
-      // What the chapter's farming leaves in hand: a monster it yields, an
-      // experience book and a gold book of its grade in the idle bag.
-      const auto drops = server::Split(
-          std::string(s.Tables().GetExcel_battle(std::to_string(10000 + (chapter - 1) * 5 + 1), "MonsterDrop").value_or("")),
-          ';');
-      if (!drops.empty()) server::NewMonster(*state, std::stoll(drops.front()));
-      server::GrantToState(*state, "1001", "1");
-      server::GrantToState(*state, "2001", "1");
     });
     if (getenv("GUIDE_TRACE")) {
       auto list = d_.Rt().Data().Monsters();
