@@ -147,7 +147,7 @@ TEST_F(GuideOverlay, ButtonStepWithoutItsButtonIsSkipped) {
 
 TEST_F(GuideOverlay, GridStepCapturesTheNthRowAndPutsItBackInPlace) {
   Enter(300, 111, 111);
-  for (int i = 0; i < 4; ++i) guide().NextID();  // step 23: the first row of the chapter list
+  for (int i = 0; i < 3; ++i) guide().NextID();  // step 22: the first row of the chapter list
   const std::string grid = "SelLevelPanel/Anchor_Center/Panel/ScrollView_SelLevel/Grid_SelLevel";
   for (const char* row : {"Row_1", "Row_2", "Row_3"}) MakeButton(h, grid + "/" + row);
   h.scene.Add<host::Grid>(h.scene.Find(grid));
@@ -158,7 +158,7 @@ TEST_F(GuideOverlay, GridStepCapturesTheNthRowAndPutsItBackInPlace) {
   ASSERT_TRUE(d.Exists("GuidePanel/Anchor_Center/Panel/Pnl_Control/Row_1"));
   ASSERT_TRUE(d.Click("GuidePanel/Anchor_Center/Panel/Pnl_Control/Row_1"));
   EXPECT_EQ(ChildNames(grid), (std::vector<std::string>{"Row_1", "Row_2", "Row_3"}));
-  EXPECT_EQ(view().GetCurID(), 24);
+  EXPECT_EQ(view().GetCurID(), 23);
 }
 
 TEST_F(GuideOverlay, SecondRequestIsAbsorbed) {

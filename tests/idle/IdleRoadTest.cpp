@@ -74,19 +74,21 @@ TEST_F(IdleRoad, TheFirstLessonsLeadFromTheHubIntoTheFirstBossFightAndBack) {
   // Won: 1-1 is beaten, the next-section button takes the squad to 1-2.
   EXPECT_EQ((*d.Rt().Data().Chapters()->back())[game::ChapterEntry::Easy].text(), "112");
   // The next lesson shows the chapter list; the frontier chapter first asks
-  // for the chapter-limit break, which chapter 1 passes at once.
-  ASSERT_TRUE(PlayGuide([&] { return false; }, 40));
-  EXPECT_EQ(d.Stack(), (std::vector<std::string>{"GameIdlePanel[WndGetRewardPanel]", "SelLevelPanel[WndBreakChapterPanel]"}));
-  ASSERT_TRUE(d.ClickIn("WndBreakChapterPanel", "Btn_GotoNextChapter"));
-  d.Settle();
+  // for the chapter-limit break, which chapter 1 passes at once; then the
+  // next-section button takes the squad to 1-2.
+  auto& guide = d.Rt().Get<game::NoviceGuidance>();
+  ASSERT_TRUE(PlayGuide([&] { return guide.GetCurGuide() == 400; }, 40));
   EXPECT_EQ(Sent("CheckHP"), 1u);
   EXPECT_EQ(d.Top(), "GameIdlePanel");
+  d.Advance(5);
+  d.Settle();
+  EXPECT_EQ(Sent("ChangeTimer"), 1u);
+  EXPECT_EQ(WarId(), "112");
   // The lesson on the squad follows: it points at a squad member, then at
   // the strengthen button.
   ASSERT_TRUE(PlayGuide([&] { return false; }, 120));
   EXPECT_EQ(d.Top(), "GameIdlePanel");
   while (d.Exists("UIRoot/WndGetRewardPanel")) ASSERT_TRUE(d.ClickIn("WndGetRewardPanel", "Btn_Ok"));
-  ASSERT_TRUE(d.Click(Idle("Anchor_Right/Panel/Btn_NextSection")));
   d.Advance(1);
   d.Settle();
   EXPECT_EQ(Sent("ChangeTimer"), 1u);

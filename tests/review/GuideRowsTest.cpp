@@ -1,5 +1,5 @@
-// The guide table names the widget each step presses or shows by path: a row
-// must name a widget of its screen's template (or a clone under one of its
+// The guide table names the widget each step presses or shows by path: every
+// row must name a widget of its screen's template (or a clone under one of its
 // Grids, or in a panel it clones from one of its templates), or the lesson
 // silently skips its press.
 #include <gtest/gtest.h>
@@ -20,20 +20,12 @@ void Collect(const Json& node, const std::string& prefix, std::set<std::string>&
   for (const Json& c : node["children"]) {
     std::string path = prefix.empty() ? c["name"].get<std::string>() : prefix + "/" + c["name"].get<std::string>();
     all.insert(path);
-    if (c.contains("components") && c["components"].contains("Grid")) grids.insert(path);
+    // A grid, or a "Grid_" list the code fills with rows of its own.
+    if ((c.contains("components") && c["components"].contains("Grid")) || c["name"].get<std::string>().starts_with("Grid_"))
+      grids.insert(path);
     Collect(c, path, all, grids);
   }
 }
-
-// Screens whose rows have been brought in line with their templates. The
-// formation screen, the picker and the reward window still have rows that
-// name widgets of an older layout; they join once their rows are mended.
-const std::set<std::string> kChecked = {
-    "Monster",    "MonsterList",       "MonsterDetails",  "MonsterGallery",      "Summon",           "WndDiamondSummon",
-    "WndPackage", "Strengthen",        "WndClassUp",      "WndLeaderStrengthen", "LeaderSkill",      "PvpMain",
-    "RankingPvp", "WndRankingPvpRule", "WndWorldRanking", "ArenaPvp",            "WndWinningStreak", "WndExchangeAward",
-    "MonsterFired", "MonsterTransfer", "Compound",        "WndComPreview",       "WndCompoundRecipe", "GameIdle",
-    "SelLevel",   "WndExploreResult",  "WndBestDrop",     "WndBreakChapter",     "WndBattleTips"};
 
 // A path below a clone that code puts under one of the grids ("Grid_X/Row_1/Btn_1").
 bool UnderGrid(const std::string& url, const std::set<std::string>& grids) {
@@ -42,7 +34,7 @@ bool UnderGrid(const std::string& url, const std::set<std::string>& grids) {
   return false;
 }
 
-TEST(GuideRows, EveryStepOfAMendedScreenNamesOneOfItsWidgets) {
+TEST(GuideRows, EveryStepNamesOneOfItsScreensWidgets) {
   const std::string root = KO_DATA_ROOT;
   std::ifstream rows(root + "/Excel/Excel_Guide.jsonl");
   ASSERT_TRUE(rows.good());
@@ -54,7 +46,6 @@ TEST(GuideRows, EveryStepOfAMendedScreenNamesOneOfItsWidgets) {
     const std::string panel = r.value("UsePanel", "");
     if (panel.size() <= 5 || !panel.ends_with("Panel")) continue;
     const std::string screen = panel.substr(0, panel.size() - 5);
-    if (!kChecked.count(screen)) continue;
     if (!templates.count(screen)) {
       std::ifstream f(root + "/data/panels/" + screen + ".json");
       auto& [all, grids] = templates[screen];
@@ -66,23 +57,27 @@ TEST(GuideRows, EveryStepOfAMendedScreenNamesOneOfItsWidgets) {
           for (const Json& t : file["templates"]) {
             const std::string name = "~" + t["name"].get<std::string>();
             all.insert(name);
+            if (t.contains("components") && t["components"].contains("Grid")) grids.insert(name);
             Collect(t, name, all, grids);
           }
       }
     }
     const auto& [all, grids] = templates[screen];
     if (all.empty()) continue;  // a screen not built yet
-    // The path from a segment naming a template on, when one does.
-    auto cloned = [&all = all](const std::string& url) {
-      for (size_t i = url.find('/'); i != std::string::npos; i = url.find('/', i + 1))
-        if (all.count("~" + url.substr(i + 1))) return true;
+    // The path from a segment naming a template on, when one does, also
+    // below a clone the code puts under a cloned grid.
+    auto cloned = [&all = all, &grids = grids](const std::string& url) {
+      for (size_t i = url.find('/'); i != std::string::npos; i = url.find('/', i + 1)) {
+        const std::string rest = "~" + url.substr(i + 1);
+        if (all.count(rest) || UnderGrid(rest, grids)) return true;
+      }
       return false;
     };
     for (const char* column : {"Button", "GuideShow"}) {
       const std::string url = r.value(column, "");
       if (url.empty() || url == "null" || url.starts_with("UIRoot/") || url.find("Panel/") == std::string::npos) continue;
       EXPECT_TRUE(all.count(url) || UnderGrid(url, grids) || cloned(url))
-          << "row " << r.value("ID", r.value("Id", "")) << " " << column
+          << "row " << r.value("id", "") << " " << column
                                                          << ": " << panel << "/" << url;
       ++checked;
     }

@@ -28,6 +28,7 @@ struct Step {
   const char* box;     // fixed box position "x;y" or nullptr
   const char* size;    // fixed box size "w;h" or nullptr
   const char* delay;
+  const char* show = nullptr;  // a dialog's framed and lifted object, or nullptr
 };
 
 constexpr const char* kGuideHead = "MI_10148";  // the little fox spirit who teaches the player
@@ -41,6 +42,10 @@ Step B(const char* panel, const char* button, int arrow, const char* delay = "0"
 // A button of the shared bottom bar, found by its absolute path.
 Step Bar(const char* panel, const char* button) {
   return {panel, button, button, 0, "null", "null", 270, nullptr, nullptr, "0.3"};
+}
+// A dialog that frames one object of the screen and lifts it above the mask.
+Step Frame(const char* panel, const char* words, const char* show) {
+  return {panel, nullptr, nullptr, 0, words, kGuideHead, 90, nullptr, nullptr, "0", show};
 }
 // A dialog that frames part of the screen with a fixed box.
 Step Show(const char* panel, const char* words, const char* box, const char* size) {
@@ -65,6 +70,14 @@ std::vector<Lesson> Script() {
   (void)kBarMain;
   // The squads are arranged from the monster hub (the idle screen has no squad button).
   const char* kSquadButton = "Anchor_Center/Panel/Grid_MonsterFunc/Btn_BattleSquad";
+  // The formation screen clones its squad's slots into one grid; a slot's
+  // second face is the empty place, whose tap opens the picker.
+  const char* kSquadSlot2 = "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster/Sp_MonsterIcon_2";
+  const char* kSquadSlot3 = "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster/Sp_MonsterIcon_3";
+  constexpr int kEmptySlotFace = 2;
+  const char* kSquadBack = "Anchor_Center/Panel/Btn_Back";
+  // The picker's list is built of rows of icons; the first icon of the first row.
+  const char* kPickerFirstRow = "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster/Grid_MonsterIconListObj_1";
   return {
       {100,
        {D(kMain, "哎呀，你终于醒过来了！这里是妖怪们居住的[f42525]百鬼之城[-]。"),
@@ -86,10 +99,13 @@ std::vector<Lesson> Script() {
         D(kIdle, "新关卡的敌人更强，掉落也更丰厚。"), D(kIdle, "我们去新的关卡挂机吧！")}},
       {300,
        {D(kIdle, "想要切换挂机的关卡，就点这里的章节按钮。"), B(kIdle, "Anchor_Right/Panel/Btn_SelLevel", 0),
-        D("SelLevelPanel", "这里列出了已经开放的所有关卡。"),
-        D("SelLevelPanel", "选好章节之后，就能在地图上挑选关卡挂机。"),
+        D("SelLevelPanel", "这里列出了已经开放的所有关卡，选好章节之后，就能在地图上挑选关卡挂机。"),
         B("SelLevelPanel", "Anchor_Center/Panel/ScrollView_SelLevel/Grid_SelLevel", 90, "0.5", 1),
-        D(kIdle, "点一个关卡，妖怪们就会前往那里挂机。"), D(kIdle, "挂机的关卡越靠后，收益越高。"),
+        // A chapter is farmed once its limit is passed: the window asks for it.
+        B("WndBreakChapterPanel", "Anchor_Center/Panel/Sp_Bg/Btn_GotoNextChapter", 270, "0.3"),
+        D(kIdle, "点这里，妖怪们就会前往刚刚打开的下一关挂机，挂机的关卡越靠后，收益越高。"),
+        // Moving on to the stage the boss opened changes the idle stage.
+        B(kIdle, "Anchor_Right/Panel/Btn_NextSection", 0, "0.3"),
         D(kIdle, "不过也要注意妖怪们的实力，打不过可是没有收益的。")}},
       {400,
        {D(kIdle, "你的妖怪伙伴们就站在这里，它们会随着战斗一起成长。"),
@@ -107,8 +123,10 @@ std::vector<Lesson> Script() {
         B("StrengthenPanel", "Anchor_TopLeft/Panel/Btn_Back", 180)}},
       {500,
        {D(kIdle, "第一章的最后一关到了，这里的首领可不简单。"),
-        D(kIdle, "出发之前，先看看妖怪们的状态是否良好。"), D(kIdle, "准备好了就去挑战首领吧！"),
-        B(kIdle, "Anchor_Right/Panel/Btn_StartBattle", 0), D(kIdle, "打得漂亮！第二章的大门已经打开。"),
+        D(kIdle, "出发之前，先看看妖怪们的状态是否良好，准备好了就去挑战首领吧！"),
+        B(kIdle, "Anchor_Right/Panel/Btn_StartBattle", 0),
+        B("WndBattleTipsPanel", "Anchor_Center/Panel/Sp_BattleTipsBg/Btn_Ture", 270),
+        D(kIdle, "首领战开始了！打赢它，第二章的大门就会打开。"),
         D(kIdle, "新的章节里会遇到更多种类的妖怪。"), D(kIdle, "有些妖怪被击败后会成为你的伙伴。"),
         D(kIdle, "阵容越强大，冒险就越顺利。", "Me"), D(kIdle, "接下来，我教你怎么安排阵容。"),
         D(kIdle, "不同位置的妖怪承担着不同的职责。")}},
@@ -117,11 +135,11 @@ std::vector<Lesson> Script() {
         D(kIdle, "后排的妖怪则更安全，适合擅长输出的伙伴。"), Bar(kIdle, kBarMonster),
         B("MonsterPanel", kSquadButton, 90),
         D("BattleSquadPanel", "这是布阵界面，可以调整每个位置上的妖怪。"),
-        B("BattleSquadPanel", "Anchor_Center/Panel/Grid_Position", 90, "0.5", 1),
-        D("BattleSquadPanel", "选一只妖怪放到这个位置上。"),
-        B("BattleSquadPanel", "Anchor_Bottom/Panel/Grid_Monster", 270, "0.3", 1),
+        B("BattleSquadPanel", kSquadSlot2, 90, "0.5", kEmptySlotFace),
+        D("SelMonsterPanel", "选一只妖怪放到这个位置上。"),
+        B("SelMonsterPanel", kPickerFirstRow, 270, "0.3", 1),
         D("BattleSquadPanel", "很好！阵容调整之后会自动保存，随着进度推进，可以上阵的妖怪会越来越多。"),
-        B("BattleSquadPanel", "Anchor_TopLeft/Panel/Btn_Back", 180)}},
+        B("BattleSquadPanel", kSquadBack, 180)}},
       {700,
        {D(kIdle, "冒险中会得到各种道具，它们都放在背包里。"), B(kIdle, "Anchor_Left/Panel/Btn_Package", 180),
         D("WndPackagePanel", "这里是挂机背包，经验书和金币书都在这里。"),
@@ -136,13 +154,13 @@ std::vector<Lesson> Script() {
       {800,
        {D(kIdle, "又有新的妖怪加入了队伍！我们把它安排进阵容里吧。"), Bar(kIdle, kBarMonster),
         B("MonsterPanel", kSquadButton, 90),
-        B("BattleSquadPanel", "Anchor_Center/Panel/Grid_Position", 90, "0.5", 2),
-        D("BattleSquadPanel", "这个位置还空着，正好让新伙伴补上。"),
-        B("BattleSquadPanel", "Anchor_Bottom/Panel/Grid_Monster", 270, "0.3", 2),
+        B("BattleSquadPanel", kSquadSlot3, 90, "0.5", kEmptySlotFace),
+        D("SelMonsterPanel", "这个位置还空着，正好让新伙伴补上。"),
+        B("SelMonsterPanel", kPickerFirstRow, 270, "0.3", 1),
         D("BattleSquadPanel", "同一种妖怪上阵的数量是有限制的。"),
         D("BattleSquadPanel", "多收集不同的妖怪，阵容才会更灵活。"),
         D("BattleSquadPanel", "阵容安排好了，我们回去继续冒险。", "Me"),
-        B("BattleSquadPanel", "Anchor_TopLeft/Panel/Btn_Back", 180)}},
+        B("BattleSquadPanel", kSquadBack, 180)}},
       {900,
        {D(kIdle, "背包里又攒了不少好东西。"), D(kIdle, "这次我们试试金币书。"),
         B(kIdle, "Anchor_Left/Panel/Btn_Package", 180),
@@ -243,7 +261,10 @@ std::vector<Lesson> Script() {
         D("PvpMainPanel", "先来试试竞技场吧。"), B("PvpMainPanel", "Anchor_Center/Panel/Btn_ArenaPvp", 90),
         D("ArenaPvpPanel", "这里会为你匹配实力相近的对手。"),
         D("ArenaPvpPanel", "挑战次数会随时间恢复。"),
-        B("ArenaPvpPanel", "Anchor_Center/Panel/Go_List/ScrollView_ArenaPvp/Grid_ArenaPvp", 90, "0.5", 1),
+        // An opponent's row takes no tap (its challenge button starts a fight):
+        // the step frames the first one instead.
+        Frame("ArenaPvpPanel", "这是为你匹配的第一位对手，点挑战就能和他一决高下。",
+              "Anchor_Center/Panel/Go_List/ScrollView_ArenaPvp/Grid_ArenaPvp/Sp_ArenaPlayerInfo_1"),
         D("ArenaPvpPanel", "连续获胜可以打开连胜宝箱。"), D("ArenaPvpPanel", "宝箱里有钻石、灵魂石和竞技勋章。"),
         D("ArenaPvpPanel", "竞技勋章可以在勋章商店兑换稀有道具。"),
         B("ArenaPvpPanel", "Anchor_Bottom/Panel/Btn_ExChangeAward", 270),
@@ -256,9 +277,9 @@ std::vector<Lesson> Script() {
         Bar(kIdle, kBarSummon), D("SummonPanel", "合成的入口也在召唤阵里。"),
         B("SummonPanel", "Anchor_Center/Panel/Sp_SacrificeSummon", 90), D("CompoundPanel", "这里是合成界面。"),
         D("CompoundPanel", "合成需要一只主怪和一只副怪。"), B("CompoundPanel", "Anchor_Center/Panel/Btn_AddMainMonster", 90, "0.5"),
-        B("SelMonsterPanel", "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster", 90, "0.5", 1),
+        B("SelMonsterPanel", kPickerFirstRow, 90, "0.5", 1),
         D("CompoundPanel", "接着选择副怪。"), B("CompoundPanel", "Anchor_Center/Panel/Btn_AddViceMonster", 90),
-        B("SelMonsterPanel", "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster", 90, "0.5", 1),
+        B("SelMonsterPanel", kPickerFirstRow, 90, "0.5", 1),
         D("CompoundPanel", "合成还需要消耗灵魂石。"), B("CompoundPanel", "Anchor_Center/Panel/Btn_Compount", 270),
         D("CompoundPanel", "成功了！新的妖怪诞生了！"), D("CompoundPanel", "太厉害了！", "Me"),
         D("CompoundPanel", "不同的组合会合成出不同的妖怪。"), D("CompoundPanel", "配方可以在图鉴里查看。"),
@@ -329,7 +350,7 @@ void GenGuideTables(TableSet& t, Rng& rng) {
       const bool dialog = s.button == nullptr;
       // A button step frames its own button; a dialog step frames nothing
       // unless it shows a fixed box.
-      const std::string show = dialog ? "null" : (s.abs ? s.abs : s.button);
+      const std::string show = dialog ? (s.show ? s.show : "null") : (s.abs ? s.abs : s.button);
       AddRow(guide, {{"id", N(id++)}, {"Guide", N(l.group)}, {"UsePanel", s.panel},
                      {"Button", dialog ? "null" : s.button}, {"ButtonAbsPath", s.abs ? s.abs : "null"},
                      {"Grid", N(s.grid)}, {"DelayTime", s.delay}, {"GuideShow", show},
