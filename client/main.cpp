@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   if (!opts.scripted) std::printf("%s", client::kHelp);
   std::fflush(stdout);
 
-  client::Console console(session.Host(), session.Rt(), opts.scripted, std::cout);
+  client::Console console(session, std::cout);
   console.ShowFirstScreen();
   int rc = 0;
   if (opts.scripted) {
