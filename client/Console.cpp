@@ -333,13 +333,15 @@ Console::Outcome Console::ExpectScreens(std::istringstream& in) {
 Console::Outcome Console::ReEnter() {
   // As the section screen enters, with no screen behind the request: what
   // the server hands a fresh entry must be what the client holds.
-  std::optional<std::string> reply;
+  // Shared with the reply function, which may outlive this call when the
+  // reply comes after the wait is given up.
+  auto reply = std::make_shared<std::optional<std::string>>();
   std::string error;
-  if (!game::SendReEntry(rt_, [&reply](std::string r) { reply = std::move(r); }, &error)) return Fail(error);
+  if (!game::SendReEntry(rt_, [reply](std::string r) { *reply = std::move(r); }, &error)) return Fail(error);
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleWallSeconds);
-  while (!reply && !host_.app.QuitRequested() && std::chrono::steady_clock::now() < end) Frame();
-  if (!reply) return Fail("reenter: no EnterSection reply");
-  std::vector<std::string> diffs = game::CompareReEntry(rt_, *reply);
+  while (!*reply && !host_.app.QuitRequested() && std::chrono::steady_clock::now() < end) Frame();
+  if (!*reply) return Fail("reenter: no EnterSection reply");
+  std::vector<std::string> diffs = game::CompareReEntry(rt_, **reply);
   if (diffs.empty()) return Outcome::Go;
   std::string more = diffs.size() > 1 ? " (and " + std::to_string(diffs.size() - 1) + " more)" : "";
   return Fail("reenter: " + diffs.front() + more);

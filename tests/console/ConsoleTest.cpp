@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "client/Console.h"
+#include "Logic/CtrlManager.h"
 #include "Logic/GameDataManager.h"
 #include "server/ServerState.h"
 
@@ -181,10 +184,14 @@ TEST_F(ConsoleTest, ChecksFailWithOneLineNamingWhatIsMissing) {
   // the login form (and what it is built with) is reached.
   err.str("");
   EXPECT_EQ(Run("expect-screens all except Register Shop\n"), 1);
-  EXPECT_NE(err.str().find("not reached: Guide SelServer"), std::string::npos) << err.str();
-  EXPECT_EQ(err.str().find(" Register"), std::string::npos) << err.str();
-  EXPECT_EQ(err.str().find(" Shop"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find(" Loading"), std::string::npos) << err.str();
+  const std::string line = err.str();
+  const size_t at = line.find("not reached: ");
+  ASSERT_NE(at, std::string::npos) << line;
+  std::istringstream names(line.substr(at + 13));
+  std::set<std::string> missing{std::istream_iterator<std::string>(names), std::istream_iterator<std::string>()};
+  for (const char* name : {"Guide", "SelServer", "Loading", "WndFirstCharge"}) EXPECT_TRUE(missing.count(name)) << name;
+  for (const char* name : {"Login", "Register", "Shop"}) EXPECT_FALSE(missing.count(name)) << name;
+  EXPECT_EQ(missing.size(), session.Rt().Get<game::CtrlManager>().Registered().size() - 3) << line;
 }
 
 TEST_F(ConsoleTest, ANamedPreparedPlayerStartsTheNextRoleAndItsReEntryAgrees) {
