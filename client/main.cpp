@@ -5,9 +5,11 @@
 //
 // Commands: a number or a path clicks that widget; "type <n|path> <text>";
 // "wait <seconds>"; "expect <text> [seconds]"; "back" (the phone's back key);
-// "show"; "help"; "quit". With --script, or when standard input is not a
+// "show"; "help"; "quit"; the checks "screens", "expect-screens", "reenter"
+// and "player <name>". With --script, or when standard input is not a
 // terminal, the commands run without a person and the first that fails ends
-// the run with exit code 1.
+// the run with exit code 1; --set clock=test puts the embedded server on the
+// script's clock.
 #include <poll.h>
 #include <unistd.h>
 
