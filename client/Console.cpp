@@ -15,7 +15,9 @@
 #include "client/SampleScreen.h"
 #include "Controller/BattleCtrl.h"
 #include "Logic/FightPlayback.h"
+#include "Logic/CtrlManager.h"
 #include "Logic/GameManager.h"
+#include "Logic/PlayerStateCompare.h"
 #include "Logic/SceneUIManager.h"
 #include "host/native/LocalStore.h"
 #include "host/NumberText.h"
@@ -27,7 +29,10 @@ namespace client {
 
 const char* const kHelp =
     "commands: <n> or <path> click | type <n|path> <text> | wait <seconds> | expect <text> [seconds] |\n"
-    "          press <n|path> <seconds> | drag <from> <to> | swipe left|right | back | show | help | quit\n";
+    "          press <n|path> <seconds> | drag <from> <to> | swipe left|right | back | show | help | quit\n"
+    "checks:   screens (those reached so far) | expect-screens all [except <screen>...] | expect-screens <screen>... |\n"
+    "          reenter (enter the section afresh and compare with the client's copy) |\n"
+    "          player <name> (new roles start as data/players/<name>.json)\n";
 
 namespace {
 
@@ -96,11 +101,15 @@ ConsoleSession::~ConsoleSession() {
 
 std::string ConsoleSession::Start() {
   host::HostOptions ho;
+  ho.settingsPath = options_.settings.settingsPath.value_or("");
+  ho.overrides = options_.settings.overrides;
+  // "clock" is the console's own setting, not the host's.
+  if (const std::string clock = TakeServerSetting(ho, "clock"); clock == "test") options_.testClock = true;
+  else if (!clock.empty() && clock != "real") std::fprintf(stderr, "koclient: clock \"%s\" is not test or real\n", clock.c_str());
+  if (!options_.scripted) options_.testClock = false;
   ho.clockMode = options_.scripted ? host::Clock::Mode::Manual : host::Clock::Mode::Real;
   ho.storePath = options_.memoryStore ? host::LocalStore::kInMemory : "";
   ho.systemCredentials = !options_.memoryStore;
-  ho.settingsPath = options_.settings.settingsPath.value_or("");
-  ho.overrides = options_.settings.overrides;
   // Warnings and errors reach the person playing from the host's first line
   // on (a database that cannot be opened is reported while the host is
   // built); the rest stays in the log.
@@ -130,6 +139,7 @@ std::string ConsoleSession::Start() {
     so.preparedPlayer = TakeServerSetting(ho, "serverPlayer");
     // A fixed seed replays the same summons and drops (scripts rely on it).
     if (auto seed = Number(TakeServerSetting(ho, "serverSeed")); seed && *seed >= 1) so.seed = static_cast<uint64_t>(*seed);
+    if (options_.testClock) so.clockMillis = [clock = serverClock_] { return clock->load(); };
     local_ = std::make_unique<server::GameServer>(so);
     if (!sandboxUser.empty()) {
       // The embedded server is paired with this client's sandbox channel.
@@ -155,6 +165,10 @@ std::string ConsoleSession::Start() {
   // A script's clock starts at the machine's date, so that the dates the
   // game shows and the server's agree; from there it moves frame by frame.
   if (options_.scripted) host_->clock.SetDeviceMillis(SystemMillis());
+  SyncServerClock();
+  host_->panels.SetBuiltListener([this](const std::string& screen) {
+    if (std::find(reached_.begin(), reached_.end(), screen) == reached_.end()) reached_.push_back(screen);
+  });
   rt_ = std::make_unique<game::Runtime>(*host_);
   bool started = false;
   host_->Dispatch([&] { started = rt_->Get<game::GameManager>().StartUp(); });
@@ -165,10 +179,24 @@ std::string ConsoleSession::Start() {
   return {};
 }
 
+void ConsoleSession::SyncServerClock() {
+  if (options_.testClock && host_) serverClock_->store(host_->game.GetServerTime().Millis());
+}
+
 // ------------------------------------------------------------------ console
 
 Console::Console(host::Host& host, game::Runtime& rt, bool scripted, std::ostream& out)
     : host_(host), rt_(rt), scripted_(scripted), out_(out), view_(host) {}
+
+Console::Console(ConsoleSession& session, std::ostream& out)
+    : Console(session.Host(), session.Rt(), session.Options().scripted, out) {
+  session_ = &session;
+}
+
+void Console::Step(double dt) {
+  host_.Frame(dt);
+  if (session_) session_->SyncServerClock();
+}
 
 std::vector<host::ObjRef> Console::PanelsInOrder() const {
   // Base screens bottom first, each followed by its windows, then the bar,
@@ -196,10 +224,10 @@ void Console::Show() {
 void Console::Frame() {
   if (scripted_) {
     if (host_.net.InFlight()) host_.net.Wait(kScriptNetWaitMs);
-    host_.Frame(kFrame);
+    Step(kFrame);
   } else {
     host_.net.Wait(host_.net.InFlight() ? 5 : 0);
-    host_.Frame(0);
+    Step(0);
   }
   ShowFight();
 }
@@ -227,7 +255,7 @@ void Console::RunFor(double seconds) {
     while (done + 1e-9 < seconds && !host_.app.QuitRequested()) {
       double dt = std::min(kFrame, seconds - done);
       if (host_.net.InFlight()) host_.net.Wait(kScriptNetWaitMs);
-      host_.Frame(dt);
+      Step(dt);
       ShowFight();
       done += dt;
     }
@@ -277,6 +305,56 @@ bool Console::Expect(const std::string& text, double seconds) {
 Console::Outcome Console::Fail(std::string why) {
   failure_ = std::move(why);
   return Outcome::Failed;
+}
+
+Console::Outcome Console::ExpectScreens(std::istringstream& in) {
+  std::vector<std::string> want, except;
+  std::string word;
+  bool all = false, excepting = false;
+  while (in >> word) {
+    if (want.empty() && !all && word == "all") all = true;
+    else if (all && !excepting && word == "except") excepting = true;
+    else (excepting ? except : want).push_back(word);
+  }
+  if (all && !want.empty()) return Fail("expect-screens: all [except <screen>...], or a list of screens");
+  if (!all && want.empty()) return Fail("expect-screens: no screens named");
+  // "all" is the registry of this build, so a screen registered later joins the check.
+  if (all)
+    for (const std::string& s : rt_.Get<game::CtrlManager>().Registered())
+      if (std::find(except.begin(), except.end(), s) == except.end()) want.push_back(s);
+  const auto& reached = session_->ScreensReached();
+  std::string missing;
+  for (const std::string& s : want)
+    if (std::find(reached.begin(), reached.end(), s) == reached.end()) missing += (missing.empty() ? "" : " ") + s;
+  if (!missing.empty()) return Fail("expect-screens: not reached: " + missing);
+  return Outcome::Go;
+}
+
+Console::Outcome Console::ReEnter() {
+  // As the section screen enters, with no screen behind the request: what
+  // the server hands a fresh entry must be what the client holds.
+  // Shared with the reply function, which may outlive this call when the
+  // reply comes after the wait is given up.
+  auto reply = std::make_shared<std::optional<std::string>>();
+  std::string error;
+  if (!game::SendReEntry(rt_, [reply](std::string r) { *reply = std::move(r); }, &error)) return Fail(error);
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleWallSeconds);
+  while (!*reply && !host_.app.QuitRequested() && std::chrono::steady_clock::now() < end) Frame();
+  if (!*reply) return Fail("reenter: no EnterSection reply");
+  std::vector<std::string> diffs = game::CompareReEntry(rt_, **reply);
+  if (diffs.empty()) return Outcome::Go;
+  std::string more = diffs.size() > 1 ? " (and " + std::to_string(diffs.size() - 1) + " more)" : "";
+  return Fail("reenter: " + diffs.front() + more);
+}
+
+Console::Outcome Console::UsePlayer(std::istringstream& in) {
+  std::string name;
+  in >> name;
+  server::GameServer* local = session_->LocalServer();
+  if (!local) return Fail("player: only the embedded server has prepared players");
+  if (name.empty() || !local->UsePreparedPlayer(name))
+    return Fail("player: no prepared player \"" + name + "\" (data/players/<name>.json)");
+  return Outcome::Go;
 }
 
 Console::Outcome Console::Gesture(const std::string& cmd, std::istringstream& in) {
@@ -350,6 +428,15 @@ Console::Outcome Console::Command(const std::string& line) {
     return Outcome::Go;
   }
   if (cmd == "press" || cmd == "drag" || cmd == "swipe") return Gesture(cmd, in);
+  if (cmd == "screens" || cmd == "expect-screens" || cmd == "reenter" || cmd == "player") {
+    if (!session_) return Fail(cmd + ": this console has no session of its own");
+    if (cmd == "expect-screens") return ExpectScreens(in);
+    if (cmd == "reenter") return ReEnter();
+    if (cmd == "player") return UsePlayer(in);
+    for (const std::string& s : session_->ScreensReached()) out_ << s << " ";
+    out_ << "(" << session_->ScreensReached().size() << " screens)\n";
+    return Outcome::Go;
+  }
   if (cmd == "type") {
     std::string what, text;
     in >> what;

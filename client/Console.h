@@ -2,6 +2,7 @@
 // The console client's command loop over one host and logic runtime: frames,
 // commands, the screens drawn as text. A person types commands; a script
 // runs them without one and stops at the first that fails.
+#include <atomic>
 #include <iosfwd>
 #include <sstream>
 #include <memory>
@@ -26,6 +27,10 @@ struct ConsoleOptions {
   // frames allow, so a script's timing is the same on every machine.
   bool scripted = false;
   std::string scriptPath;
+  // The test clock (--set clock=test, for scripts): the embedded server's
+  // clock follows the script's game clock, so waits count on both sides and
+  // a whole play runs as fast as the machine allows.
+  bool testClock = false;
   host::SettingsArgs settings;
 };
 
@@ -43,6 +48,14 @@ class ConsoleSession {
   game::Runtime& Rt() { return *rt_; }
   const std::string& ServerUrl() const { return options_.serverUrl; }
   const ConsoleOptions& Options() const { return options_; }
+  // The embedded server (null against --server URL).
+  server::GameServer* LocalServer() { return local_.get(); }
+  // The screens whose panels were built since start-up, each once, in the
+  // order they were first built.
+  const std::vector<std::string>& ScreensReached() const { return reached_; }
+  // Under the test clock, hands the client's server time to the embedded
+  // server (after every frame); otherwise nothing.
+  void SyncServerClock();
 
  private:
   ConsoleOptions options_;
@@ -50,11 +63,16 @@ class ConsoleSession {
   std::unique_ptr<server::GameServer> local_;
   std::unique_ptr<host::Host> host_;
   std::unique_ptr<game::Runtime> rt_;
+  std::vector<std::string> reached_;
+  std::shared_ptr<std::atomic<int64_t>> serverClock_ = std::make_shared<std::atomic<int64_t>>(0);
 };
 
 class Console {
  public:
   Console(host::Host& host, game::Runtime& rt, bool scripted, std::ostream& out);
+  // On a session: also the commands that need it (screens, expect-screens,
+  // player, reenter) and the test clock.
+  Console(ConsoleSession& session, std::ostream& out);
 
   enum class Outcome { Go, Quit, Failed };
   // Runs one command line (then lets its effects land); on Failed, Failure()
@@ -72,6 +90,11 @@ class Console {
 
  private:
   void RunFor(double seconds);
+  // One host frame, then the test clock's hand-over to the server.
+  void Step(double dt);
+  Outcome ExpectScreens(std::istringstream& in);
+  Outcome ReEnter();
+  Outcome UsePlayer(std::istringstream& in);
   // Writes the lines of the fight on the battle screen as it plays.
   void ShowFight();
   void Settle();
@@ -81,6 +104,7 @@ class Console {
   Outcome Gesture(const std::string& cmd, std::istringstream& in);
   std::vector<host::ObjRef> PanelsInOrder() const;
 
+  ConsoleSession* session_ = nullptr;
   host::Host& host_;
   game::Runtime& rt_;
   bool scripted_;

@@ -5,9 +5,11 @@
 //
 // Commands: a number or a path clicks that widget; "type <n|path> <text>";
 // "wait <seconds>"; "expect <text> [seconds]"; "back" (the phone's back key);
-// "show"; "help"; "quit". With --script, or when standard input is not a
+// "show"; "help"; "quit"; the checks "screens", "expect-screens", "reenter"
+// and "player <name>". With --script, or when standard input is not a
 // terminal, the commands run without a person and the first that fails ends
-// the run with exit code 1.
+// the run with exit code 1; --set clock=test puts the embedded server on the
+// script's clock.
 #include <poll.h>
 #include <unistd.h>
 
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
   if (!opts.scripted) std::printf("%s", client::kHelp);
   std::fflush(stdout);
 
-  client::Console console(session.Host(), session.Rt(), opts.scripted, std::cout);
+  client::Console console(session, std::cout);
   console.ShowFirstScreen();
   int rc = 0;
   if (opts.scripted) {

@@ -357,6 +357,10 @@ bool GameServer::SleepUnlessStopping(int ms) {
   return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
 }
 
+bool GameServer::UsePreparedPlayer(const std::string& name) {
+  return WithState([&](ServerState& s) { return s.LoadPreparedPlayer(options_.dataRoot, name); });
+}
+
 void GameServer::RegisterHandler(const std::string& function, Handler fn) {
   std::lock_guard<std::mutex> lock(mutex_);
   handlers_[function] = std::move(fn);

@@ -121,6 +121,11 @@ class GameServer {
   // Answers queued per function are used first, in order.
   void QueueReply(const std::string& function, QueuedReply reply);
 
+  // New roles from now on start as the prepared player
+  // <dataRoot>/data/players/<name>.json; false (and a log line) when the
+  // name or the file is unusable, the earlier choice staying.
+  bool UsePreparedPlayer(const std::string& name);
+
   std::vector<RecordedRequest> Requests() const;
   size_t RequestCount() const;
   void ClearRequests();

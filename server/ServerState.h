@@ -105,6 +105,9 @@ class ServerState {
   host::RandomSource& Random() { return random_; }
   // The prepared player state new roles start from, when one is set.
   const std::optional<Json>& PreparedPlayer() const { return prepared_; }
+  // Reads <dataRoot>/data/players/<name>.json as the prepared player; false
+  // (and one log line) when the name or the file is unusable.
+  bool LoadPreparedPlayer(const std::string& dataRoot, const std::string& name);
 
   // The reply file of the request's function, with placeholders filled from
   // the request, the given account (or the request's userID) and the server.
@@ -131,7 +134,6 @@ class ServerState {
 
  private:
   bool OpenDatabase(const std::string& path);
-  bool LoadPreparedPlayer(const std::string& dataRoot, const std::string& name);
   void ApplyGuideMarker(const Request& request);
   void Touch(int64_t uid) {
     if (db_) touchedAccounts_.insert(uid);

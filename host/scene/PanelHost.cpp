@@ -67,6 +67,7 @@ bool PanelHost::Build(Request& r) {
   scene_.SetName(obj, name);
   methods_.Call(name + ".Awake", HostArgs{obj});
   if (r.onCreate) r.onCreate(obj);
+  if (onBuilt_) onBuilt_(r.screen);
   return true;
 }
 

@@ -35,6 +35,10 @@ class PanelHost {
   bool IsPending(const std::string& screen) const;
   size_t PendingCount() const { return queue_.size(); }
 
+  // Told the screen's name after each panel is built (its creation callback
+  // has run): the console client keeps the screens a play reached.
+  void SetBuiltListener(std::function<void(const std::string& screen)> listener) { onBuilt_ = std::move(listener); }
+
   // Path of the object panels are built under ("UIRoot"; "" for root level).
   void SetParentPath(std::string path) { parentPath_ = std::move(path); }
 
@@ -53,6 +57,7 @@ class PanelHost {
   std::deque<Request> queue_;
   std::string parentPath_ = "UIRoot";
   bool draining_ = false;
+  std::function<void(const std::string&)> onBuilt_;
 };
 
 }  // namespace host

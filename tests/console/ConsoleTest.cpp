@@ -4,10 +4,15 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "client/Console.h"
+#include "Logic/CtrlManager.h"
+#include "Logic/GameDataManager.h"
+#include "server/ServerState.h"
 
 namespace {
 
@@ -15,7 +20,7 @@ class ConsoleTest : public ::testing::Test {
  protected:
   ConsoleTest() : session(Options(), [this](const host::Log::Line& l) { errors += l.text + "\n"; }) {
     why = session.Start();
-    console = std::make_unique<client::Console>(session.Host(), session.Rt(), true, out);
+    console = std::make_unique<client::Console>(session, out);
   }
   static client::ConsoleOptions Options() {
     client::ConsoleOptions o;
@@ -147,6 +152,88 @@ TEST_F(ConsoleTest, RoleCreationAndTheHubShowWhatAPlayerReads) {
   for (const char* shown : {"Btn_Active: 活动 (!)", "FC_Tower (locked)", "Sp_BattlePower: ", "Lbl_Gold: ",
                             "Lbl_NickName: 控制台魔王", "(covered by "})
     EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+}
+
+}  // namespace
+
+namespace {
+
+// The script's checks: the screens reached (the registry is what "all"
+// means), the prepared player of the next role, and the re-entry comparison.
+TEST_F(ConsoleTest, ChecksFailWithOneLineNamingWhatIsMissing) {
+  ASSERT_EQ(why, "");
+  struct Case {
+    const char* script;
+    const char* line;  // what err holds ("" for a pass)
+  };
+  const std::vector<Case> cases = {
+      {"expect-screens Login\n", ""},
+      {"expect-screens Login Shop TowerMain\n", "koclient: line 1 (expect-screens Login Shop TowerMain): expect-screens: not reached: Shop TowerMain\n"},
+      {"expect-screens\n", "koclient: line 1 (expect-screens): expect-screens: no screens named\n"},
+      {"expect-screens all Login\n", "koclient: line 1 (expect-screens all Login): expect-screens: all [except <screen>...], or a list of screens\n"},
+      {"player nosuch\n", "koclient: line 1 (player nosuch): player: no prepared player \"nosuch\" (data/players/<name>.json)\n"},
+      {"player ../mid\n", "koclient: line 1 (player ../mid): player: no prepared player \"../mid\" (data/players/<name>.json)\n"},
+      {"reenter\n", "koclient: line 1 (reenter): re-entry: no section chosen\n"},
+  };
+  for (const auto& c : cases) {
+    err.str("");
+    EXPECT_EQ(Run(c.script), c.line[0] ? 1 : 0) << c.script;
+    EXPECT_EQ(err.str(), c.line) << c.script;
+  }
+  // "all" takes every registered screen but the exceptions: at start-up only
+  // the login form (and what it is built with) is reached.
+  err.str("");
+  EXPECT_EQ(Run("expect-screens all except Register Shop\n"), 1);
+  const std::string line = err.str();
+  const size_t at = line.find("not reached: ");
+  ASSERT_NE(at, std::string::npos) << line;
+  std::istringstream names(line.substr(at + 13));
+  std::set<std::string> missing{std::istream_iterator<std::string>(names), std::istream_iterator<std::string>()};
+  for (const char* name : {"Guide", "SelServer", "Loading", "WndFirstCharge"}) EXPECT_TRUE(missing.count(name)) << name;
+  for (const char* name : {"Login", "Register", "Shop"}) EXPECT_FALSE(missing.count(name)) << name;
+  EXPECT_EQ(missing.size(), session.Rt().Get<game::CtrlManager>().Registered().size() - 3) << line;
+}
+
+TEST_F(ConsoleTest, ANamedPreparedPlayerStartsTheNextRoleAndItsReEntryAgrees) {
+  ASSERT_EQ(Run("player mid\nBtn_Register\ntype Input_UserName player04\ntype Input_Password secret99\n"
+                "Btn_Register\nexpect 公告 5\nBtn_Ok\nBtn_ServerLogin\nexpect 选择你的魔王 5\n"
+                "type Ipt_Name 预备魔王\nBtn_StartGame\nexpect 预备魔王 5\n"),
+            0)
+      << err.str();
+  // The mid-game player has the monster button open; a fresh role has not.
+  EXPECT_EQ(Screen().find("FC_Monster (locked)"), std::string::npos) << Screen();
+  ASSERT_EQ(Run("FC_Monster\nexpect 妖怪列表 5\nreenter\nexpect-screens Login Register SelServer RegNickName Main Monster\n"), 0)
+      << err.str();
+  // A change the server never heard of is the first difference.
+  (*session.Rt().Data().UserData())[game::UserGameData::Diamond] = game::Value(int64_t{7});
+  err.str("");
+  ASSERT_EQ(Run("reenter\n"), 1);
+  EXPECT_NE(err.str().find("reenter: player field Diamond: client 7, server "), std::string::npos) << err.str();
+}
+
+// Under the test clock the embedded server's time is the script's: a wait of
+// an hour is an hour on both sides, and takes no hour.
+TEST(ConsoleTestClock, WaitsMoveTheEmbeddedServersClockWithTheScripts) {
+  for (const bool testClock : {false, true}) {
+    client::ConsoleOptions o;
+    o.memoryStore = true;
+    o.scripted = true;
+    if (testClock) o.settings.overrides = {{"clock", "test"}};
+    client::ConsoleSession session(o, nullptr);
+    ASSERT_EQ(session.Start(), "");
+    std::ostringstream out, err;
+    client::Console console(session, out);
+    auto serverNow = [&] { return session.LocalServer()->WithState([](server::ServerState& s) { return s.NowMillis(); }); };
+    const int64_t before = serverNow();
+    std::istringstream script("wait 3600\n");
+    ASSERT_EQ(client::RunScript(console, script, out, err), 0) << err.str();
+    const int64_t moved = serverNow() - before;
+    if (testClock) {
+      EXPECT_NEAR(static_cast<double>(moved), 3600e3, 1e3);
+    } else {
+      EXPECT_LT(moved, 600e3);  // the machine's clock: the wait took moments
+    }
+  }
 }
 
 }  // namespace

@@ -1,57 +1,22 @@
 #pragma once
-// Reload equivalence: after a scripted session against the local server, a
-// fresh "EnterSection" must hand out the player state the client holds in
-// memory, field by field, except the divergences known and listed below.
-// A feature that sends requests adds its own divergences here, one line each.
-#include <functional>
+// Reload equivalence for the tests: the comparison lives with the logic
+// (Logic/PlayerStateCompare.h), shared with the console client; the driver
+// plays the re-entry on its own clock.
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "Logic/PlayerRecords.h"
-
-namespace game {
-class GameDataManager;
-}
+#include "Logic/PlayerStateCompare.h"
 
 namespace driver {
 
 class Driver;
 
-// One known divergence. `field` names the fields it covers, '*' standing for
-// any run of characters:
-//   "UserGameData.Gold"      a field of the player record
-//   "Monster.Attack"         a field of every monster; "Monster.present" one on a side only
-//   "EmbattleInfo.s1"        a squad (or Default)
-//   "CurIdlePonit.IdleRun"   a field of the idle point
-//   "ChapterInfo.Easy"       a field of every chapter entry; "ChapterInfo.count" the number of entries
-//   "Item.ItemProp.5001"     the count of one item stack ("Item.*" every list)
-//   "Gallery", "orderID", "chgConfID", "roleCTime"
-// "<Record>.present" is a whole record on one side only (the side that has it
-// shows "1", the other nothing). `allows` decides for a pair of values
-// (client, server); none: any pair.
-struct Divergence {
-  std::string field;
-  std::string why;
-  std::function<bool(const game::Value& client, const game::Value& server)> allows;
-};
-using Divergences = std::vector<Divergence>;
-
-// Both sides hold a number (none absent, none garbled).
-bool BothNumbers(const game::Value& client, const game::Value& server);
-// One side 0 and the other absent, or equal.
-bool ZeroOrAbsent(const game::Value& client, const game::Value& server);
-
-// The divergences every session may show.
-const Divergences& KnownDivergences();
-
-// The client's copy against a fresh load: one readable line per difference
-// that no divergence allows ("monster 1003 field MonsterLevel: client 5,
-// server 4"); empty when they agree. Monsters are matched by UCID, item
-// stacks by item id, the gallery as a set; the client's monster map must
-// hold exactly the records of its monster list.
-std::vector<std::string> ComparePlayerState(const game::GameDataManager& client, const game::GameDataManager& server,
-                                            const Divergences& allowed = KnownDivergences());
+using game::BothNumbers;
+using game::ComparePlayerState;
+using game::Divergence;
+using game::Divergences;
+using game::KnownDivergences;
+using game::ZeroOrAbsent;
 
 // Sends "EnterSection" for the chosen section as the section screen does,
 // with no screen behind it, so nothing on screen changes; parses the reply
