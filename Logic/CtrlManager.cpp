@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/define.h"
+#include "Controller/AchievementCtrl.h"
 #include "Controller/ArenaPvpCtrl.h"
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
@@ -59,6 +60,7 @@
 #include "Controller/WndPackageCtrl.h"
 #include "Controller/WndPackageExpandCtrl.h"
 #include "Controller/WndSettingCtrl.h"
+#include "Controller/WndSignInCtrl.h"
 #include "Controller/WndSummonListCtrl.h"
 #include "Controller/WndStrengthenCtrl.h"
 #include "Controller/WndRankingPvpRuleCtrl.h"
@@ -146,6 +148,8 @@ const Factory kFactories[] = {
     {CtrlName::WndBestDrop, &Make<WndBestDropCtrl>},
     {CtrlName::WndExploreResult, &Make<WndExploreResultCtrl>},
     {CtrlName::WndBreakChapter, &Make<WndBreakChapterCtrl>},
+    {CtrlName::WndSignIn, &Make<WndSignInCtrl>},
+    {CtrlName::Achievement, &Make<AchievementCtrl>},
 };
 
 }  // namespace

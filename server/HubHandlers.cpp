@@ -1,5 +1,6 @@
 #include "server/HubHandlers.h"
 
+#include "server/EventHandlers.h"
 #include "server/Vocabulary.h"
 
 namespace server {
@@ -51,7 +52,7 @@ Reply AchieveIn(const Request& r, ServerState& s, HubStates& hub) {
   const Account* who = s.PeekAccountOf(r);
   if (!who) return s.Result(r.function, kResultInvalidInput);
   const HubProgress& p = Progress(hub, who->uid);
-  return Ok(s, r.function, Json{{"p1", p.p1}, {"hp", p.hp}, {"reward", p.reward}});
+  return Ok(s, r.function, Json{{"p1", AchievementCounters(s, who->uid)}, {"hp", p.hp}, {"reward", p.reward}});
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ struct HubProgress {
   std::string p1 = "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0";  // seventeen achievement counters
   std::string hp;
   std::string reward;  // claimed achievements
+  std::string signs = "0;0;0";  // daily sign-ins by the slot they took (1, 2, 3)
 };
 
 // Progress per user (one per user, whatever the section), used only under the

@@ -182,7 +182,7 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
   write("TowerDig", R"({"id":"52","reply":{"result":"200","tower":"${state.tower}","who":"${param.userID}/${user.name}",
                       "url":"${server.url}","vit":"${state.vit}","missing":"[${param.nope}]"}})");
   write("CDKEY", R"({"id":"25","reply":{"result":"200",)");  // cut short
-  write("Achieve", R"({"reply":{"result":"200"}})");           // no id: the built-in one
+  write("InChapter", R"({"reply":{"result":"200"}})");         // no id: the built-in one
 
   {
   GameServer srv(Options(root.string()));
@@ -207,7 +207,7 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
 
   EXPECT_EQ(client.Call("CDKEY", "userID=" + uid), "25|{\"result\":\"851\"}");
   EXPECT_TRUE(LogHas(srv, "reply file broken"));
-  EXPECT_EQ(client.Call("Achieve", "userID=" + uid), "48|{\"result\":\"200\"}");
+  EXPECT_EQ(client.Call("InChapter", "userID=" + uid), "23|{\"result\":\"200\"}");
   }  // the client goes first, so the server has no idle connection to wait for
   fs::remove_all(root);
 }
