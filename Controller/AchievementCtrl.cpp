@@ -5,6 +5,7 @@
 #include "Common/define.h"
 #include "Common/functions.h"
 #include "Logic/ChannelManager.h"
+#include "Logic/CtrlManager.h"
 #include "Logic/ExcelManager.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
@@ -51,6 +52,7 @@ void AchievementCtrl::OnCreate(host::ObjRef obj) {
   }
   if (view_.Achievement_Item.IsNull() || view_.Star.IsNull())
     h.log.Error("data/panels/Achievement.json: no template \"Achievement_Item\" or \"Star\"");
+  ListenClick(view_.Btn_Back);
 }
 
 std::optional<int64_t> AchievementCtrl::Progress(int taskType) const {
@@ -140,6 +142,10 @@ void AchievementCtrl::DrawDone(host::ObjRef row, bool itemBack) {
 
 void AchievementCtrl::OnClick(host::ObjRef widget) {
   const std::string name = HostRef().scene.GetName(widget).value_or("");
+  if (name == "Btn_Back") {
+    rt_.Get<CtrlManager>().Open(CtrlName::Main);
+    return;
+  }
   const auto fields = FormatTab(name, '_');
   if (fields.size() >= 2 && fields[0] == "Btn") GetAchievement(fields[1], widget);
 }

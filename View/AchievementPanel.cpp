@@ -23,7 +23,10 @@ void AchievementPanel::InitInfo() {
   ItemDescObj = {};
 }
 
-void AchievementPanel::InitPanel() { Grid_Achievement = Widget("Anchor_Center/Panel/ScrollView_Achievement/Grid_Achievement"); }
+void AchievementPanel::InitPanel() {
+  Btn_Back = Widget("Anchor_TopLeft/Panel/Btn_Back");
+  Grid_Achievement = Widget("Anchor_Center/Panel/ScrollView_Achievement/Grid_Achievement");
+}
 
 void AchievementPanel::GetAchievementInfo() {
   const std::string uid = rt_.Data().GetValue(GameAttributeName::UserID).text();

@@ -28,7 +28,7 @@ class AchievementPanel : public ScreenPanel {
   // A claim the server has granted joins the claimed list at once.
   void NoteClaimed(std::string_view id);
 
-  host::ObjRef Grid_Achievement;
+  host::ObjRef Btn_Back, Grid_Achievement;
   // Row and star templates, fetched by the controller.
   host::ObjRef Achievement_Item, Star;
   host::ObjRef ItemDescObj;

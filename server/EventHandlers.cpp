@@ -41,10 +41,11 @@ std::string JoinFields(const std::vector<int64_t>& f) {
   return Join(parts, ';');
 }
 
-// Whether the reward fits the idle bag (only items of bag group 1 take room).
+// Whether the reward fits the idle bag as the client counts it: only items of
+// bag group 1 take room, and a bag already past its limit takes nothing.
 bool Fits(ServerState& s, const Json& state, const std::string& item, int64_t count) {
-  if (s.Tables().GetExcel_GameProp(game::ExcelId(item), "Group").value_or("") != "1") return true;
-  return static_cast<double>(IdleBagUnits(state, s.Tables()) + count) <= GameValue(state, kBackPackLimit);
+  const bool idle = s.Tables().GetExcel_GameProp(game::ExcelId(item), "Group").value_or("") == "1";
+  return static_cast<double>(IdleBagUnits(state, s.Tables()) + (idle ? count : 0)) <= GameValue(state, kBackPackLimit);
 }
 
 // Soul speeders and tower vouchers live in the tower climb of the section, a

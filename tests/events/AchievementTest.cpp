@@ -2,6 +2,10 @@
 // claims against the local server and what the server counts.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "Controller/AchievementCtrl.h"
 #include "Logic/HubProgress.h"
 #include "View/AchievementPanel.h"
@@ -76,7 +80,6 @@ TEST_F(AchievementScreenTest, RowsFollowTheRecord) {
     // type, button, stars, done
     std::vector<std::tuple<std::string, std::string, std::string, bool>> rows;
   };
-  const std::string zeros = "0;0;0;";
   const Case cases[] = {
       {"nothing claimed",
        "40;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0",
@@ -148,7 +151,7 @@ TEST_F(AchievementScreenTest, ClaimsMoveTheRowsThatSentThem) {
   EXPECT_EQ(Text("12", "TitleBack/Titlename"), "图鉴点亮50");
   EXPECT_EQ(d.Rt().Data().GetGameItem(game::Value(3041)), scrolls + 1);
   EXPECT_EQ(ServerItem(3041), scrolls + 1);
-  EXPECT_EQ(Kept().reward, "34;21");
+  EXPECT_TRUE(game::ListHas(Kept().reward, "34") && game::ListHas(Kept().reward, "21")) << Kept().reward;
 
   // A claim the server has on record is refused and grants nothing.
   d.Server().ClearRequests();

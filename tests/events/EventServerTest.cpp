@@ -40,7 +40,7 @@ class EventServer : public ::testing::Test {
     client = std::make_unique<nettest::Client>(srv->Url());
     client->Hooks().session = session;
     u = "userID=" + std::to_string(uid);
-    ASSERT_NE(client->Call("EnterSection", u + "&sectionID=1&session=" + session).find("200"), std::string::npos);
+    EXPECT_NE(client->Call("EnterSection", u + "&sectionID=1&session=" + session).find("200"), std::string::npos);
   }
   void At(int64_t y, int mo, int d, int h, int mi = 0) { now->store(host::DateTimeValue::FromParts(y, mo, d, h, mi)->Millis()); }
   server::HubProgress Kept() {

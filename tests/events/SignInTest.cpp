@@ -66,7 +66,10 @@ TEST(SignInPeriods, SlotByLastSignAndNow) {
   }
 }
 
-class SignInWindowTest : public events::EventsTest {};
+class SignInWindowTest : public events::EventsTest {
+ protected:
+  double Rice() { return (*d.Rt().Data().UserData())[game::UserGameData::RiceRoll].num(); }
+};
 
 // The window over the test clock: a sign-in in each period, the refusals in
 // between, and what both sides keep.
@@ -88,7 +91,7 @@ TEST_F(SignInWindowTest, SignsOncePerPeriodOverTheDay) {
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(s.hour) + ":" + std::to_string(s.minute));
     At(2027, 1, 5, s.hour, s.minute);
-    const double diamonds = Diamonds(), rice = d.Rt().Data().GetGameItem(game::Value(500));
+    const double diamonds = Diamonds(), rice = Rice();
     Open("WndSignIn");
     ASSERT_TRUE(d.Exists(kWindow));
     // The overlay dims the button exactly when no period is open.
@@ -104,8 +107,11 @@ TEST_F(SignInWindowTest, SignsOncePerPeriodOverTheDay) {
     }
     ++signs;
     EXPECT_EQ(d.Tip(), "签到成功");
-    if (std::string(s.item) == "300") EXPECT_EQ(Diamonds(), diamonds + 100);
-    if (std::string(s.item) == "500") EXPECT_EQ(d.Rt().Data().GetGameItem(game::Value(500)), rice + 20);
+    if (std::string(s.item) == "300") {
+      EXPECT_EQ(Diamonds(), diamonds + 100);
+    } else if (std::string(s.item) == "500") {
+      EXPECT_EQ(Rice(), rice + 20);
+    }
     // The hub's red point follows a fresh record: out until the next period.
     EXPECT_EQ(Sent("ActivityIn"), 1);
     EXPECT_EQ(d.Sprite("MainPanel/Anchor_Center/Panel/Grid_MainFunction/Btn_SignIn/RedPoint"), "");

@@ -141,14 +141,15 @@ const std::vector<Sound>& Sounds() {
       {"WndClassUpPanel", "Anchor_Center/Panel/Sp_Bg/Btn_ClassUp", kOk, "升阶"},
       {"StrengthenPanel", "Anchor_Top/Panel/Tab_LevelUp", kOk, "升级"},
       {"StrengthenPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
-      // 92-97: store and events (the achievements screen has no back button of its own).
+      // 92-98: store and events.
       {"ShopPanel", "Anchor_TopLeft/Panel/BtnBack_Shop", kNo, "返回"},
       {"BlackShopPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       {"ActivePanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
+      {"AchievementPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       {"BuyDiamondsPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       {"WndSignInPanel", "Anchor_Center/Panel/Sp_Bg/Btn_SignIn", kOk, "签到领取"},
       {"WndSignInPanel", "Anchor_Center/Panel/Sp_Bg/Close", kNo, "关闭"},
-      // 98-104: shared windows.
+      // 99-105: shared windows.
       {"WndMonthCardPanel", "Anchor_Center/Panel/Sp_ComPreviewBg/Close", kNo, "关闭"},
       {"WndFirstChargePanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},
       {"WndGetRewardPanel", "Anchor_Center/Panel/Sp_GetRewardBg/Btn_Ok", kOk, "确定"},
@@ -156,7 +157,7 @@ const std::vector<Sound>& Sounds() {
       {"WndExpendPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "取消"},
       {"WndPackagePanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},
       {"WndMessageBoxPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Cancel", kNo, "取消"},
-      // 105.
+      // 106.
       {"WndMessageBoxPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Ok", kOk, "确定"},
   };
   return rows;
