@@ -7,7 +7,8 @@ namespace server {
 
 namespace {
 
-// These three only read: nothing they look at is marked for saving.
+// ActivityIn and Mail only read: nothing they look at is marked for saving.
+// AchieveIn first brings the achievement counters up to the state.
 const HubProgress& Progress(const HubStates& hub, int64_t uid) {
   static const HubProgress kStart;
   const HubProgress* p = hub.Find(uid);
