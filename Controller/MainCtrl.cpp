@@ -104,7 +104,9 @@ void MainCtrl::SetActivePoint() {
 }
 
 void MainCtrl::SetItems() {
-  if (!HubAlive()) return;
+  // Without this build's record the claimed tiers are unknown: the leader's
+  // own level must not light the point for a tier already claimed.
+  if (!HubAlive() || !view_.State().haveAchieve) return;
   std::optional<int64_t> strong;
   if (auto leader = rt_.Data().GetLeaderInfo()) strong = (*leader)[UserMonster::StrongLevel].i64();
   // This rule only lights the point; it never clears it.

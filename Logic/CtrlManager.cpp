@@ -4,6 +4,7 @@
 
 #include "Common/define.h"
 #include "Controller/ActiveCtrl.h"
+#include "Controller/AchievementCtrl.h"
 #include "Controller/ArenaPvpCtrl.h"
 #include "Controller/BattleCtrl.h"
 #include "Controller/BattleSquadCtrl.h"
@@ -61,6 +62,7 @@
 #include "Controller/WndPackageCtrl.h"
 #include "Controller/WndPackageExpandCtrl.h"
 #include "Controller/WndSettingCtrl.h"
+#include "Controller/WndSignInCtrl.h"
 #include "Controller/WndSummonListCtrl.h"
 #include "Controller/WndTowerEventCtrl.h"
 #include "Controller/WndStrengthenCtrl.h"
@@ -152,6 +154,8 @@ const Factory kFactories[] = {
     {CtrlName::WndBestDrop, &Make<WndBestDropCtrl>},
     {CtrlName::WndExploreResult, &Make<WndExploreResultCtrl>},
     {CtrlName::WndBreakChapter, &Make<WndBreakChapterCtrl>},
+    {CtrlName::WndSignIn, &Make<WndSignInCtrl>},
+    {CtrlName::Achievement, &Make<AchievementCtrl>},
 };
 
 }  // namespace

@@ -481,6 +481,14 @@ ItemList GameDataManager::GetItemByGroup(int64_t group) const {
   return out;
 }
 
+bool GameDataManager::IdleBagFits(const Value& itemId, int64_t count) const {
+  const auto user = UserData();
+  if (!user) return false;
+  const bool idle = excel_ && excel_->GetExcel_GameProp(ExcelId(itemId.text()), "Group").value_or("") == "1";
+  const double need = idle ? static_cast<double>(count) : 0;
+  return static_cast<double>(GetIdlePackage().size()) + need <= (*user)[UserGameData::BackPackLimit].num();
+}
+
 std::vector<int64_t> GameDataManager::GetIdlePackage() const {
   std::vector<int64_t> out;
   for (const ItemPtr& e : GetItemByGroup(ItemGroupType::IdlePackage)) {

@@ -182,6 +182,10 @@ class GameDataManager {
   ItemList GetItemByGroup(int64_t group) const;
   // Item ids of bag group 1, one element per unit.
   std::vector<int64_t> GetIdlePackage() const;
+  // Whether `count` more of the item fit the idle bag: an item of another bag
+  // group needs no room; one of group 1 fits while the units held plus count
+  // stay within BackPackLimit. No player record: nothing fits.
+  bool IdleBagFits(const Value& itemId, int64_t count) const;
   bool IsUseDiscountInfo(const Value& chargeId) const;
   void SendAnalytics(const Value& id, const Value& delta, std::string_view reason);
   void SetFightLevel(int64_t power);

@@ -157,12 +157,18 @@ bool AchieveIn::Claimed(std::string_view id) const { return ListHas(reward, id);
 int HourSlot(int hour) { return hour < 12 ? 0 : hour < 18 ? 1 : 2; }
 
 bool SignInDue(const SignParts& sign, const host::DateTimeValue& now) {
+  auto slot = SignSlot(sign, now);
+  return !slot || *slot > 0;
+}
+
+std::optional<int> SignSlot(const SignParts& sign, const host::DateTimeValue& now) {
   auto s = sign.Read();
-  if (!s) return true;
-  if (now.Year() != s->year) return now.Year() > s->year;
-  if (now.Month() != s->month) return now.Month() > s->month;
-  if (now.Day() != s->day) return now.Day() > s->day;
-  return HourSlot(now.Hour()) > HourSlot(s->hour);
+  if (!s) return std::nullopt;
+  if (now.Year() != s->year) return now.Year() > s->year ? 1 : 0;
+  if (now.Month() != s->month) return now.Month() > s->month ? 1 : 0;
+  if (now.Day() != s->day) return now.Day() > s->day ? 1 : 0;
+  const int period = HourSlot(now.Hour());
+  return period > HourSlot(s->hour) ? period + 1 : 0;
 }
 
 std::optional<int64_t> ActivityCounter(const ActivityIn& rec, const ActivityContext& ctx, int activityType) {
@@ -219,25 +225,34 @@ bool ActivityPointLit(const ExcelManager& excel, const ActivityIn& rec, const Ac
   return false;
 }
 
+std::optional<int64_t> AchievementProgress(const AchieveIn& rec, int taskType, std::optional<int64_t> leaderStrong) {
+  if (taskType == 18) return leaderStrong;
+  if (AchieveIn::PositionOf(taskType)) return rec.CounterOf(taskType);
+  return 0;
+}
+
+bool AchievementReached(int taskType, std::optional<int64_t> progress, std::string_view getNum) {
+  auto need = host::ParseDouble(getNum);
+  if (!progress || !need) return false;
+  const double v = static_cast<double>(*progress);
+  return taskType == 4 ? (*progress != 0 && v <= *need) : v >= *need;
+}
+
+const ExcelRow* AchievementCurrentTier(const ExcelManager& excel, const AchieveIn& rec, std::string_view taskType) {
+  for (const ExcelRow* row : excel.GetExcel_AchievementByType(taskType))
+    if (!rec.Claimed(row->Get("Id").value_or(row->Key()))) return row;
+  return nullptr;
+}
+
 bool AchievementPointLit(const ExcelManager& excel, const AchieveIn& rec, std::optional<int64_t> leaderStrong) {
   for (const ExcelRow* info : excel.GetExcel_AchievementALL()) {
     const std::string_view typeText = info->Get("TaskType").value_or("");
     auto type = host::ParseInt64(typeText);
     if (!type) continue;
-    std::optional<int64_t> c = 0;
-    if (*type == 18) c = leaderStrong;
-    else if (AchieveIn::PositionOf(static_cast<int>(*type))) c = rec.CounterOf(static_cast<int>(*type));
-    const ExcelRow* next = nullptr;
-    for (const ExcelRow* row : excel.GetExcel_AchievementByType(typeText))
-      if (!rec.Claimed(row->Get("Id").value_or(row->Key()))) {
-        next = row;
-        break;
-      }
-    if (!next || !c) continue;
-    auto need = host::ParseDouble(next->Get("GetNum").value_or(""));
-    if (!need) continue;
-    const double v = static_cast<double>(*c);
-    if (*type == 4 ? (*c != 0 && v <= *need) : v >= *need) return true;
+    const ExcelRow* next = AchievementCurrentTier(excel, rec, typeText);
+    if (next && AchievementReached(static_cast<int>(*type), AchievementProgress(rec, static_cast<int>(*type), leaderStrong),
+                                   next->Get("GetNum").value_or("")))
+      return true;
   }
   return false;
 }

@@ -107,6 +107,12 @@ bool ListHas(std::string_view list, std::string_view item);
 // that cannot be read counts as no sign-in on record: the point is lit.
 bool SignInDue(const SignParts& sign, const host::DateTimeValue& now);
 int HourSlot(int hour);
+// The reward slot a sign-in now earns: 1 for the first sign of a later date
+// (whatever the hour), 2 or 3 for the afternoon or evening period of the same
+// date when the last sign came before it, 0 when none is open (the same
+// period, a same-day morning, or a date before the last sign). Nothing when
+// the sign-in time cannot be read.
+std::optional<int> SignSlot(const SignParts& sign, const host::DateTimeValue& now);
 
 // What the activity rules need besides the record.
 struct ActivityContext {
@@ -141,6 +147,16 @@ bool ActivityPointLit(const ExcelManager& excel, const ActivityIn& rec, const Ac
 // (type 4, a ladder place: a place other than 0 at or better than the row's
 // GetNum). leaderStrong is the leader monster's StrongLevel (task type 18).
 bool AchievementPointLit(const ExcelManager& excel, const AchieveIn& rec, std::optional<int64_t> leaderStrong);
+// A task type's progress: its "p1" counter, the leader's StrongLevel for 18,
+// 0 for a type without a counter; nothing when the counter is unknown.
+std::optional<int64_t> AchievementProgress(const AchieveIn& rec, int taskType, std::optional<int64_t> leaderStrong);
+// Whether progress reaches a tier's GetNum: a ladder place (type 4) when it is
+// a place (not 0) at or better than the threshold, any other type when it is at
+// or above it. Unknown progress or an unreadable threshold reaches nothing.
+bool AchievementReached(int taskType, std::optional<int64_t> progress, std::string_view getNum);
+// The first tier of a task type not in the claimed list, or null when every
+// tier is claimed (the tiers in ascending Id).
+const ExcelRow* AchievementCurrentTier(const ExcelManager& excel, const AchieveIn& rec, std::string_view taskType);
 
 // Midnight of the section's opening day from its SectionDate text (year,
 // month and day at characters 1-4, 6-7 and 9-10).

@@ -32,6 +32,7 @@ void MainPanel::InitPanel() {
   state_.achieve = AchieveIn{};
   state_.mails.clear();
   state_.haveActivity = false;
+  state_.haveAchieve = false;
 
   const std::string base(kGridPath);
   Btn_Notice = Widget(base + "Btn_Notice");
@@ -139,10 +140,12 @@ void MainPanel::GetAchievementInfoBack(const BoundReply& r) {
   if (auto root = ReplyRoot(r, NetConst::ACHIEVE_IN, kAchieveBack)) {
     auto& json = rt_.Host().json;
     const std::string result = json.GetJsonRootString(*root, "result").value_or("");
-    if (result == "200")
+    if (result == "200") {
       state_.achieve = AchieveIn::Read(json, *root);
-    else
+      state_.haveAchieve = true;
+    } else {
       ShowResult(result);
+    }
   }
   rt_.Get<MainCtrl>().SetItems();
 }

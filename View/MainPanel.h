@@ -20,6 +20,7 @@ struct MainActivityState {
   SignParts signParts;  // parts of activity.sign of the last successful reply
   bool haveSign = false;            // a successful ActivityIn has arrived
   bool haveActivity = false;        // this build's ActivityIn succeeded
+  bool haveAchieve = false;         // this build's AchieveIn succeeded
   std::vector<std::string> mails;   // MailEntry texts of the last Mail reply
 };
 

@@ -11,6 +11,7 @@
 #include "Logic/FusionRules.h"
 #include "Logic/GameDataManager.h"
 #include "host/native/DateTime.h"
+#include "server/EventHandlers.h"
 #include "server/GalleryRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
@@ -157,6 +158,7 @@ Reply Merge(const Request& r, ServerState& s, const game::FusionRecipes& recipes
   WriteRoster(state, roster);
   DropFromSquads(state, gone);
   RecordGallerySpecies(state, std::to_string(result));
+  CountAchievement(s, c.who->uid, kFusions, 1);
   Json body = {{"result", kResultOk}, {"ucid", record}, {"game", state.contains("game") ? state["game"] : Json("")}};
   return Reply{s.IdFor(r.function), body.dump()};
 }

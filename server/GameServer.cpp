@@ -14,6 +14,7 @@
 #include "server/GrowthHandlers.h"
 #include "server/MarketHandlers.h"
 #include "server/FusionHandlers.h"
+#include "server/EventHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/ActivityHandlers.h"
 #include "server/PurchaseHandlers.h"
@@ -211,6 +212,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     RegisterItemHandlers(*this, *shops, options_.dataRoot);
     RegisterMarketHandlers(*this, options_.clockMillis);
     RegisterPvpHandlers(*this, battles, *shops);
+    RegisterEventHandlers(*this);
   }
 }
 

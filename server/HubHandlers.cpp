@@ -1,13 +1,15 @@
 #include "server/HubHandlers.h"
 
 #include "server/ActivityHandlers.h"
+#include "server/EventHandlers.h"
 #include "server/Vocabulary.h"
 
 namespace server {
 
 namespace {
 
-// Mail and AchieveIn only read: nothing they look at is marked for saving.
+// Mail only reads: nothing it looks at is marked for saving. ActivityIn and
+// AchieveIn first bring their counters up to the state.
 const HubProgress& Progress(const HubStates& hub, int64_t uid) {
   static const HubProgress kStart;
   const HubProgress* p = hub.Find(uid);
@@ -54,7 +56,7 @@ Reply AchieveIn(const Request& r, ServerState& s, HubStates& hub) {
   const Account* who = s.PeekAccountOf(r);
   if (!who) return s.Result(r.function, kResultInvalidInput);
   const HubProgress& p = Progress(hub, who->uid);
-  return Ok(s, r.function, Json{{"p1", p.p1}, {"hp", p.hp}, {"reward", p.reward}});
+  return Ok(s, r.function, Json{{"p1", AchievementCounters(s, who->uid)}, {"hp", p.hp}, {"reward", p.reward}});
 }
 
 }  // namespace

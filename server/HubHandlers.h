@@ -16,7 +16,8 @@ namespace server {
 //              dayCharge, otherCharge, dayAmount, otherAmount; 801 unknown user
 //  Mail        userID, mailID, a=1 -> 200 and one member per mail; 801 unknown
 //              user or another "a"
-//  AchieveIn   userID -> 200 with p1, hp, reward; 801 unknown user
+//  AchieveIn   userID -> 200 with p1 (AchievementCounters), hp, reward; 801
+//              unknown user
 // Returns the server's hub progress (ServerState::Hub), for tests.
 std::shared_ptr<HubStates> RegisterHubHandlers(GameServer& server);
 

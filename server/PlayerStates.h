@@ -97,6 +97,7 @@ struct HubProgress {
   // and otherCharge; "" none yet.
   std::string loginDay, loginPeriod, chargeDay, chargeActivity;
   std::string giftCodes;  // gift codes this player has redeemed (";")
+  std::string signs = "0;0;0";  // daily sign-ins by the slot they took (1, 2, 3)
 };
 
 // Progress per user (one per user, whatever the section), used only under the

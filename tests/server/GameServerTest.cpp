@@ -179,10 +179,12 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
   auto write = [&](const std::string& name, const std::string& text) {
     std::ofstream(root / "data/replies" / (name + ".json")) << text;
   };
-  write("TowerDig", R"({"id":"52","reply":{"result":"200","tower":"${state.tower}","who":"${param.userID}/${user.name}",
+  write("ReplyProbe", R"({"id":"52","reply":{"result":"200","tower":"${state.tower}","who":"${param.userID}/${user.name}",
                       "url":"${server.url}","vit":"${state.vit}","missing":"[${param.nope}]"}})");
-  write("InChapter", R"({"id":"23","reply":{"result":"200",)");  // cut short
-  write("Achieve", R"({"reply":{"result":"200"}})");           // no id: the built-in one
+  // Functions no built-in handler answers: a name of our own, and one the
+  // message table knows (whose id a file may leave out).
+  write("ReplyBroken", R"({"id":"23","reply":{"result":"200",)");  // cut short
+  write("InChapter", R"({"reply":{"result":"200"}})");           // no id: the built-in one
 
   {
   GameServer srv(Options(root.string()));
@@ -196,7 +198,7 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
     s.SetState(std::stoll(uid), Json::parse(R"({"tower":{"floor":"3"},"vit":12})"));
   });
 
-  std::string reply = client.Call("TowerDig", "userID=" + uid);
+  std::string reply = client.Call("ReplyProbe", "userID=" + uid);
   ASSERT_EQ(reply.substr(0, 3), "52|");
   Json j = Body(reply);
   EXPECT_EQ(j["tower"], Json::parse(R"({"floor":"3"})"));  // a whole placeholder takes the value itself
@@ -205,9 +207,9 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
   EXPECT_EQ(j["vit"], 12);
   EXPECT_EQ(j["missing"], "[]");
 
-  EXPECT_EQ(client.Call("InChapter", "userID=" + uid), "23|{\"result\":\"851\"}");
+  EXPECT_EQ(client.Call("ReplyBroken", "userID=" + uid), "0|{\"result\":\"851\"}");  // no id can be read
   EXPECT_TRUE(LogHas(srv, "reply file broken"));
-  EXPECT_EQ(client.Call("Achieve", "userID=" + uid), "48|{\"result\":\"200\"}");
+  EXPECT_EQ(client.Call("InChapter", "userID=" + uid), "23|{\"result\":\"200\"}");
   }  // the client goes first, so the server has no idle connection to wait for
   fs::remove_all(root);
 }

@@ -136,6 +136,9 @@ TEST_F(ServerStore, ARestartKeepsAccountsSessionsAndGames) {
     srv.WithState([&](server::ServerState& s) { s.Hub().Of(std::stoll(p.uid)).constant = "7"; });
     entered = p.Enter(c);
     ASSERT_EQ(Body(entered).value("result", ""), "200");
+    // The day's first sign-in: the state it granted is what the restart hands back.
+    ASSERT_EQ(Body(c.Call("Sign1", "userID=" + p.uid)).value("result", ""), "200");
+    entered = p.Enter(c);
   }
   GameServer srv(Options(db));
   ASSERT_TRUE(srv.Start());
@@ -145,6 +148,7 @@ TEST_F(ServerStore, ARestartKeepsAccountsSessionsAndGames) {
   EXPECT_EQ(p.Enter(c), entered);
   EXPECT_EQ(p.Phase(c), "200");
   EXPECT_EQ(Body(c.Call("ActivityIn", "userID=" + p.uid)).value("constant", ""), "7");
+  EXPECT_EQ(srv.WithState([&](server::ServerState& s) { return s.Hub().Of(std::stoll(p.uid)).signs; }), "1;0;0");
   // The password record still verifies; names, nicknames and roles stay taken.
   Player again;
   again.LogIn(c, "keeper01");

@@ -148,7 +148,7 @@ const std::vector<Sound>& Sounds() {
       {"AchievementPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       {"BuyDiamondsPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       {"WndSignInPanel", "Anchor_Center/Panel/Sp_Bg/Btn_SignIn", kOk, "签到领取"},
-      {"WndSignInPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},
+      {"WndSignInPanel", "Anchor_Center/Panel/Sp_Bg/Close", kNo, "关闭"},
       // 99-105: shared windows.
       {"WndMonthCardPanel", "Anchor_Center/Panel/Sp_ComPreviewBg/Close", kNo, "关闭"},
       {"WndFirstChargePanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},

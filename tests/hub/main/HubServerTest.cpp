@@ -41,7 +41,8 @@ TEST(HubServer, AnswersFromTheKeptProgress) {
        R"(40|{"sign":"20170301093000","constant":"1;2","week":"","day7":"","act":"0;1;0;0;0;0;0;1","pvp":"12",)"
        R"("card":"","dayCharge":"","otherCharge":"","dayAmount":"30","otherAmount":"0","result":"200"})"},
       {"Mail", u + "&mailID=0&a=1", R"(21|{"result":"200","5":"5^补偿^0^200^1000","3":"3^礼物^0^10001^1"})"},
-      {"AchieveIn", u, R"(47|{"p1":"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0","hp":"","reward":"13","result":"200"})"},
+      // The ladder place kept for the user is its achievement counter.
+      {"AchieveIn", u, R"(47|{"p1":"0;0;0;12;0;0;0;0;0;0;0;0;0;0;0;0;0","hp":"","reward":"13","result":"200"})"},
       // Unknown users and other mail actions are refused.
       {"ActivityIn", "userID=424242", R"(40|{"result":"801"})"},
       {"Mail", "userID=424242&mailID=0&a=1", R"(21|{"result":"801"})"},

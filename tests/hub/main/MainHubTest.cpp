@@ -162,6 +162,19 @@ TEST_F(MainHubTest, FailedRepliesShowTheirTipAndTheChainGoesOn) {
   EXPECT_EQ(View().State().activity.act, "");
 }
 
+TEST_F(MainHubTest, AFailedAchievementRecordLightsNothing) {
+  // The leader's relic at 10 reaches its tier, which the server has on record as claimed.
+  (*d.Rt().Data().GetLeaderInfo())[game::UserMonster::StrongLevel] = game::Value(10);
+  Seed([](server::HubProgress& p) { p.reward = "34"; });
+  d.Server().QueueReply("AchieveIn", server::QueuedReply::Code("851"));
+  OpenHub();
+  EXPECT_EQ(Point("Btn_Achievement"), "");
+  // Unclaimed, with a record: lit.
+  Seed([](server::HubProgress& p) { p.reward = ""; });
+  OpenHub();
+  EXPECT_EQ(Point("Btn_Achievement"), "Common_Point_3");
+}
+
 TEST_F(MainHubTest, UnknownUserIsRefusedByTheServer) {
   d.Rt().Data().SetGameAttribute(game::GameAttributeName::UserID, game::Value("999999"));
   OpenHub();
