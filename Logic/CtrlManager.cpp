@@ -33,6 +33,7 @@
 #include "Controller/TowerMainCtrl.h"
 #include "Controller/SummonCtrl.h"
 #include "Controller/WndBatchBuyCtrl.h"
+#include "Controller/WndBatchUseCtrl.h"
 #include "Controller/ShopCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndDiamondSummonCtrl.h"
@@ -61,6 +62,9 @@
 #include "Controller/WndSettingCtrl.h"
 #include "Controller/WndSummonListCtrl.h"
 #include "Controller/WndStrengthenCtrl.h"
+#include "Controller/WndTowerAudioCtrl.h"
+#include "Controller/WndTowerExploreCtrl.h"
+#include "Controller/WndTowerPackageCtrl.h"
 #include "Controller/WndRankingPvpRuleCtrl.h"
 #include "Controller/WndSettingCtrl.h"
 #include "Controller/WndWinningStreakCtrl.h"
@@ -146,6 +150,10 @@ const Factory kFactories[] = {
     {CtrlName::WndBestDrop, &Make<WndBestDropCtrl>},
     {CtrlName::WndExploreResult, &Make<WndExploreResultCtrl>},
     {CtrlName::WndBreakChapter, &Make<WndBreakChapterCtrl>},
+    {CtrlName::WndTowerPackage, &Make<WndTowerPackageCtrl>},
+    {CtrlName::WndTowerExplore, &Make<WndTowerExploreCtrl>},
+    {CtrlName::WndTowerAudio, &Make<WndTowerAudioCtrl>},
+    {CtrlName::WndBatchUse, &Make<WndBatchUseCtrl>},
 };
 
 }  // namespace

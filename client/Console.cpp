@@ -127,6 +127,10 @@ std::string ConsoleSession::Start() {
       so.databasePath = folder + "/server.db";
     else if (!options_.memoryStore)
       std::fprintf(stderr, "koclient: no data folder known; the local server keeps nothing\n");
+    if (options_.scripted) {
+      scriptClock_ = std::make_shared<std::atomic<int64_t>>(SystemMillis());
+      so.clockMillis = [clock = scriptClock_] { return clock->load(); };
+    }
     so.preparedPlayer = TakeServerSetting(ho, "serverPlayer");
     // A fixed seed replays the same summons and drops (scripts rely on it).
     if (auto seed = Number(TakeServerSetting(ho, "serverSeed")); seed && *seed >= 1) so.seed = static_cast<uint64_t>(*seed);
@@ -155,6 +159,12 @@ std::string ConsoleSession::Start() {
   // A script's clock starts at the machine's date, so that the dates the
   // game shows and the server's agree; from there it moves frame by frame.
   if (options_.scripted) host_->clock.SetDeviceMillis(SystemMillis());
+  if (scriptClock_) {
+    scriptClock_->store(host_->game.GetServerTime().Millis());
+    clockMirror_ = host_->scheduler.CreateTicker(
+        1, [this] { scriptClock_->store(host_->game.GetServerTime().Millis()); }, this);
+    clockMirror_.Start();
+  }
   rt_ = std::make_unique<game::Runtime>(*host_);
   bool started = false;
   host_->Dispatch([&] { started = rt_->Get<game::GameManager>().StartUp(); });

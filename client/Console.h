@@ -2,6 +2,7 @@
 // The console client's command loop over one host and logic runtime: frames,
 // commands, the screens drawn as text. A person types commands; a script
 // runs them without one and stops at the first that fails.
+#include <atomic>
 #include <iosfwd>
 #include <sstream>
 #include <memory>
@@ -50,6 +51,10 @@ class ConsoleSession {
   std::unique_ptr<server::GameServer> local_;
   std::unique_ptr<host::Host> host_;
   std::unique_ptr<game::Runtime> rt_;
+  // A script's embedded server keeps the script's time: each frame hands it
+  // the client's server time, so waits in a script pass on both sides.
+  std::shared_ptr<std::atomic<int64_t>> scriptClock_;
+  host::FrameTicker clockMirror_;
 };
 
 class Console {

@@ -16,6 +16,7 @@
 #include "server/FusionHandlers.h"
 #include "server/HubHandlers.h"
 #include "server/PurchaseHandlers.h"
+#include "server/TowerDigHandlers.h"
 #include "server/TowerHandlers.h"
 #include "server/ItemHandlers.h"
 #include "server/PvpHandlers.h"
@@ -195,6 +196,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     // The tower's finds have a seeded source of their own, so fights and explores replay alike.
     auto tower = RegisterTowerHandlers(*this, seconds, options_.fightSeed + 19);
     battles->now = tower->now;
+    RegisterTowerDigHandlers(*this, tower->now, options_.fightSeed + 23);
     RegisterFormationHandlers(*this, sections);
     RegisterGrowthHandlers(*this);
     RegisterFusionHandlers(*this);

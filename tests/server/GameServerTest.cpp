@@ -61,7 +61,7 @@ TEST_F(GameServerTest, RecordsEveryRequestWithItsParametersDecoded) {
 
 TEST_F(GameServerTest, UnknownAndMalformedRequestsGetFailureReplies) {
   // No handler and no reply file: failure 800 under the function's id, or "0".
-  EXPECT_EQ(client.Call("TowerDig", "userID=1"), "52|{\"result\":\"800\"}");
+  EXPECT_EQ(client.Call("InChapter", "userID=1"), "23|{\"result\":\"800\"}");
   EXPECT_EQ(client.Call("NoSuchThing", "userID=1"), "0|{\"result\":\"800\"}");
   EXPECT_TRUE(LogHas(srv, "unknown server function \"NoSuchThing\""));
 
@@ -179,7 +179,7 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
   auto write = [&](const std::string& name, const std::string& text) {
     std::ofstream(root / "data/replies" / (name + ".json")) << text;
   };
-  write("TowerDig", R"({"id":"52","reply":{"result":"200","tower":"${state.tower}","who":"${param.userID}/${user.name}",
+  write("InChapter", R"({"id":"23","reply":{"result":"200","tower":"${state.tower}","who":"${param.userID}/${user.name}",
                       "url":"${server.url}","vit":"${state.vit}","missing":"[${param.nope}]"}})");
   write("CDKEY", R"({"id":"25","reply":{"result":"200",)");  // cut short
   write("Achieve", R"({"reply":{"result":"200"}})");           // no id: the built-in one
@@ -196,8 +196,8 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
     s.SetState(std::stoll(uid), Json::parse(R"({"tower":{"floor":"3"},"vit":12})"));
   });
 
-  std::string reply = client.Call("TowerDig", "userID=" + uid);
-  ASSERT_EQ(reply.substr(0, 3), "52|");
+  std::string reply = client.Call("InChapter", "userID=" + uid);
+  ASSERT_EQ(reply.substr(0, 3), "23|");
   Json j = Body(reply);
   EXPECT_EQ(j["tower"], Json::parse(R"({"floor":"3"})"));  // a whole placeholder takes the value itself
   EXPECT_EQ(j["who"], uid + "/demonlord");
