@@ -86,7 +86,17 @@ TEST_F(TowerBag, RiceRollsUsedOnTheTowerScreenRefillItsStaminaPastTheLimit) {
   ASSERT_EQ(RiceRolls(), 5);
   ASSERT_TRUE(d.ClickIn("TowerMainPanel", "Btn_BuyVit"));
   ASSERT_TRUE(d.Settle());
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.Click(Path(kUse, "Btn_Add")));
+  // Held plus waits half a second, then steps every tick and stops at the rolls held.
+  auto& use = d.Rt().Get<game::WndBatchUseCtrl>();
+  host::ObjRef add = d.Find(Path(kUse, "Btn_Add"));
+  d.Host().Press(add, true);
+  d.Advance(0.45);
+  EXPECT_EQ(use.BuyNum(), 1);
+  d.Advance(1.5);
+  d.Host().Press(add, false);
+  EXPECT_EQ(use.BuyNum(), 5);
+  ASSERT_TRUE(d.Click(Path(kUse, "Btn_Sub")));
+  EXPECT_EQ(d.Label(Path(kUse, "Lbl_Num")), "4");
   ASSERT_TRUE(d.Click(Path(kUse, "Btn_Ture")));
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(RiceRolls(), 1);
