@@ -189,4 +189,22 @@ TEST_F(TowerDig, TheBottomBarsTowerButtonClosesTheWindow) {
   EXPECT_EQ(d.Top(), "TowerMainPanel");
 }
 
+TEST_F(TowerDig, ADigWhoseEndHasComeWhileTheWindowWasClosedOpensFinished) {
+  ASSERT_NO_FATAL_FAILURE(OpenDig());
+  ASSERT_TRUE(d.Click(Row(1, "Btn_TowerBackage")));
+  ASSERT_TRUE(d.Settle());
+  ASSERT_TRUE(d.Click("UIRoot/WndTowerAudioPanel/Anchor_Center/Panel/Sp_Bg/Btn_Back"));
+  d.Settle();
+  d.Advance(3600);  // an hour on: its end has come
+  ASSERT_TRUE(d.ClickIn("TowerMainPanel", "Btn_Auto"));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_EQ(Caption(1), "领  取");
+  EXPECT_FALSE(d.Active(Row(1, "Locked")));
+  EXPECT_EQ(d.Label(Row(1, "Label_guaji/guaji_timer")), "00:00:00");
+  ASSERT_TRUE(d.Click(Row(1, "Btn_TowerBackage")));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_EQ(DigRequests("2"), 1u);
+  EXPECT_FALSE(d.Find("WndGetRewardPanel").IsNull());
+}
+
 }  // namespace
