@@ -119,13 +119,7 @@ void WndBatchBuyCtrl::TimerUpdate() {
 }
 
 void WndBatchBuyCtrl::OnPress(host::ObjRef widget, bool pressed) {
-  const std::string name = HostRef().scene.GetName(widget).value_or("");
-  const int dir = name == "Btn_Sub" ? -1 : name == "Btn_Add" ? 1 : 0;
-  if (dir == 0) return;
-  if (pressed)
-    stepper_.Press(dir);
-  else
-    stepper_.Release();
+  stepper_.PressButton(HostRef().scene.GetName(widget).value_or(""), pressed);
 }
 
 void WndBatchBuyCtrl::OnClick(host::ObjRef widget) {

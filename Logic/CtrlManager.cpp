@@ -36,6 +36,7 @@
 #include "Controller/TowerMainCtrl.h"
 #include "Controller/SummonCtrl.h"
 #include "Controller/WndBatchBuyCtrl.h"
+#include "Controller/WndBatchUseCtrl.h"
 #include "Controller/ShopCtrl.h"
 #include "Controller/WndBattleTipsCtrl.h"
 #include "Controller/WndDiamondSummonCtrl.h"
@@ -66,6 +67,9 @@
 #include "Controller/WndSummonListCtrl.h"
 #include "Controller/WndTowerEventCtrl.h"
 #include "Controller/WndStrengthenCtrl.h"
+#include "Controller/WndTowerAudioCtrl.h"
+#include "Controller/WndTowerExploreCtrl.h"
+#include "Controller/WndTowerPackageCtrl.h"
 #include "Controller/WndRankingPvpRuleCtrl.h"
 #include "Controller/WndSettingCtrl.h"
 #include "Controller/WndWinningStreakCtrl.h"
@@ -156,6 +160,10 @@ const Factory kFactories[] = {
     {CtrlName::WndBreakChapter, &Make<WndBreakChapterCtrl>},
     {CtrlName::WndSignIn, &Make<WndSignInCtrl>},
     {CtrlName::Achievement, &Make<AchievementCtrl>},
+    {CtrlName::WndTowerPackage, &Make<WndTowerPackageCtrl>},
+    {CtrlName::WndTowerExplore, &Make<WndTowerExploreCtrl>},
+    {CtrlName::WndTowerAudio, &Make<WndTowerAudioCtrl>},
+    {CtrlName::WndBatchUse, &Make<WndBatchUseCtrl>},
 };
 
 }  // namespace

@@ -60,12 +60,6 @@ const Divergences& KnownDivergences() {
       // The server files the progress each lesson's request marker reports;
       // the client keeps the value it loaded until the next entry.
       {"UserGameData.LearningPhase", "guide progress: filed by the server from lesson markers", ServerAhead},
-      // The tower stones a ten-explore finds are filed by the server at once
-      // and by the client when the drop list's OK is pressed.
-      {"Item.ItemStone.400*", "tower stones of a ten-explore: the client adds them on the drop list's OK",
-       [](const Value& client, const Value& server) {
-         return BothNumbers(server, server) && (!client.present() || server.num() >= client.num());
-       }},
       // A stack spent to 0 stays in the client's list; the server may drop it.
       {"Item.*", "a spent stack: 0 on one side, none on the other", ZeroOrAbsent},
       // The server records every species it grants; the client only those

@@ -32,6 +32,16 @@ void QuantityStepper::Release() {
   heldTicks_ = 0;
 }
 
+bool QuantityStepper::PressButton(std::string_view widgetName, bool pressed) {
+  const int dir = widgetName == "Btn_Sub" ? -1 : widgetName == "Btn_Add" ? 1 : 0;
+  if (dir == 0) return false;
+  if (pressed)
+    Press(dir);
+  else
+    Release();
+  return true;
+}
+
 bool QuantityStepper::Tick() {
   if (pressed_ == 0) return false;
   if (heldTicks_ < kRepeatAfterTicks) ++heldTicks_;

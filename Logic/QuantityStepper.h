@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace game {
 
@@ -31,6 +32,9 @@ class QuantityStepper {
   // One tick of the dialog's timer: counts the held time and, from the fifth
   // tick of a hold on, repeats the step within the bounds. True when the value changed.
   bool Tick();
+  // The dialogs' minus and plus buttons ("Btn_Sub", "Btn_Add"): pressing one
+  // starts its hold, releasing ends it. False for any other widget.
+  bool PressButton(std::string_view widgetName, bool pressed);
 
   int Held() const { return pressed_; }
   double HeldSeconds() const { return heldTicks_ / 10.0; }

@@ -19,6 +19,7 @@
 #include "server/ActivityHandlers.h"
 #include "server/PurchaseHandlers.h"
 #include "server/TowerEventHandlers.h"
+#include "server/TowerDigHandlers.h"
 #include "server/TowerHandlers.h"
 #include "server/ItemHandlers.h"
 #include "server/PvpHandlers.h"
@@ -199,6 +200,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     auto tower = RegisterTowerHandlers(*this, seconds, options_.fightSeed + 19);
     battles->now = tower->now;
     RegisterTowerEventHandlers(*this, tower);
+    RegisterTowerDigHandlers(*this, tower->now, options_.fightSeed + 23);
     RegisterFormationHandlers(*this, sections);
     RegisterGrowthHandlers(*this);
     RegisterFusionHandlers(*this);

@@ -7,6 +7,7 @@
 #include "Logic/ExcelManager.h"
 #include "server/GalleryRules.h"
 #include "server/StateEdits.h"
+#include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
 
 namespace server {
@@ -176,6 +177,12 @@ Reply UseProp(const Request& r, ServerState& s, const SummonPools& pools) {
     }
     body["ID"] = ids;
     body["num"] = nums;
+  } else if (*id == game::RICEROLL_ID) {
+    // Rice rolls refill the tower stamina, past its limit too.
+    TowerProgress& t = s.Towers().Of(who->uid, who->section);
+    SettleTower(t, *state, s.NowMillis() / 1000);
+    const double each = Number(std::string(s.Tables().GetExcel_PropUse(game::ExcelId(*id), "TransNum").value_or("")));
+    GrantTowerItem(t, game::Item_VitPoint, static_cast<int64_t>(each * k));
   }
   GrantToState(*state, std::to_string(*id), NumberText(-k));
   return Ok(s, r.function, std::move(body));

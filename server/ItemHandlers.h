@@ -43,7 +43,8 @@ struct SummonPools {
 int64_t PickWeighted(const std::vector<double>& weights, host::RandomSource& random);
 
 //  BuyShop type 1  userID, id (diamond-shop row), num >= 1 -> 200; 811 diamonds short; 801 bad row or count
-//  UseProp         userID, prop, num >= 1 -> 200 (+ "role" for a scroll, "ID"/"num" for a magic box);
+//  UseProp         userID, prop, num >= 1 -> 200 (+ "role" for a scroll, "ID"/"num" for a magic box;
+//                  rice rolls add tower stamina);
 //                  801 not held or not usable; 825 roster full (scroll)
 //  UpBackPack      userID -> 200; 811 diamonds short; 801 the size has no price row
 //  GetToyEgg       userID, num (1 or 10 for type 2, 1 for type 1), type (2 diamonds, 1 gold)

@@ -7,9 +7,10 @@ namespace server {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HubProgress, sign, constant, week, day7, act, pvp, card, dayCharge,
                                                 otherCharge, dayAmount, otherAmount, mails, p1, hp, reward, loginDay,
                                                 loginPeriod, chargeDay, chargeActivity, giftCodes, signs)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DigSlot, state, floor, hours, end)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TowerProgress, fiendLv, fiendNum, maxFloor, currentFloor, achieveFloor,
                                                 progress, souls, collectSoul, collectStart, eventID, eventTimeStart,
-                                                soulSpeeder, voucher, vit, vitMark)
+                                                soulSpeeder, voucher, vit, vitMark, digs)
 
 bool KeptStore::Restore(const Database::DataRow& row, std::string* error) {
   if (!Take(row.uid, row.section, row.data, error)) return false;

@@ -124,6 +124,14 @@ class HubStates : public KeptStore {
   std::map<int64_t, HubProgress> states_;
 };
 
+// One auto-dig slot of a climb: state -1 locked, 0 free, 1 digging (done
+// once `end` has passed); the dig floor 1..4 and the hours 1..8 while it digs.
+struct DigSlot {
+  int64_t state = -1;
+  int64_t floor = 0, hours = 0;
+  int64_t end = 0;  // whole seconds of the server's clock; 0 when no dig runs
+};
+
 // What the server keeps of one player's tower climb in one section (the
 // fields of the tower record the client is sent, plus the stamina and the
 // time marks its clocks count from). Times are whole seconds of the
@@ -138,6 +146,7 @@ struct TowerProgress {
   int64_t soulSpeeder = 0, voucher = 0;
   int64_t vit = -1;    // tower stamina; -1 until first seen (then the player's limit)
   int64_t vitMark = 0;  // when the count toward the next stamina point began
+  std::vector<DigSlot> digs;  // the five auto-dig slots; empty until first asked for
 };
 
 // Tower climbs per user and section, used only under the server's lock. A

@@ -61,7 +61,7 @@ TEST_F(GameServerTest, RecordsEveryRequestWithItsParametersDecoded) {
 
 TEST_F(GameServerTest, UnknownAndMalformedRequestsGetFailureReplies) {
   // No handler and no reply file: failure 800 under the function's id, or "0".
-  EXPECT_EQ(client.Call("TowerDig", "userID=1"), "52|{\"result\":\"800\"}");
+  EXPECT_EQ(client.Call("InChapter", "userID=1"), "23|{\"result\":\"800\"}");
   EXPECT_EQ(client.Call("NoSuchThing", "userID=1"), "0|{\"result\":\"800\"}");
   EXPECT_TRUE(LogHas(srv, "unknown server function \"NoSuchThing\""));
 

@@ -24,9 +24,20 @@ inline driver::DriverOptions MidPlayerWithClock(std::shared_ptr<std::atomic<int6
   return o;
 }
 
+// The server on the client's server time, for the end times the client counts down.
+inline driver::DriverOptions MidPlayerOnClientClock() {
+  auto o = driver::DriverOptions::WithServer();
+  o.serverOnClientClock = true;
+  o.serverSetup = [](server::ServerOptions& so) { so.preparedPlayer = "mid"; };
+  return o;
+}
+
 class TowerFixture : public ::testing::Test {
  protected:
   TowerFixture() : clock(std::make_shared<std::atomic<int64_t>>(1'800'000'000'000)), d(MidPlayerWithClock(clock)) {}
+  // With these options the server's clock follows the client's and `clock` is not read.
+  explicit TowerFixture(driver::DriverOptions options)
+      : clock(std::make_shared<std::atomic<int64_t>>(0)), d(std::move(options)) {}
 
   // Registers, enters as the prepared player and opens the tower from the bar.
   void EnterTower(const char* user = "climber1") {

@@ -84,6 +84,9 @@ TEST_F(TowerScreen, ExploringOnceAndTenTimesCostsStaminaRegeneratesAndStaysInSte
   const int64_t fiends = Field(TowerInfo::fiendNum);
   ASSERT_TRUE(d.Click(W("Btn_Explore/Toggle_IsTen")));
   Explore();
+  // Its finds come in the drop list, whose OK files the tower stones.
+  ASSERT_TRUE(d.ClickIn("WndTowerExplorePanel", "Btn_Ok"));
+  d.Settle();
   EXPECT_EQ(Panel().CurVit, 98 - 10 * (fiends + 1));
   EXPECT_EQ(Field(TowerInfo::ClimbTowerVoucher), 1);
   EXPECT_EQ(d.Label(W("ProBar_Explore/Label")), "20/20");

@@ -11,6 +11,7 @@
 #include "Logic/TowerRules.h"
 #include "server/GameServer.h"
 #include "server/PlayerStates.h"
+#include "server/PvpHandlers.h"
 #include "server/SectionHandlers.h"
 #include "server/StateEdits.h"
 #include "tests/net/NetTestSupport.h"
@@ -179,6 +180,78 @@ TEST_F(TowerServer, TheClimbSurvivesARestart) {
   Connect();
   EXPECT_EQ(In()["tower"], before);
   EXPECT_EQ(In()["vit"], vit);
+}
+
+TEST_F(TowerServer, DigSlotsAreUnlockedInOrderStartedForTheirPriceAndCollectedOnceFinished) {
+  srv->WithState([&](server::ServerState& s) {
+    Climb(s).vit = 100;
+    Climb(s).vitMark = clock->load() / 1000;
+    return 0;
+  });
+  auto body = [&](const std::string& reply) { return Json::parse(reply.substr(reply.find('|') + 1)); };
+  const Json first = body(Call("TowerDig", "&floor=0&dur=0&act=0&mine=0"));
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(first["mine" + std::to_string(n)], Json::parse(R"({"t":"0","s":"-1","f":"0","d":"0"})")) << n;
+  const int64_t start = clock->load() / 1000;
+  struct Case {
+    const char* what;
+    std::string rest, result;
+    int64_t wait;
+  };
+  const Case cases[] = {
+      {"a slot behind a locked one", "&floor=0&dur=0&act=3&mine=2", "801", 0},
+      {"the first locked slot for 100 diamonds", "&floor=0&dur=0&act=3&mine=1", "200", 0},
+      {"the next one for 200, with none left", "&floor=0&dur=0&act=3&mine=2", "811", 0},
+      {"an open slot again", "&floor=0&dur=0&act=3&mine=1", "801", 0},
+      {"a locked slot cannot dig", "&floor=1&dur=1&act=1&mine=2", "801", 0},
+      {"more than eight hours", "&floor=1&dur=9&act=1&mine=1", "801", 0},
+      {"no hours", "&floor=1&dur=0&act=1&mine=1", "801", 0},
+      {"a fifth dig floor", "&floor=5&dur=1&act=1&mine=1", "801", 0},
+      {"soul speeders short", "&floor=3&dur=2&act=1&mine=1", "801", 0},
+      {"stamina short: six hours take 120", "&floor=1&dur=6&act=1&mine=1", "839", 0},
+      {"collecting a free slot", "&floor=0&dur=0&act=2&mine=1", "801", 0},
+      {"two hours on dig floor 1", "&floor=1&dur=2&act=1&mine=1", "200", 0},
+      {"a digging slot cannot start again", "&floor=1&dur=1&act=1&mine=1", "801", 0},
+      {"collecting before the end", "&floor=0&dur=0&act=2&mine=1", "801", 7199},
+      {"collecting at the end", "&floor=0&dur=0&act=2&mine=1", "200", 1},
+      {"collecting twice", "&floor=0&dur=0&act=2&mine=1", "801", 0},
+  };
+  Json collected;
+  for (const Case& c : cases) {
+    Wait(c.wait);
+    const std::string reply = Call("TowerDig", c.rest);
+    EXPECT_EQ(Result(reply), c.result) << c.what;
+    if (std::string(c.what) == "two hours on dig floor 1") {
+      EXPECT_EQ(body(reply)["mine"], Json({{"t", server::DigitsTime((start + 7200) * 1000)}, {"s", "1"}, {"f", "1"}, {"d", "2"}}));
+      EXPECT_EQ(In()["vit"], 60);
+    }
+    if (std::string(c.what) == "collecting at the end") collected = body(reply);
+  }
+  ASSERT_EQ(collected["id"], "4001;4002;4008");
+  int64_t total = 0;
+  srv->WithState([&](server::ServerState& s) {
+    const Json& state = *s.Sections().Find(uid, 1);
+    const auto nums = server::Split(collected["num"].get<std::string>(), ';');
+    const auto ids = server::Split(collected["id"].get<std::string>(), ';');
+    for (size_t i = 0; i < ids.size(); ++i) {
+      total += std::stoll(nums[i]);
+      EXPECT_EQ(server::ItemCount(state, std::stoll(ids[i])), std::stod(nums[i])) << ids[i];
+    }
+    EXPECT_EQ(server::GameValue(state, server::kDiamond), 0);
+    EXPECT_EQ(server::GameValue(state, server::kVit), 60 - 40);  // the player record's stamina pays too
+    return 0;
+  });
+  EXPECT_GE(total, 2 * 15);
+  EXPECT_LE(total, 2 * 25);
+
+  // The slots are kept with the climb.
+  client.reset();
+  srv.reset();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Connect();
+  const Json after = body(Call("TowerDig", "&floor=0&dur=0&act=0&mine=0"));
+  EXPECT_EQ(after["mine1"]["s"], "0");
+  EXPECT_EQ(after["mine2"]["s"], "-1");
 }
 
 }  // namespace

@@ -112,8 +112,8 @@ const std::vector<Sound>& Sounds() {
       {"WndBreakChapterPanel", "Anchor_Center/Panel/Sp_Bg/Btn_GotoNextChapter", kOk, "下一章"},
       {"SelLevelPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
       // 66-72: tower.
-      {"WndTowerAudioPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Start", kOk, "开始开采"},
-      {"WndTowerAudioPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", kNo, "关闭"},
+      {"WndTowerAudioPanel", "Anchor_Center/Panel/Sp_Bg/ScrollView_AutoList/Grid_AutoList/Btn_TowerBackage", kOk, "开始开采"},
+      {"WndTowerAudioPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Back", kNo, "关闭"},
       {"WndTowerExplorePanel", "Anchor_Center/Panel/Sp_Bg/Btn_Ok", kOk, "确定"},
       {"WndExploreResultPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Ok", kOk, "确定"},
       {"SelFloorPanel", "Anchor_TopLeft/Panel/Btn_Back", kNo, "返回"},
