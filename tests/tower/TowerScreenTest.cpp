@@ -87,6 +87,9 @@ TEST_F(TowerScreen, ExploringOnceAndTenTimesCostsStaminaRegeneratesAndStaysInSte
   // Its finds come in the drop list, whose OK files the tower stones.
   ASSERT_TRUE(d.ClickIn("WndTowerExplorePanel", "Btn_Ok"));
   d.Settle();
+  // A devil challenge among them asks to replace the waiting contract: kept.
+  ASSERT_TRUE(d.ClickIn("WndTowerEventPanel", "Btn_Cancel"));
+  d.Settle();
   EXPECT_EQ(Panel().CurVit, 98 - 10 * (fiends + 1));
   EXPECT_EQ(Field(TowerInfo::ClimbTowerVoucher), 1);
   EXPECT_EQ(d.Label(W("ProBar_Explore/Label")), "20/20");
