@@ -232,7 +232,7 @@ void GameServer::LogLocked(const std::string& line) {
 std::string GameServer::Url() const { return "http://127.0.0.1:" + std::to_string(port_) + options_.basePath; }
 
 bool GameServer::Start() {
-  std::lock_guard<std::mutex> startLock(mutex_);
+  std::lock_guard<CombiningLock> startLock(mutex_);
   if (started_) return http_ && !stopping_;  // once per object
   started_ = true;
   if (!state_->Open({options_.dataRoot, options_.databasePath, options_.seed, options_.passwordIterations,
@@ -265,7 +265,7 @@ bool GameServer::Start() {
     std::string foreign = ForeignPeer(req, port_);
     if (foreign.empty()) return httplib::Server::HandlerResponse::Unhandled;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<CombiningLock> lock(mutex_);
       LogLocked("refused a request from another site: " + foreign);
     }
     PlainStatus(res, 403, "forbidden");
@@ -340,24 +340,24 @@ bool GameServer::Start() {
 
 void GameServer::Stop() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<CombiningLock> lock(mutex_);
     if (!http_) return;
     stopping_ = true;
   }
   wake_.notify_all();
   http_->svr.stop();
   if (thread_.joinable()) thread_.join();
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<CombiningLock> lock(mutex_);
   http_.reset();
 }
 
 bool GameServer::Running() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<CombiningLock> lock(mutex_);
   return http_ && !stopping_;
 }
 
 bool GameServer::SleepUnlessStopping(int ms) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<CombiningLock> lock(mutex_);
   return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
 }
 
@@ -366,29 +366,29 @@ bool GameServer::UsePreparedPlayer(const std::string& name) {
 }
 
 void GameServer::RegisterHandler(const std::string& function, Handler fn) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<CombiningLock> lock(mutex_);
   handlers_[function] = std::move(fn);
 }
 
 Handler GameServer::HandlerOf(const std::string& function) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<CombiningLock> lock(mutex_);
   auto it = handlers_.find(function);
   return it == handlers_.end() ? Handler() : it->second;
 }
 
 void GameServer::QueueReply(const std::string& function, QueuedReply reply) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<CombiningLock> lock(mutex_);
   queued_[function].push_back(std::move(reply));
 }
 
 std::vector<RecordedRequest> GameServer::Requests() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<CombiningLock> lock(mutex_);
   return {requests_.begin(), requests_.end()};
 }
 
 // Keeps the latest requests, within a count and a size, so that a server
 // that runs for long (or is fed large bodies) does not grow without end.
-void GameServer::Record(RecordedRequest r) {
+void GameServer::Record(RecordedRequest r, RecordedRequest* evicted) {
   auto size = [](const RecordedRequest& q) {
     size_t n = q.rawBody.size() + q.function.size();
     for (const auto& [k, v] : q.headers) n += k.size() + v.size();
@@ -398,28 +398,31 @@ void GameServer::Record(RecordedRequest r) {
   requests_.push_back(std::move(r));
   while (requests_.size() > kMaxRecorded || (recordedBytes_ > kMaxRecordedBytes && requests_.size() > 1)) {
     recordedBytes_ -= size(requests_.front());
+    // The first one leaves through *evicted, to be freed after the lock is given back.
+    if (evicted && evicted->function.empty()) *evicted = std::move(requests_.front());
     requests_.pop_front();
   }
 }
 
 size_t GameServer::RequestCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<CombiningLock> lock(mutex_);
   return requests_.size();
 }
 
 void GameServer::ClearRequests() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<CombiningLock> lock(mutex_);
   requests_.clear();
   recordedBytes_ = 0;
 }
 
 std::vector<std::string> GameServer::LogLines() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<CombiningLock> lock(mutex_);
   return log_;
 }
 
 GameServer::Outcome GameServer::Process(const std::string& function, std::string body, HeaderPairs headers) {
-  // What needs no shared state is done before taking the lock.
+  // What needs no shared state is done before taking the lock; the rest runs
+  // under it, on this thread or on the one holding it (see CombiningLock).
   Request request{function, {}, body};
   for (const auto& [k, v] : headers)
     if (EqualsNoCase(k, kSessionHeader)) {
@@ -430,10 +433,20 @@ GameServer::Outcome GameServer::Process(const std::string& function, std::string
   RecordedRequest record{function, pairs ? *pairs : FormPairs{}, std::move(body), pairs.has_value(), std::move(headers)};
   if (pairs) request.params = std::move(*pairs);
 
-  std::lock_guard<std::mutex> lock(mutex_);
-  Record(std::move(record));
+  RecordedRequest evicted;  // freed after the lock is given back
   Outcome o;
-  if (!pairs) {
+  const bool wellFormed = pairs.has_value();
+  const std::function<void()> work = [&] { o = ProcessLocked(request, wellFormed, std::move(record), &evicted); };
+  mutex_.Run(work);
+  return o;
+}
+
+GameServer::Outcome GameServer::ProcessLocked(const Request& request, bool wellFormed, RecordedRequest record,
+                                              RecordedRequest* evicted) {
+  const std::string& function = request.function;
+  Record(std::move(record), evicted);
+  Outcome o;
+  if (!wellFormed) {
     // The body may hold a password: name the function only.
     LogLocked("malformed request body for \"" + function + "\" (" + std::to_string(request.rawBody.size()) +
               " bytes): bad percent-encoding or a pair without '='");

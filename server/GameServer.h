@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "server/Message.h"
+#include "server/ServerLock.h"
 #include "server/ServerState.h"
 
 namespace server {
@@ -135,7 +136,7 @@ class GameServer {
   // state); what it changes is saved like a request's changes.
   template <class F>
   auto WithState(F&& fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<CombiningLock> lock(mutex_);
     struct SaveAtEnd {
       ServerState& s;
       ~SaveAtEnd() { s.Save(); }
@@ -153,15 +154,19 @@ class GameServer {
   };
 
   Outcome Process(const std::string& function, std::string body, HeaderPairs headers);
-  void Record(RecordedRequest r);
+  // The part of Process done under the lock.
+  Outcome ProcessLocked(const Request& request, bool wellFormed, RecordedRequest record, RecordedRequest* evicted);
+  // Keeps the request; the oldest one it pushes out goes to *evicted when
+  // that is given (and still empty).
+  void Record(RecordedRequest r, RecordedRequest* evicted = nullptr);
   Reply Dispatch(const Request& request);
   void LogLocked(const std::string& line);
   bool SleepUnlessStopping(int ms);
 
   ServerOptions options_;
   int port_ = 0;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  mutable CombiningLock mutex_;
+  std::condition_variable_any wake_;
   bool stopping_ = false;
   bool started_ = false;
   std::unique_ptr<ServerState> state_;

@@ -60,6 +60,11 @@ class SectionStates : public KeptStore {
   explicit SectionStates(std::string kind = "section") : KeptStore(std::move(kind)) {}
   // The state of the user's role in that section; null when there is none.
   Json* Find(int64_t uid, int64_t section);
+  // The same for reading only: not marked for saving.
+  const Json* Peek(int64_t uid, int64_t section) const {
+    auto it = states_.find({uid, section});
+    return it == states_.end() ? nullptr : &it->second;
+  }
   void Put(int64_t uid, int64_t section, Json state);
   bool Has(int64_t uid, int64_t section) const { return states_.count({uid, section}) != 0; }
   size_t Count() const { return states_.size(); }

@@ -94,9 +94,9 @@ Reply EnterSection(const Request& r, ServerState& s, SectionStates& states) {
 // The guide's progress report. Its marker, which any request may carry, is
 // written into the player record by ServerState::FinishRequest.
 Reply SetLP(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
+  const Account* who = s.PeekAccountOf(r);
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  if (!s.CurrentState(who->uid)) return s.Result(r.function, kResultNoSectionData);
+  if (!s.PeekCurrentState(who->uid)) return s.Result(r.function, kResultNoSectionData);
   return s.Result(r.function, kResultOk);
 }
 

@@ -172,10 +172,12 @@ bool ServerState::FinishRequest(const Request& request) {
 void ServerState::ApplyGuideMarker(const Request& request) {
   auto marker = GuideMarker(request);
   if (!marker) return;
-  Account* who = AccountOf(request);
-  Json* state = who ? CurrentState(who->uid) : nullptr;
-  if (!state || !state->contains("game") || !(*state)["game"].is_string()) return;
-  auto game = game::GameDataManager::GetGameData((*state)["game"].get<std::string>());
+  // Read first: most reports repeat a step already kept, and only a change
+  // marks the state for saving (and for comparing with the file).
+  const Account* who = PeekAccountOf(request);
+  const Json* seen = who ? PeekCurrentState(who->uid) : nullptr;
+  if (!seen || !seen->contains("game") || !(*seen)["game"].is_string()) return;
+  auto game = game::GameDataManager::GetGameData((*seen)["game"].get<std::string>());
   auto& phase = (*game)[game::UserGameData::LearningPhase];
   if (!phase.present()) {
     Log("guide marker of \"" + request.function + "\" for user " + std::to_string(who->uid) +
@@ -190,7 +192,7 @@ void ServerState::ApplyGuideMarker(const Request& request) {
     if (i) text += ';';
     text += (*game)[i].text();
   }
-  (*state)["game"] = text;
+  (*CurrentState(who->uid))["game"] = text;
 }
 
 bool ServerState::Save() {
@@ -323,6 +325,12 @@ Json* ServerState::CurrentState(int64_t uid) {
   auto it = accounts_.find(uid);
   if (it == accounts_.end() || it->second.section == 0) return nullptr;
   return sections_.Find(uid, it->second.section);
+}
+
+const Json* ServerState::PeekCurrentState(int64_t uid) const {
+  auto it = accounts_.find(uid);
+  if (it == accounts_.end() || it->second.section == 0) return nullptr;
+  return sections_.Peek(uid, it->second.section);
 }
 
 int64_t ServerState::NowMillis() const {

@@ -93,6 +93,8 @@ class ServerState {
   // The state of the user's role in the section the user entered last; null
   // when there is none. Requests after EnterSection name no section.
   Json* CurrentState(int64_t uid);
+  // The same for reading only: not marked for saving.
+  const Json* PeekCurrentState(int64_t uid) const;
 
   // Nicknames in use (role names are unique across the server).
   bool ClaimNickName(const std::string& nick);
