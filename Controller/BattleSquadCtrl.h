@@ -37,9 +37,8 @@ class BattleSquadCtrl : public ScreenController {
   static constexpr double kSwipeZone = 0.615;
   // A dragged monster takes a slot closer than this.
   static constexpr double kDropDistance = 53;
-  // Entry points of the details screen (built with the monster browsing
-  // screens): opened by name, then handed the UCID by name; until it exists
-  // the long press opens nothing.
+  // Entry points of the details screen: opened by name, then handed the
+  // UCID by name; in a build without it the long press opens nothing.
   static constexpr std::string_view kDetailsSetUcid = "MonsterDetailsPanel.SetCurMonsterUcid";
 
   explicit BattleSquadCtrl(Runtime& rt);

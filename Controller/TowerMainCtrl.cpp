@@ -481,7 +481,7 @@ host::Routine TowerMainCtrl::ShowExploreInfo(int64_t event, int64_t firstId, int
 void TowerMainCtrl::OpenWindow(std::string_view screen) {
   auto& ctrls = rt_.Get<CtrlManager>();
   if (!ctrls.GetCtrl(screen)) {
-    HostRef().log.Info("TowerMainCtrl: " + std::string(screen) + " is not built; nothing opens");
+    HostRef().log.Info("TowerMainCtrl: " + std::string(screen) + " is not registered; nothing opens");
     return;
   }
   ctrls.Open(screen);

@@ -148,7 +148,7 @@ void WndTowerExploreCtrl::OkClick() {
           w->SetIsChange(true);
         }
       } else {
-        h.log.Info("WndTowerExplore: WndTowerEvent is not built; the new devil event waits on the tower screen");
+        h.log.Info("WndTowerExplore: WndTowerEvent is not registered; the new devil event waits on the tower screen");
       }
     }
   }

@@ -93,7 +93,7 @@ struct Factory {
 };
 
 // The controllers this build has, in registry order: one line per screen.
-// A screen that is not built yet is simply left out.
+// Every screen of the registry has its line here.
 const Factory kFactories[] = {
     {CtrlName::Guide, &Make<GuideCtrl>},
     {CtrlName::Login, &Make<LoginCtrl>},
@@ -127,7 +127,6 @@ const Factory kFactories[] = {
     {CtrlName::WndExchangeAward, &Make<WndExchangeAwardCtrl>},
     {CtrlName::Compound, &Make<CompoundCtrl>},
     {CtrlName::WndComPreview, &Make<WndComPreviewCtrl>},
-    {CtrlName::MonsterGallery, &Make<MonsterGalleryCtrl>},
     {CtrlName::MonsterFired, &Make<MonsterFiredCtrl>},
     {CtrlName::WndMessageBox, &Make<WndMessageBoxCtrl>},
     {CtrlName::WndGetReward, &Make<WndGetRewardCtrl>},

@@ -1,8 +1,8 @@
 #pragma once
 // What the tower screen hands the tower windows it opens by name: the devil
-// event window and the ten-explore drop list. Those windows are built later
-// and register their views here while they exist; a setter of a window that
-// is not registered does nothing.
+// event window and the ten-explore drop list. Those windows register their
+// views here while they exist; a setter of a window that is not registered
+// does nothing.
 #include <cstdint>
 #include <string>
 

@@ -181,8 +181,8 @@ bool Driver::PlayFirstLessonsToHub() {
       return false;
     Settle();
   }
-  // The squad lesson ends on the strengthen screen, which is not built: its
-  // steps there are tapped through as far as they show.
+  // The squad lesson ends on the strengthen screen: its steps there are
+  // tapped through as far as they show.
   const std::string next = "GuidePanel/Anchor_Center/Panel/Pnl_DialogBox/Btn_NextGuide";
   const std::string control = "GuidePanel/Anchor_Center/Panel/Pnl_Control";
   for (int i = 0; i < 120 && Exists("GuidePanel"); ++i) {
