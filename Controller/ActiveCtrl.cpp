@@ -540,14 +540,9 @@ void ActiveCtrl::Redeem(host::ObjRef widget) {
 
 void ActiveCtrl::GetCDKeyProps(const BoundReply& r) {
   auto& h = HostRef();
-  auto root = r.ObjectFor(NetConst::CDKEY, "ActiveCtrl.GetCDKeyProps");
+  auto root = SucceededReply(rt_, r, NetConst::CDKEY, "ActiveCtrl.GetCDKeyProps");
   if (!root) return;
   auto& ui = rt_.Get<SceneUIManager>();
-  const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-  if (result != "200") {
-    ui.ShowMsgInfo(result);
-    return;
-  }
   std::vector<RewardEntry> list;
   if (auto res = h.json.GetJsonRootData(*root, "res")) {
     const auto ids = FormatTab(h.json.GetJsonRootString(*res, "ID").value_or(""), ';');

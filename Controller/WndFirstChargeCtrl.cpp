@@ -145,14 +145,9 @@ void WndFirstChargeCtrl::SendNetstr() {
 
 void WndFirstChargeCtrl::GetGiftBack(const BoundReply& r) {
   auto& h = HostRef();
-  auto root = r.ObjectFor(NetConst::GET_ACTIVITY_GIFT, "WndFirstChargeCtrl.GetGiftBack");
+  auto root = SucceededReply(rt_, r, NetConst::GET_ACTIVITY_GIFT, "WndFirstChargeCtrl.GetGiftBack");
   if (!root) return;
   auto& ui = rt_.Get<SceneUIManager>();
-  const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-  if (result != "200") {
-    ui.ShowMsgInfo(result);
-    return;
-  }
   auto& channel = rt_.Get<ChannelManager>();
   channel.StartTask(kTask, kActivityTaskKind);
   channel.EndTask(kTask);

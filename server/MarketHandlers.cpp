@@ -7,6 +7,7 @@
 
 #include "Logic/BlackMarket.h"
 #include "Logic/ExcelManager.h"
+#include "server/FusionHandlers.h"
 #include "server/GalleryRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
@@ -34,17 +35,9 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 // The opening date of the user's section, from the section list the server hands out.
 std::optional<host::DateTimeValue> OpenDateOf(ServerState& s, int64_t section) {
-  ReplyTemplate t;
-  std::string error;
-  if (s.Files().Get("Login", &t, &error) != ReplyFiles::Status::Found || !t.reply.contains("section") ||
-      !t.reply["section"].is_array())
-    return std::nullopt;
-  for (const Json& sec : t.reply["section"]) {
-    auto parts = Split(TextOf(sec), ';');
-    if (parts.size() < 6 || ParseSectionId(parts[0]) != section) continue;
-    return game::Market::OpenDate(parts[5]);
-  }
-  return std::nullopt;
+  auto date = SectionDateOf(s, section);
+  if (!date) return std::nullopt;
+  return game::Market::OpenDate(*date);
 }
 
 // The market's record in the player state: what was exchanged, per section
