@@ -70,6 +70,13 @@ const Farmed kFarmed[] = {
     {1700, "two monsters to spare", [](Json& s) { AddMonster(s, 101, "10004"), AddMonster(s, 102, "10009"); }},
     {1900, "a pair that fuses, and its soul stones",
      [](Json& s) {
+       // The monsters kept so far stand in a second squad, out of the fusion's reach.
+       std::vector<std::string> kept;
+       for (size_t i = 1; i < s["role"].size(); ++i) {
+         const std::string ucid = server::Split(server::TextOf(s["role"][i]), ';')[0];
+         if (server::TextOf(s["sudoku"]["s1"]).find(ucid) == std::string::npos) kept.push_back(ucid);
+       }
+       s["sudoku"]["s2"] = server::Join(kept, ';');
        AddMonster(s, 103, "10187"), AddMonster(s, 104, "10207");
        server::GrantToState(s, "500", "200");
      }},
@@ -292,6 +299,18 @@ TEST(GuideLessons, AFreshRoleFollowsTheLessonsInTableOrder) {
     EXPECT_EQ(markers[g + 100], std::vector<std::string>{msg}) << "marker of lesson " << g;
   }
   EXPECT_EQ(setLp, setLpLessons);
+
+  // The lessons reported by "SetLP" alone did what they teach on the server.
+  std::map<std::string, int> sent;
+  for (const auto& r : d.Server().Requests()) ++sent[r.function];
+  const std::pair<const char*, int> kTaught[] = {
+      {"UseProp", 2},      // 700 and 900: a book from the idle bag each
+      {"CharClassUp", 1},  // 1600
+      {"Fire", 1},         // 1700
+      {"InPVPWar", 1},     // 1800: the arena screen's entry
+      {"Merge", 1},        // 1900
+  };
+  for (const auto& [function, times] : kTaught) EXPECT_EQ(sent[function], times) << function;
 }
 
 }  // namespace

@@ -287,8 +287,11 @@ std::vector<Lesson> Script() {
         D("CompoundPanel", "接着选择副怪。"), B("CompoundPanel", "Anchor_Center/Panel/Btn_AddViceMonster", 90),
         B("SelMonsterPanel", kPickerFirstRow, 90, "0.5", 1),
         D("CompoundPanel", "合成还需要消耗灵魂石。"), B("CompoundPanel", "Anchor_Center/Panel/Btn_Compount", 270),
-        D("CompoundPanel", "成功了！新的妖怪诞生了！"), D("CompoundPanel", "太厉害了！", "Me"),
-        D("CompoundPanel", "不同的组合会合成出不同的妖怪。"), D("CompoundPanel", "配方可以在图鉴里查看。"),
+        // The fusion button shows the outcome first; its confirm fuses.
+        B("WndComPreviewPanel", "Anchor_Center/Panel/Btn_Ture", 270),
+        // The fusion plays for about five seconds and ends on the new monster's card.
+        B("MonsterDetailsPanel", "Anchor_Center/Panel/Btn_Back", 180, "6"), D("CompoundPanel", "成功了！新的妖怪诞生了！"),
+        D("CompoundPanel", "不同的组合会合成出不同的妖怪，配方可以在图鉴里查看。"),
         B("CompoundPanel", "Anchor_Center/Panel/Btn_Recipe", 0), D("WndCompoundRecipePanel", "这里记录着已知的合成配方。"),
         D("WndCompoundRecipePanel", "多多尝试，说不定能合成出传说中的妖怪。"),
         B("WndCompoundRecipePanel", "Anchor_Center/Panel/BtnBack", 0)}},
