@@ -50,10 +50,13 @@ void WndLeaderStrengthenCtrl::OnCreate(host::ObjRef obj) {
 }
 
 void WndLeaderStrengthenCtrl::BindTo(host::ObjRef widget) {
-  host::ObjRef panel = PanelRootOf(HostRef().scene, widget);
-  if (panel.IsNull() || panel == obj_) return;
+  auto& scene = HostRef().scene;
+  host::ObjRef panel = PanelRootOf(scene, widget);
+  // A button the guide overlay has lifted sits under the overlay's panel
+  // until it is pressed: its click still belongs to this window.
+  if (panel.IsNull() || panel == obj_ || scene.GetName(panel) != SceneUIManager::WndLeaderStrengthenPanel) return;
   view_.Bind(panel);
-  if (auto pb = host::PanelBehaviour::Of(HostRef().scene, panel)) view_.Sp_ItemBg = pb->GetGameObject("Sp_ItemBg");
+  if (auto pb = host::PanelBehaviour::Of(scene, panel)) view_.Sp_ItemBg = pb->GetGameObject("Sp_ItemBg");
   Keep(panel);
 }
 

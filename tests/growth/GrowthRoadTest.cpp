@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Logic/GrowthRules.h"
+#include "Controller/WndLeaderStrengthenCtrl.h"
 #include "Logic/SceneUIManager.h"
 #include "tests/driver/ReloadEquivalence.h"
 #include "tests/growth/GrowthFixture.h"
@@ -125,6 +126,23 @@ TEST_F(GrowthRoad, AllSevenRequestsLeaveTheCopyAsTheServerKeepsIt) {
 
   const auto diffs = driver::CheckReloadEquivalence(d);
   EXPECT_TRUE(diffs.empty()) << Join(diffs);
+}
+
+// The novice guide lifts a step's button under its own overlay until it is
+// pressed; the leader window's close must still close the leader window.
+TEST_F(GrowthRoad, TheLeaderWindowClosesFromACloseButtonTheGuideHolds) {
+  Load(Roster{});
+  Open("Strengthen");
+  ASSERT_TRUE(Tap(kScreen, "Tab_Strengthen"));
+  ASSERT_TRUE(Tap(kScreen, "Btn_Up_1"));
+  const std::string lw = "UIRoot/WndLeaderStrengthenPanel";
+  ASSERT_TRUE(d.Exists(lw));
+  host::ObjRef close = d.FindIn(lw, "Btn_Close");
+  ASSERT_TRUE(d.Host().scene.SetParent(close, d.Find("UIRoot/PublicPanel")));
+  d.Host().Dispatch([&] { d.Rt().Get<game::WndLeaderStrengthenCtrl>().OnClick(close); });
+  d.Settle();
+  EXPECT_FALSE(d.Exists(lw));
+  EXPECT_EQ(d.Top(), "StrengthenPanel");
 }
 
 }  // namespace

@@ -76,8 +76,13 @@ std::vector<Lesson> Script() {
   const char* kSquadSlot3 = "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster/Sp_MonsterIcon_3";
   constexpr int kEmptySlotFace = 2;
   const char* kSquadBack = "Anchor_Center/Panel/Btn_Back";
-  // The picker's list is built of rows of icons; the first icon of the first row.
+  // The picker's and the firing list are built of rows of icons; the first row.
   const char* kPickerFirstRow = "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster/Grid_MonsterIconListObj_1";
+  // The growth screen is reached from the idle screen; its rows follow the
+  // squad, the leader first. A tap on the monster list only selects.
+  const char* kIdleStrengthen = "Anchor_Left/Panel/Btn_Strengthen";
+  const char* kFirstStrengthenRow =
+      "Anchor_Center/Panel/ScrollView_Strengthen/Grid_Strengthen/Sp_MonsterStreChild_1/Btn_Up_1";
   return {
       {100,
        {D(kMain, "哎呀，你终于醒过来了！这里是妖怪们居住的[f42525]百鬼之城[-]。"),
@@ -115,9 +120,9 @@ std::vector<Lesson> Script() {
         // The squad on the idle map takes no tap: the step frames it instead.
         Show(kIdle, "队长就站在队伍里，和伙伴们一起挂机。", "-180;-40", "520;260"),
         D(kIdle, "点开妖怪就能看到它的详细信息。"),
-        D(kIdle, "接下来我们去培养界面。"), B(kIdle, "Anchor_Left/Panel/Btn_Strengthen", 180),
+        D(kIdle, "接下来我们去培养界面。"), B(kIdle, kIdleStrengthen, 180),
         D("StrengthenPanel", "这里可以花费经验为妖怪升级。"),
-        B("StrengthenPanel", "Anchor_Center/Panel/ScrollView_Strengthen/Grid_Strengthen/Sp_MonsterStreChild_1/Btn_Up_1", 270, "0.5"),
+        B("StrengthenPanel", kFirstStrengthenRow, 270, "0.5"),
         D("StrengthenPanel", "升级成功！妖怪变得更强了。", "Me"),
         D("StrengthenPanel", "等级达到上限之后，还需要升阶才能继续成长。"),
         B("StrengthenPanel", "Anchor_TopLeft/Panel/Btn_Back", 180)}},
@@ -224,9 +229,9 @@ std::vector<Lesson> Script() {
         Bar(kIdle, kBarTower)}},
       {1500,
        {D(kIdle, "你的力量越来越强了。"), D(kIdle, "主角也可以强化，强化后宝具的威力会提升。"),
-        Bar(kIdle, kBarMonster), B("MonsterPanel", "Anchor_Center/Panel/Grid_MonsterFunc/Btn_MonsterList", 90),
-        D("MonsterListPanel", "选中你自己。"), B("MonsterListPanel", "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster", 90, "0.5", 1),
-        B("StrengthenPanel", "Anchor_Top/Panel/Tab_Strengthen", 270, "0.5"),
+        B(kIdle, kIdleStrengthen, 180), D("StrengthenPanel", "这里是培养界面，强化在另一页。"),
+        B("StrengthenPanel", "Anchor_Top/Panel/Tab_Strengthen", 270, "0.5"), D("StrengthenPanel", "选中你自己。"),
+        B("StrengthenPanel", kFirstStrengthenRow, 270, "0.5"),
         D("WndLeaderStrengthenPanel", "主角强化需要消耗特殊的材料。"),
         B("WndLeaderStrengthenPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Strengthen", 270),
         D("WndLeaderStrengthenPanel", "强化成功！力量涌上来了！", "Me"),
@@ -236,20 +241,21 @@ std::vector<Lesson> Script() {
         D("StrengthenPanel", "以后也要记得强化哦。")}},
       {1600,
        {D(kIdle, "有的妖怪已经达到了等级上限。"), D(kIdle, "升阶之后，妖怪就能突破极限。"),
-        Bar(kIdle, kBarMonster), B("MonsterPanel", "Anchor_Center/Panel/Grid_MonsterFunc/Btn_MonsterList", 90),
-        B("MonsterListPanel", "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster", 90, "0.5", 2),
-        D("StrengthenPanel", "这里可以为妖怪升阶。"), B("StrengthenPanel", "Anchor_Center/Panel/ScrollView_Strengthen/Grid_Strengthen/Sp_MonsterStreChild_1/Btn_Up_1", 270, "0.5"),
+        D(kIdle, "去培养界面看看吧。"), B(kIdle, kIdleStrengthen, 180),
+        D("StrengthenPanel", "到了等级上限的妖怪，升级按钮会变成升阶。"),
+        D("StrengthenPanel", "这里可以为妖怪升阶。"), B("StrengthenPanel", kFirstStrengthenRow, 270, "0.5"),
         D("WndClassUpPanel", "升阶需要金币和魔晶。"), B("WndClassUpPanel", "Anchor_Center/Panel/Sp_Bg/Btn_ClassUp", 270),
-        D("WndClassUpPanel", "升阶成功！妖怪的外观也发生了变化。"),
-        D("WndClassUpPanel", "好帅！", "Me"), D("WndClassUpPanel", "升阶后等级会从头开始，但成长更高。"),
-        D("WndClassUpPanel", "魔晶可以在妖塔里获得。"), B("WndClassUpPanel", "Anchor_Center/Panel/Sp_Bg/Btn_Close", 0)}},
+        // A class-up that succeeds closes its window: the lesson goes on over the growth screen.
+        D("StrengthenPanel", "升阶成功！妖怪的外观也发生了变化。"),
+        D("StrengthenPanel", "好帅！", "Me"), D("StrengthenPanel", "升阶后等级会从头开始，但成长更高。"),
+        D("StrengthenPanel", "魔晶可以在妖塔里获得。"), B("StrengthenPanel", "Anchor_TopLeft/Panel/Btn_Back", 180)}},
       {1700,
        {D(kIdle, "妖怪越来越多，有些已经用不上了。"), D(kIdle, "献祭不需要的妖怪，可以换来灵魂石。"),
         Bar(kIdle, kBarMonster), D("MonsterPanel", "献祭的入口在这里。"),
         B("MonsterPanel", "Anchor_Center/Panel/Grid_MonsterFunc/Btn_SoulSacrifice", 90), D("MonsterFiredPanel", "选择想要献祭的妖怪。"),
-        B("MonsterFiredPanel", "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster", 90, "0.5", 1),
+        B("MonsterFiredPanel", kPickerFirstRow, 90, "0.5", 1),
         D("MonsterFiredPanel", "可以一次选择好几只。"),
-        B("MonsterFiredPanel", "Anchor_Center/Panel/ScrollView_Monster/Grid_Monster", 90, "0", 2),
+        B("MonsterFiredPanel", kPickerFirstRow, 90, "0", 2),
         D("MonsterFiredPanel", "确认之后，就可以献祭了。"), B("MonsterFiredPanel", "Anchor_Center/Panel/Btn_FiredCount", 270),
         B("MonsterFiredPanel", "Anchor_Center/Panel/Pnl_FireCount/Btn_Ok", 270, "0.3"),
         D("MonsterFiredPanel", "得到灵魂石了！", "Me"), D("MonsterFiredPanel", "灵魂石可以用来合成和签订恶魔契约。"),
@@ -281,8 +287,11 @@ std::vector<Lesson> Script() {
         D("CompoundPanel", "接着选择副怪。"), B("CompoundPanel", "Anchor_Center/Panel/Btn_AddViceMonster", 90),
         B("SelMonsterPanel", kPickerFirstRow, 90, "0.5", 1),
         D("CompoundPanel", "合成还需要消耗灵魂石。"), B("CompoundPanel", "Anchor_Center/Panel/Btn_Compount", 270),
-        D("CompoundPanel", "成功了！新的妖怪诞生了！"), D("CompoundPanel", "太厉害了！", "Me"),
-        D("CompoundPanel", "不同的组合会合成出不同的妖怪。"), D("CompoundPanel", "配方可以在图鉴里查看。"),
+        // The fusion button shows the outcome first; its confirm fuses.
+        B("WndComPreviewPanel", "Anchor_Center/Panel/Btn_Ture", 270),
+        // The fusion plays for about five seconds and ends on the new monster's card.
+        B("MonsterDetailsPanel", "Anchor_Center/Panel/Btn_Back", 180, "6"), D("CompoundPanel", "成功了！新的妖怪诞生了！"),
+        D("CompoundPanel", "不同的组合会合成出不同的妖怪，配方可以在图鉴里查看。"),
         B("CompoundPanel", "Anchor_Center/Panel/Btn_Recipe", 0), D("WndCompoundRecipePanel", "这里记录着已知的合成配方。"),
         D("WndCompoundRecipePanel", "多多尝试，说不定能合成出传说中的妖怪。"),
         B("WndCompoundRecipePanel", "Anchor_Center/Panel/BtnBack", 0)}},
