@@ -163,18 +163,9 @@ void WndBatchBuyCtrl::SendBuyShop() {
 void WndBatchBuyCtrl::SendBuyShopOk(const BoundReply& r, const std::string& itemId, int64_t n, const Offer& offer,
                                     const ItemWindowSetters::BackFunc& back) {
   auto& h = HostRef();
-  if (r.Id() != NetConst::BUY_SHOP) return;
-  auto root = r.Object();
-  if (!root) {
-    h.log.Warning("WndBatchBuyCtrl.SendBuyShopOk: the reply is not a JSON object");
-    return;
-  }
+  auto root = SucceededReply(rt_, r, NetConst::BUY_SHOP, "WndBatchBuyCtrl.SendBuyShopOk");
+  if (!root) return;
   auto& ui = rt_.Get<SceneUIManager>();
-  const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-  if (result != "200") {
-    if (r.ScreenAlive()) ui.ShowMsgInfo(ExcelId(result));
-    return;
-  }
   auto& data = rt_.Data();
   const double id = ReadNumber(itemId);
   const std::string name(rt_.Excel().GetExcel_GameProp(ExcelId(id), "ItemName").value_or(""));

@@ -340,18 +340,9 @@ void WndPackageCtrl::SendUseProp() {
 
 void WndPackageCtrl::SendUsePropOk(const BoundReply& r, int64_t itemId) {
   auto& h = HostRef();
-  if (r.Id() != NetConst::USE_PROP) return;
-  auto root = r.Object();
-  if (!root) {
-    h.log.Warning("WndPackageCtrl.SendUsePropOk: the reply is not a JSON object");
-    return;
-  }
+  auto root = SucceededReply(rt_, r, NetConst::USE_PROP, "WndPackageCtrl.SendUsePropOk");
+  if (!root) return;
   auto& ui = rt_.Get<SceneUIManager>();
-  const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-  if (result != "200") {
-    if (r.ScreenAlive()) ui.ShowMsgInfo(ExcelId(result));
-    return;
-  }
   auto& data = rt_.Data();
   data.SetGameItem(Value(itemId), Value(-1));
   data.SendAnalytics(Value(itemId), Value(-1), "使用道具");

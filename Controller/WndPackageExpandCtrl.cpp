@@ -72,18 +72,9 @@ bool WndPackageExpandCtrl::SendUpBackPack() {
 
 void WndPackageExpandCtrl::SendUpBackPackOk(const BoundReply& r) {
   auto& h = HostRef();
-  if (r.Id() != NetConst::UP_BACKPACK_SIZE) return;
-  auto root = r.Object();
-  if (!root) {
-    h.log.Warning("WndPackageExpandCtrl.SendUpBackPackOk: the reply is not a JSON object");
-    return;
-  }
+  auto root = SucceededReply(rt_, r, NetConst::UP_BACKPACK_SIZE, "WndPackageExpandCtrl.SendUpBackPackOk");
+  if (!root) return;
   auto& ui = rt_.Get<SceneUIManager>();
-  const std::string result = h.json.GetJsonRootString(*root, "result").value_or("");
-  if (result != "200") {
-    if (r.ScreenAlive()) ui.ShowMsgInfo(ExcelId(result));
-    return;
-  }
   auto& data = rt_.Data();
   auto user = data.UserData();
   if (!user) return;
