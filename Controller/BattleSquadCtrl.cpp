@@ -160,13 +160,8 @@ void BattleSquadCtrl::OnCreate(host::ObjRef obj) {
 
 void BattleSquadCtrl::InitAssetBundle() {
   auto& h = HostRef();
-  auto pb = host::PanelBehaviour::Of(h.scene, obj_);
-  if (!pb) return;
-  auto get = [&](const char* name) {
-    host::ObjRef t = pb->GetGameObject(name);
-    if (t.IsNull()) h.log.Error(std::string("data/panels/BattleSquad.json: no template \"") + name + "\"");
-    return t;
-  };
+  if (!host::PanelBehaviour::Of(h.scene, obj_)) return;
+  auto get = [this](const char* name) { return RowTemplate(name); };
   view_.T_MonsterIcon = get("Sp_MonsterIcon");
   view_.T_GridMonster = get("Grid_Monster");
   view_.T_RuleInfoBg = get("Sp_RuleInfoBg");

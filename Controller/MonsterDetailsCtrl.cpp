@@ -89,12 +89,7 @@ std::optional<std::string> MonsterDetailsCtrl::GetMonsterID() const {
   return std::nullopt;
 }
 
-host::ObjRef MonsterDetailsCtrl::Template(const char* name) const {
-  auto pb = host::PanelBehaviour::Of(HostRef().scene, obj_);
-  host::ObjRef t = pb ? pb->GetGameObject(name) : host::ObjRef{};
-  if (t.IsNull()) HostRef().log.Error(std::string("data/panels/MonsterDetails.json: no template \"") + name + "\"");
-  return t;
-}
+host::ObjRef MonsterDetailsCtrl::Template(const char* name) const { return RowTemplate(name); }
 
 void MonsterDetailsCtrl::ShowModel() {
   auto& h = HostRef();

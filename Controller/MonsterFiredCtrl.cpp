@@ -66,13 +66,8 @@ void MonsterFiredCtrl::Close() {
 
 void MonsterFiredCtrl::InitAssetBundle() {
   auto& h = HostRef();
-  auto pb = host::PanelBehaviour::Of(h.scene, obj_);
-  if (!pb) return;
-  auto get = [&](const char* name) {
-    host::ObjRef t = pb->GetGameObject(name);
-    if (t.IsNull()) h.log.Error(std::string("data/panels/MonsterFired.json: no template \"") + name + "\"");
-    return t;
-  };
+  if (!host::PanelBehaviour::Of(h.scene, obj_)) return;
+  auto get = [this](const char* name) { return RowTemplate(name); };
   view_.Sp_MonsterIcon = get("Sp_MonsterIcon");
   view_.Grid_MonsterIconList = get("Grid_MonsterIconList");
   view_.Pnl_BatchCheck = get("Pnl_BatchCheck");

@@ -53,13 +53,8 @@ void MonsterGalleryCtrl::OnCreate(host::ObjRef obj) {
 
 void MonsterGalleryCtrl::InitAssetBundle() {
   auto& h = HostRef();
-  auto pb = host::PanelBehaviour::Of(h.scene, obj_);
-  if (!pb) return;
-  auto get = [&](const char* name) {
-    host::ObjRef t = pb->GetGameObject(name);
-    if (t.IsNull()) h.log.Error(std::string("data/panels/MonsterGallery.json: no template \"") + name + "\"");
-    return t;
-  };
+  if (!host::PanelBehaviour::Of(h.scene, obj_)) return;
+  auto get = [this](const char* name) { return RowTemplate(name); };
   view_.Grid_MonsterIconList = get("Grid_MonsterIconList");
   view_.Sp_MonsterIcon_Bg = get("Sp_MonsterIcon_Bg");
   view_.Pnl_Filter = get("Pnl_Filter");

@@ -58,13 +58,8 @@ void MonsterListCtrl::Close() {
 
 void MonsterListCtrl::InitAssetBundle() {
   auto& h = HostRef();
-  auto pb = host::PanelBehaviour::Of(h.scene, obj_);
-  if (!pb) return;
-  auto get = [&](const char* name) {
-    host::ObjRef t = pb->GetGameObject(name);
-    if (t.IsNull()) h.log.Error(std::string("data/panels/MonsterList.json: no template \"") + name + "\"");
-    return t;
-  };
+  if (!host::PanelBehaviour::Of(h.scene, obj_)) return;
+  auto get = [this](const char* name) { return RowTemplate(name); };
   view_.paneTemplates.Pnl_ComboInfo = get("Pnl_ComboInfo");
   view_.paneTemplates.Sp_ComboChild = get("Sp_ComboChild");
   view_.paneTemplates.Sp_LeaderInfoBg = get("Sp_LeaderInfoBg");

@@ -83,11 +83,8 @@ void SelMonsterCtrl::OnCreate(host::ObjRef obj) {
 void SelMonsterCtrl::InitAssetBundle() {
   auto pb = host::PanelBehaviour::Of(HostRef().scene, obj_);
   if (!pb) return;
-  view_.Grid_MonsterIconList = pb->GetGameObject("Grid_MonsterIconList");
-  view_.Sp_MonsterIcon = pb->GetGameObject("Sp_MonsterIcon");
-  for (auto [t, name] : {std::pair{view_.Grid_MonsterIconList, "Grid_MonsterIconList"},
-                         std::pair{view_.Sp_MonsterIcon, "Sp_MonsterIcon"}})
-    if (t.IsNull()) HostRef().log.Error(std::string("data/panels/SelMonster.json: no template \"") + name + "\"");
+  view_.Grid_MonsterIconList = RowTemplate("Grid_MonsterIconList");
+  view_.Sp_MonsterIcon = RowTemplate("Sp_MonsterIcon");
 }
 
 void SelMonsterCtrl::InitPanel() {

@@ -37,6 +37,14 @@ ScreenController::ScreenController(Runtime& rt, std::string screen) : rt_(rt), s
 
 host::Host& ScreenController::HostRef() const { return rt_.Host(); }
 
+host::ObjRef ScreenController::RowTemplate(std::string_view name) const {
+  auto pb = host::PanelBehaviour::Of(rt_.Host().scene, obj_);
+  host::ObjRef t = pb ? pb->GetGameObject(name) : host::ObjRef{};
+  if (t.IsNull())
+    rt_.Host().log.Error("data/panels/" + screen_ + ".json: no template \"" + std::string(name) + "\"");
+  return t;
+}
+
 void ScreenController::Awake() {
   rt_.Host().panels.CreatePanel(screen_, [this](host::ObjRef obj) { OnCreate(obj); });
 }

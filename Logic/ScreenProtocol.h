@@ -81,6 +81,9 @@ class ScreenController {
   void ListenClick(host::ObjRef widget);
   void ListenPress(host::ObjRef widget);
   host::ObjRef Find(std::string_view path) const;
+  // A row template shipped with this screen's panel; a missing one is logged
+  // naming the template file, and comes back null.
+  host::ObjRef RowTemplate(std::string_view name) const;
   host::Host& HostRef() const;
   Runtime& rt_;
   host::ObjRef obj_;

@@ -215,7 +215,9 @@ TEST_F(TowerScreen, AFiendFightWonOnTheBattleScreenWritesBackIntoTheRecord) {
   ASSERT_TRUE(d.Host().Click(d.FindIn("BattlePanel", "Pnl_BattleOver")));
   ASSERT_TRUE(d.Reach("TowerMainPanel"));
   d.Settle();
-  if (won && d.Exists("UIRoot/WndGetRewardPanel")) ASSERT_TRUE(d.ClickIn("WndGetRewardPanel", "Btn_Ok"));
+  if (won && d.Exists("UIRoot/WndGetRewardPanel")) {
+    ASSERT_TRUE(d.ClickIn("WndGetRewardPanel", "Btn_Ok"));
+  }
   d.Settle();
   EXPECT_EQ(Field(TowerInfo::fiendNum), won ? 0 : 1);
   EXPECT_EQ(Field(TowerInfo::fiendLv), won ? 2 : 1);
