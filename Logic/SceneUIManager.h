@@ -274,7 +274,8 @@ class SceneUIManager {
   void ShowMonsterReveal(std::vector<std::shared_ptr<UserMonster>> monsters);
   void SetMonsterReveal(MonsterRevealSetters* view) { reveal_ = view; }
   MonsterRevealSetters* GetMonsterReveal() const { return reveal_; }
-  // The quit box the host asks for (also "SceneUIManager.ShowExitBox").
+  // The quit box the host asks for (also "SceneUIManager.ShowExitBox"), and its question.
+  static constexpr std::string_view kExitQuestion = "您确定退出游戏吗？";
   void ShowExitBox();
   // OK of the quit box: the channel's exit, then the application quits.
   void ShowExitBoxOkBack();
