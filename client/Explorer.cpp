@@ -253,7 +253,11 @@ std::string Explorer::Run() {
     if (step_ % 500 == 0) log_ << "explore: seed " << options_.seed << ", " << step_ << " steps\n" << std::flush;
   }
   step_ = options_.steps;
-  // The server's copy of the player after all that equals the client's.
+  // The server's copy of the player after all that equals the client's,
+  // once the game has been left alone long enough to send what it sends on
+  // its own tick (the idle screen tells the server its stage every 5 s).
+  Do("wait 10");
+  if (std::string why = Check(); !why.empty()) return Report("wait 10 before the re-entry", why);
   if (!Do("reenter")) return Report("reenter", console_->Failure());
   log_ << "explore: seed " << options_.seed << (options_.player.empty() ? "" : ", player " + options_.player) << ": "
        << options_.steps << " steps (" << answered_ << " answered, " << unanswered_

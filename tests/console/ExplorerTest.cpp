@@ -17,7 +17,10 @@ struct Outcome {
   std::string trace;
 };
 
-Outcome Explore(uint64_t seed, int steps, std::function<void(client::ConsoleSession&, int)> afterStep = {}) {
+// stuckSeconds: how long the run lets a screen hold every widget back (the
+// guide waits half a minute for the first boss).
+Outcome Explore(uint64_t seed, int steps, std::function<void(client::ConsoleSession&, int)> afterStep = {},
+                int stuckSeconds = 600) {
   client::ConsoleOptions o;
   client::PrepareToExplore(o, seed);
   client::ConsoleSession session(o, nullptr);
@@ -26,7 +29,7 @@ Outcome Explore(uint64_t seed, int steps, std::function<void(client::ConsoleSess
   e.seed = seed;
   e.steps = steps;
   e.trace = true;
-  e.stuckSeconds = 3;
+  e.stuckSeconds = stuckSeconds;
   if (afterStep) e.afterStep = [&](int step) { afterStep(session, step); };
   std::ostringstream log;
   client::Explorer explorer(session, e, log);
@@ -82,7 +85,7 @@ TEST(Explorer, EachCheckCatchesItsFaultAndTheReportSaysWhereTheRunWas) {
     const int at = std::string(c.fault) == "re-entry" ? 3 : 2;
     const Outcome o = Explore(5, 3, [&](client::ConsoleSession& s, int step) {
       if (step == at) c.breakIt(s);
-    });
+    }, 3);
     EXPECT_NE(o.report.find(c.why), std::string::npos) << c.fault << "\n" << o.report;
     EXPECT_NE(o.report.find("explore: seed 5, step " + std::to_string(at) + " of 3 ("), std::string::npos)
         << c.fault << "\n" << o.report;
