@@ -25,9 +25,9 @@ std::vector<host::ObjRef> ConsoleView::DefaultPanels() const {
   std::vector<host::ObjRef> out;
   auto& scene = host_.scene;
   host::ObjRef root = scene.Find("UIRoot");
-  for (host::ObjRef c : scene.Children(root))
+  for (host::ObjRef c : scene.ChildrenView(root))
     if (!IsServiceObject(scene.GetName(c).value_or(""))) out.push_back(c);
-  for (host::ObjRef c : scene.Children(scene.Find("UIRoot/Container"))) out.push_back(c);
+  for (host::ObjRef c : scene.ChildrenView(scene.Find("UIRoot/Container"))) out.push_back(c);
   return out;
 }
 
@@ -43,7 +43,7 @@ ConsoleView::Caption ConsoleView::CaptionOf(host::ObjRef obj) const {
   // A button reads as the first visible label inside it (or its own).
   auto& scene = host_.scene;
   if (std::string t = LabelText(obj); !t.empty()) return {t, obj};
-  for (host::ObjRef c : scene.Children(obj)) {
+  for (host::ObjRef c : scene.ChildrenView(obj)) {
     if (!scene.ActiveInHierarchy(c) || scene.Get<host::Collider>(c)) continue;
     Caption inner = CaptionOf(c);
     if (!inner.text.empty()) return inner;
@@ -60,7 +60,7 @@ bool ConsoleView::LitPoint(host::ObjRef obj) const {
 }
 
 bool ConsoleView::HasLitPoint(host::ObjRef obj) const {
-  for (host::ObjRef c : host_.scene.Children(obj))
+  for (host::ObjRef c : host_.scene.ChildrenView(obj))
     if (LitPoint(c) || (!host_.scene.Get<host::Collider>(c) && HasLitPoint(c))) return true;
   return false;
 }
@@ -71,7 +71,7 @@ bool ConsoleView::Locked(host::ObjRef obj) const {
   const host::PushButton* b = scene.Get<host::PushButton>(obj);
   if ((c && !c->enabled) || (b && !b->enabled)) return true;
   // A lock image shown on the button.
-  for (host::ObjRef k : scene.Children(obj)) {
+  for (host::ObjRef k : scene.ChildrenView(obj)) {
     if (!scene.ActiveInHierarchy(k)) continue;
     const host::Sprite* s = scene.Get<host::Sprite>(k);
     if (s && s->enabled && s->spriteName.find("Lock") != std::string::npos) return true;
@@ -105,10 +105,9 @@ void ConsoleView::Button(host::ObjRef obj, int depth, std::string& out) {
   }
   if (HasLitPoint(obj)) line += " (!)";
   if (Locked(obj)) line += " (locked)";
-  if (host::ObjRef top = host_.input.TopAt(obj); !top.IsNull() && top != obj && Usable(obj))
-    line += " (covered by " + scene.GetName(top).value_or("?") + ")";
+  if (Usable(obj)) line += Reach(obj);
   out += line + "\n";
-  for (host::ObjRef c : scene.Children(obj))
+  for (host::ObjRef c : scene.ChildrenView(obj))
     if (!LitPoint(c)) Walk(c, depth + 1, out, cap.label);
 }
 
@@ -119,7 +118,7 @@ void ConsoleView::Walk(host::ObjRef obj, int depth, std::string& out, host::ObjR
   std::string name = scene.GetName(obj).value_or("");
   if (auto* in = scene.Get<host::TextInput>(obj)) {
     std::string hint;
-    for (host::ObjRef c : scene.Children(obj))
+    for (host::ObjRef c : scene.ChildrenView(obj))
       if (hint.empty()) hint = CaptionOf(c).text;
     std::string line = indent;
     if (host_.input.IsClickable(obj)) {
@@ -129,8 +128,8 @@ void ConsoleView::Walk(host::ObjRef obj, int depth, std::string& out, host::ObjR
       line += "- ";
     }
     line += name + (hint.empty() ? "" : " (" + hint + ")") + " = \"" + (in->password ? Masked(in->value) : in->value) + "\"";
-    if (host::ObjRef top = host_.input.TopAt(obj); !top.IsNull() && top != obj && host_.input.IsClickable(obj))
-      line += " (covered by " + scene.GetName(top).value_or("?") + ")";
+    if (!hint.empty()) shown_.push_back(hint);
+    if (host_.input.IsClickable(obj)) line += Reach(obj);
     out += line + "\n";
     return;
   }
@@ -149,6 +148,15 @@ void ConsoleView::Walk(host::ObjRef obj, int depth, std::string& out, host::ObjR
     }
   }
   if (LitPoint(obj)) out += indent + name + " (!)\n";
+  if (scene.Get<host::ScrollView>(obj)) {
+    if (auto e = host_.scrolls.Measure(obj)) {
+      const bool across = e->axis == host::ScrollAxis::Horizontal;
+      std::string rows = name + ": " + std::to_string(e->RowsBefore()) + (across ? " columns left, " : " rows above, ") +
+                         std::to_string(e->RowsAfter()) + (across ? " right" : " below");
+      out += indent + rows + "\n";
+      shown_.push_back(std::move(rows));
+    }
+  }
   if (const auto* a = scene.Get<host::SkeletalAnimation>(obj); a && !a->model.empty()) {
     std::string line = indent + name + ": model " + a->model;
     if (const auto* play = a->Current()) line += ", " + play->name;
@@ -156,12 +164,20 @@ void ConsoleView::Walk(host::ObjRef obj, int depth, std::string& out, host::ObjR
   }
   // Holders that show nothing themselves (anchors, backgrounds) add no indent.
   const int inner = out.size() > before ? depth + 1 : depth;
-  for (host::ObjRef c : scene.Children(obj)) Walk(c, inner, out, skip);
+  for (host::ObjRef c : scene.ChildrenView(obj)) Walk(c, inner, out, skip);
+}
+
+std::string ConsoleView::Reach(host::ObjRef obj) const {
+  const host::HitMap::Reach r = hits_.ReachOf(obj);
+  if (r.outOfView) return " (out of view)";
+  if (!r.top.IsNull() && r.top != obj) return " (covered by " + host_.scene.GetName(r.top).value_or("?") + ")";
+  return {};
 }
 
 std::string ConsoleView::Render(const std::vector<host::ObjRef>& panels) {
   targets_.clear();
   shown_.clear();
+  hits_ = host_.input.Map();
   drawn_ = panels;
   std::string out;
   for (host::ObjRef p : panels) {
@@ -171,7 +187,7 @@ std::string ConsoleView::Render(const std::vector<host::ObjRef>& panels) {
       continue;
     }
     out += "== " + name + "\n";
-    for (host::ObjRef c : host_.scene.Children(p)) Walk(c, 1, out, {});
+    for (host::ObjRef c : host_.scene.ChildrenView(p)) Walk(c, 1, out, {});
   }
   if (panels.empty()) out += "(no screen)\n";
   return out;
