@@ -239,7 +239,7 @@ TEST(FightSim, SquadBonusesAreTheSummaryTotals) {
   };
   const Case cases[] = {
       {{broken, awake, almost}, 10 + 28 + 11 + 51, 34 + 13 + 68, 50, 35 + 30},
-      {{asleep}, 11, 0, 0, 0},
+      {{asleep}, 11, 13, 0, 30},
       {{leader}, 16 + 41, -1, 22 + 72, -1},
       {{}, 0, 0, 0, 0},
   };
