@@ -9,6 +9,7 @@
 #include "server/BattleHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -141,8 +142,9 @@ Reply GetTimerResult(const Request& r, ServerState& s, IdleStates& st) {
       ++it->second;
   }
   std::string ids, nums;
+  const Account* who = s.AccountOf(r);
   for (const auto& [id, n] : drops) {
-    GrantToState(*state, id, std::to_string(n));
+    GrantItem({s, who->uid, who->section, *state}, id, std::to_string(n));
     ids += id + ";";
     nums += std::to_string(n) + ";";
   }

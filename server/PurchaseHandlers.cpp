@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <ctime>
 
+#include "Common/define.h"
 #include "Logic/ExcelManager.h"
 #include "host/native/DateTime.h"
 #include "server/ActivityHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -144,13 +146,14 @@ Reply GetOrder(const Request& r, ServerState& s) {
 }
 
 // The pack's grant on the player state, as the client applies it to its copy.
-void GrantPack(Json& state, HubProgress& hub, const game::ExcelManager& tables, const std::string& pack) {
+void GrantPack(const GrantTarget& to, HubProgress& hub, const game::ExcelManager& tables, const std::string& pack) {
+  Json& state = to.state;
   const double diamond = Number(std::string(tables.GetExcel_Charge_conf(pack, "diamond").value_or("0")));
   const double bonus = Number(std::string(tables.GetExcel_Charge_conf(pack, "rewardNum").value_or("0")));
   const double price = Number(std::string(tables.GetExcel_Charge_conf(pack, "chargeNum").value_or("0")));
   const std::string discount = GameText(state, kDiscountInfo);
   const double grant = diamond + (InList(discount, ',', pack) ? 0 : bonus);
-  SetGameValue(state, kDiamond, GameValue(state, kDiamond) + grant);
+  GrantItem(to, game::Item_Diamond, static_cast<int64_t>(grant));
   SetGameText(state, kDiscountInfo, discount.empty() ? pack : discount + "," + pack);
   SetGameValue(state, kTotalRefund, GameValue(state, kTotalRefund) + price);
   if (Number(pack) == Number(kMonthCardPack)) {
@@ -177,7 +180,7 @@ Reply Refund(const Request& r, ServerState& s) {
   if (status == kFulfilled) return s.Result(r.function, kOrderDone);
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
   const std::string pack = TextOf(order["pack"]);
-  GrantPack(*state, s.Hub().Of(who->uid), s.Tables(), pack);
+  GrantPack({s, who->uid, who->section, *state}, s.Hub().Of(who->uid), s.Tables(), pack);
   NoteCharge(s, s.Hub().Of(who->uid), pack);
   order["status"] = kFulfilled;
   RemovePending(*state, id);
@@ -193,9 +196,9 @@ Reply GetMonthCard(const Request& r, ServerState& s) {
   if (!CardHeld(hub.card, today)) return s.Result(r.function, kResultInvalidInput);
   auto parts = Split(hub.card, ',');
   if (parts.size() >= 3 && parts[2] == today) return s.Result(r.function, kMonthCardClaimed);
-  const auto ids = Split(std::string(s.Tables().GetExcel_Vip_Daily_Reward("1", "Reward").value_or("")), ';');
-  const auto nums = Split(std::string(s.Tables().GetExcel_Vip_Daily_Reward("1", "RewardNum").value_or("")), ';');
-  for (size_t i = 0; i < ids.size() && i < nums.size(); ++i) GrantToState(*state, ids[i], nums[i]);
+  GrantList({s, who->uid, who->section, *state},
+            std::string(s.Tables().GetExcel_Vip_Daily_Reward("1", "Reward").value_or("")),
+            std::string(s.Tables().GetExcel_Vip_Daily_Reward("1", "RewardNum").value_or("")));
   hub.card = parts[0] + "," + parts[1] + "," + today;
   return s.Result(r.function, kResultOk);
 }

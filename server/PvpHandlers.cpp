@@ -8,6 +8,7 @@
 #include "Logic/ExcelManager.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -382,7 +383,7 @@ class PvpRules final : public PvpFightRules {
       GrantToState(*state, coins[i], NumberText(-Number(prices[i]) * static_cast<double>(*num)));
     const std::string item = text("Item");
     const std::string count = NumberText(Number(text("ItemNum")) * static_cast<double>(*num));
-    GrantToState(*state, item, count);
+    GrantItem({s, s.AccountOf(r)->uid, section, *state}, item, count);
     Json body = Json::object();
     body["result"] = kResultOk;
     body["IDs"] = item;

@@ -10,6 +10,7 @@
 #include "server/StateEdits.h"
 #include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -91,7 +92,7 @@ Reply TowerDig(const Request& r, ServerState& s, Dig& dig) {
     }
     std::vector<std::string> nums;
     for (size_t i = 0; i < rewards.size(); ++i) {
-      if (counts[i] > 0) GrantToState(*state, rewards[i], std::to_string(counts[i]));
+      if (counts[i] > 0) GrantItem({s, who->uid, who->section, *state}, rewards[i], std::to_string(counts[i]));
       nums.push_back(std::to_string(counts[i]));
     }
     slot = DigSlot{0, 0, 0, 0};

@@ -9,6 +9,7 @@
 #include "Logic/TowerRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -179,12 +180,13 @@ Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
     }
   }
   std::string ids, nums;
+  const GrantTarget to{s, c.who->uid, c.who->section, *c.state};
   for (const auto& [id, n] : found) {
-    if (game::IsTowerStone(id)) GrantToState(*c.state, std::to_string(id), std::to_string(n));
+    if (game::IsTowerStone(id)) GrantItem(to, id, n);
     ids += (ids.empty() ? "" : ";") + std::to_string(id);
     nums += (nums.empty() ? "" : ";") + std::to_string(n);
   }
-  GrantToState(*c.state, std::to_string(game::Item_Experience), std::to_string(exp));
+  GrantItem(to, game::Item_Experience, exp);
   t.currentFloor = *floor;
   Json body = Body();
   body["climb"] = TowerRecordText(c.who->uid, t);
@@ -224,7 +226,7 @@ Reply TowerGetSoul(const Request& r, ServerState& s, TowerServer& ts) {
   } else if (ts.now() - t.collectStart < Cell(x, "soul", t.collectSoul, "Collection") * 60) {
     return s.Result(r.function, kResultInvalidInput);
   }
-  GrantToState(*c.state, std::to_string(t.collectSoul), "1");
+  GrantItem({s, c.who->uid, c.who->section, *c.state}, t.collectSoul, 1);
   const int si = SoulIndex(t.collectSoul);
   if (si >= 0 && t.souls[static_cast<size_t>(si)] > 0) --t.souls[static_cast<size_t>(si)];
   t.collectSoul = t.collectStart = 0;
