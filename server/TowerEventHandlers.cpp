@@ -34,20 +34,16 @@ std::optional<Reply> Enter(const Request& r, ServerState& s, const TowerServer& 
   return std::nullopt;
 }
 
-// A devil event the server could have offered: a challenge with its fight
-// row, or a contract for a monster some floor prices.
-bool KnownDevilEvent(const game::ExcelManager& x, int64_t e) {
-  if (game::IsDevilChallenge(e)) return x.GetExcel_Tower_Battle(e, "Position").has_value();
-  return game::IsDevilContract(e) && game::ContractPrice(x, e).has_value();
-}
-
 Reply TowerEvent(const Request& r, ServerState& s, const TowerServer& ts) {
   Player p;
   if (auto refused = Enter(r, s, ts, p)) return *refused;
+  // Only the event the last explore offered in place of the one held: an
+  // event is found by exploring, never named into the climb by a request.
   const auto e = WholeNumber(r.Param("event"));
-  if (!e || !KnownDevilEvent(s.Tables(), *e)) return s.Result(r.function, kResultInvalidInput);
+  if (!e || *e == 0 || *e != p.tower->offeredEvent) return s.Result(r.function, kResultInvalidInput);
   p.tower->eventID = *e;
   p.tower->eventTimeStart = ts.now();
+  p.tower->offeredEvent = 0;
   return s.Result(r.function, kResultOk);
 }
 
@@ -76,7 +72,7 @@ Reply TowerReset(const Request& r, ServerState& s, const TowerServer& ts) {
   std::fill(t.souls.begin(), t.souls.end(), 0);
   // A soul being collected is lost, not granted.
   t.collectSoul = t.collectStart = 0;
-  t.eventID = t.eventTimeStart = 0;
+  t.eventID = t.eventTimeStart = t.offeredEvent = 0;
   return s.Result(r.function, kResultOk);
 }
 

@@ -150,6 +150,11 @@ Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
     found.emplace_back(id, n);
   };
   int64_t exp = 0, event = 0;
+  // Each explore's offer replaces the last one's: its replace prompt is gone.
+  // A devil met while another was waiting is offered in its place (the
+  // client asks the player); with none waiting the first one met stays.
+  t.offeredEvent = 0;
+  const bool waiting = t.eventID > 0;
   for (int i = 0; i < (ten ? 10 : 1); ++i) {
     if (*floor == t.achieveFloor) t.progress = std::min(ceiling, t.progress + 1);
     exp += 5 * *floor;
@@ -179,6 +184,7 @@ Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
       }
     }
   }
+  if (waiting && event > 0) t.offeredEvent = event;
   std::string ids, nums;
   const GrantTarget to{s, c.who->uid, c.who->section, *c.state};
   for (const auto& [id, n] : found) {

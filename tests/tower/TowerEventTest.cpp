@@ -222,6 +222,8 @@ TEST_F(TowerEvent, AContractReplyAppliesWhatItsRequestBoughtAndADoublePressBuysO
 
 TEST_F(TowerEvent, TheReplacePromptPutsTheNewEventInPlaceWithItsFullTime) {
   ASSERT_NO_FATAL_FAILURE(EnterTower());
+  // The explore that met the challenge offered it in the waiting contract's place.
+  OnServer([](server::TowerProgress& t, server::Json&) { t.offeredEvent = 101; });
   Wait(100);
   const int64_t shown = Panel().EventTime;
   ASSERT_GE(shown, 99);
