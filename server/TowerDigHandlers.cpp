@@ -20,7 +20,7 @@ constexpr size_t kSlots = 5;
 constexpr int64_t kFloors = 4, kMaxHours = 8;
 constexpr const char* kResultNoStamina = "839";
 constexpr const char* kResultDiamondsShort = "811";
-constexpr int64_t kDiamondItem = 300, kStaminaItem = 550;
+constexpr int64_t kDiamondItem = 300;
 
 struct Dig {
   std::function<int64_t()> now;
@@ -71,8 +71,9 @@ Reply TowerDig(const Request& r, ServerState& s, Dig& dig) {
     if (t.soulSpeeder < speeders) return s.Result(r.function, kResultInvalidInput);
     t.vit -= vit;
     t.soulSpeeder -= speeders;
-    // The client takes the same amount from the player record's stamina too.
-    GrantToState(*state, std::to_string(kStaminaItem), std::to_string(-vit));
+    // The tower's stamina pays for the dig; the player record's stamina is a
+    // value of its own that the dig lowers by the same amount, down to 0.
+    SetGameValue(*state, kVit, std::max(0.0, GameValue(*state, kVit) - static_cast<double>(vit)));
     slot = DigSlot{1, *floor, *hours, now + *hours * 3600};
     Json body = Json::object();
     body["mine"] = DigSlotJson(slot);
