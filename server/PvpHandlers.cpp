@@ -8,6 +8,7 @@
 #include "Logic/ExcelManager.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/MonthCard.h"
 #include "server/rules/Grants.h"
 
 namespace server {
@@ -399,6 +400,7 @@ class PvpRules final : public PvpFightRules {
     *section = who->section;
     *state = s.Sections().Find(who->uid, who->section);
     if (!*state) return s.Result(r.function, kNoSection);
+    SettleMonthCard(s, who->uid, **state);  // a refresh after the card ends gives the challenges without it
     return std::nullopt;
   }
 
