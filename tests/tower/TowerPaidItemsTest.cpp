@@ -24,13 +24,6 @@ class TowerPaidItems : public tower_test::TowerFixture {
     ASSERT_TRUE(d.ClickIn("WndBatchBuyPanel", "Btn_Ture"));
     ASSERT_TRUE(d.Settle());
   }
-  void Reopen() {
-    ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_MainCity"));
-    ASSERT_TRUE(d.Reach("MainPanel"));
-    ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_Tower"));
-    ASSERT_TRUE(d.Reach("TowerMainPanel"));
-    ASSERT_TRUE(d.Settle());
-  }
 };
 
 TEST_F(TowerPaidItems, BoughtVouchersAndSpeedersStayAfterTheHubAndBack) {
