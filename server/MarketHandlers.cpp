@@ -243,6 +243,9 @@ Reply Exchg(const Request& r, ServerState& s, const std::function<int64_t()>& cl
   if (nextUcid != ucids.size()) return refuse(kResultInvalidInput, "more monsters than the costs name");
   if (ucids.size() == 2 && ucids[0] == ucids[1]) return refuse(kResultInvalidInput, "one monster named twice");
 
+  // Read before the state changes: the view points into the state, and the
+  // grant may add keys to it.
+  const std::string dayly = m.Dayly();
   for (const std::string& u : ucids) RemoveMonster(state, u);
   for (const auto& [id, n] : spend) GrantToState(state, id, NumberText(-n));
   const std::string reward = Cell(tables.GetExcel_Market(offer, "Reward"));
@@ -255,7 +258,6 @@ Reply Exchg(const Request& r, ServerState& s, const std::function<int64_t()>& cl
   GrantItem({s, c.who->uid, c.who->section, state}, reward, count, &granted);
   if (GrantKindOf(WholeNumber(reward).value_or(0)) == GrantKind::Monster) body["role"] = std::move(granted.roles);
 
-  const std::string dayly = m.Dayly();
   Json& rec = MarketRecord(state);
   if (listKey == "dayly") {
     rec["dayly"] = Appended(dayly, offer);

@@ -130,7 +130,7 @@ TEST_F(FusionRoad, AFusionSendsOnceConsumesThePairAndEndsOnTheNewMonster) {
   ASSERT_TRUE(d.ClickIn("WndComPreviewPanel", "Btn_Ture"));
   d.ClickIn("WndComPreviewPanel", "Btn_Ture");
   ASSERT_TRUE(d.RunUntil([&] { return !Owns(2); }));
-  EXPECT_EQ(Sent("Merge"), 2u);
+  EXPECT_EQ(Sent("Merge"), 3u);  // the two refused ones and this one
   EXPECT_FALSE(Owns(3));
   EXPECT_TRUE(d.Rt().Data().Embattle()->s2.empty());
   ASSERT_TRUE(Owns(8));

@@ -110,16 +110,19 @@ TEST_F(HeldRules, AnExploreWithExactlyItsStaminaLeavesZero) {
 TEST_F(HeldRules, TheLadderRefusesAChallengePastTheDaysAllowance) {
   At(2016, 3, 2, 9);
   ASSERT_NO_FATAL_FAILURE(NewPlayer("climber"));
-  ASSERT_EQ(Result(Call("InPVP1")), "200");
+  // A rank the ladder lists for the player (it moves when a fight is won).
+  auto opponent = [&] {
+    const Json in = Body(Call("InPVP1"));
+    return in["competitors"].empty() ? std::string("1") : server::TextOf(in["competitors"][0]["r"]);
+  };
   for (int64_t i = 0; i < server::kLadderDailyTimes; ++i) {
     Wait(server::kLadderCooldownSeconds);  // past the cool-down a lost fight starts
-    EXPECT_EQ(Result(Call("PVPfight", "&rank=1")), "200") << "challenge " << i + 1;
+    EXPECT_EQ(Result(Call("PVPfight", "&rank=" + opponent())), "200") << "challenge " << i + 1;
   }
   Wait(server::kLadderCooldownSeconds);
-  EXPECT_EQ(Result(Call("PVPfight", "&rank=1")), "822");
+  EXPECT_EQ(Result(Call("PVPfight", "&rank=" + opponent())), "822");
   At(2016, 3, 3, 9);
-  ASSERT_EQ(Result(Call("InPVP1")), "200");
-  EXPECT_EQ(Result(Call("PVPfight", "&rank=1")), "200");
+  EXPECT_EQ(Result(Call("PVPfight", "&rank=" + opponent())), "200");
 }
 
 // Every field of the tower climb, digs included, is as it was after a restart.
