@@ -12,7 +12,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HubProgress, sign, constant, wee
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DigSlot, state, floor, hours, end)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TowerProgress, fiendLv, fiendNum, maxFloor, currentFloor, achieveFloor,
                                                 progress, souls, collectSoul, collectStart, eventID, eventTimeStart,
-                                                soulSpeeder, voucher, vit, vitMark, digs)
+                                                soulSpeeder, voucher, vit, vitMark, digs, offeredEvent)
 
 namespace {
 

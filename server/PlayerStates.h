@@ -167,6 +167,9 @@ struct TowerProgress {
   std::vector<int64_t> souls = std::vector<int64_t>(6, 0);
   int64_t collectSoul = 0, collectStart = 0;  // the soul being collected and when it began
   int64_t eventID = 0, eventTimeStart = 0;     // the devil event and when it appeared
+  // A devil event found while another was held: offered in its place until
+  // the player takes it (TowerEvent) or the next explore; 0 none.
+  int64_t offeredEvent = 0;
   int64_t soulSpeeder = 0, voucher = 0;
   int64_t vit = -1;    // tower stamina; -1 until first seen (then the player's limit)
   int64_t vitMark = 0;  // when the count toward the next stamina point began
