@@ -36,6 +36,18 @@ inline Json Body(const std::string& reply) {
   return bar == std::string::npos ? Json() : Json::parse(reply.substr(bar + 1), nullptr, false);
 }
 
+// A quiet server on a database in dir, on the test's clock.
+inline server::ServerOptions PersistentOptions(const std::filesystem::path& dir,
+                                               std::shared_ptr<std::atomic<int64_t>> clock) {
+  server::ServerOptions o;
+  o.dataRoot = KO_DATA_ROOT;
+  o.logSink = [](const std::string&) {};
+  o.passwordIterations = 1000;
+  o.databasePath = (dir / "server.db").string();
+  o.clockMillis = [c = std::move(clock)] { return c->load(); };
+  return o;
+}
+
 class OnePlayerServer : public ::testing::Test {
  protected:
   OnePlayerServer() {
@@ -52,13 +64,7 @@ class OnePlayerServer : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   void Start() {
-    server::ServerOptions o;
-    o.dataRoot = KO_DATA_ROOT;
-    o.logSink = [](const std::string&) {};
-    o.passwordIterations = 1000;
-    o.databasePath = (dir / "server.db").string();
-    o.clockMillis = [c = now] { return c->load(); };
-    srv = std::make_unique<server::GameServer>(o);
+    srv = std::make_unique<server::GameServer>(PersistentOptions(dir, now));
     ASSERT_TRUE(srv->Start());
     client = std::make_unique<nettest::Client>(srv->Url());
     client->Hooks().session = session;

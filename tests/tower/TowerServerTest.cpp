@@ -15,6 +15,7 @@
 #include "server/SectionHandlers.h"
 #include "server/StateEdits.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/server/OnePlayerServer.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ class TowerServer : public ::testing::Test {
     fs::remove_all(dir);
   }
   void Start() {
-    server::ServerOptions o;
-    o.dataRoot = KO_DATA_ROOT;
-    o.logSink = [](const std::string&) {};
-    o.passwordIterations = 1000;
-    o.databasePath = (dir / "server.db").string();
-    o.clockMillis = [c = clock] { return c->load(); };
-    srv = std::make_unique<server::GameServer>(o);
+    srv = std::make_unique<server::GameServer>(server_test::PersistentOptions(dir, clock));
     ASSERT_TRUE(srv->Start());
   }
   void Connect() {
