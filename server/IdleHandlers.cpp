@@ -9,6 +9,8 @@
 #include "server/BattleHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/MonthCard.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -116,6 +118,7 @@ Reply GetTimerResult(const Request& r, ServerState& s, IdleStates& st) {
   const game::ExcelManager& excel = s.Tables();
   const std::string code = r.Param("warID");
   if (code.empty() || code != TimerField(*state, "timer")) return s.Result(r.function, kResultInvalidInput);
+  SettleMonthCard(s, s.AccountOf(r)->uid, *state);  // the card's shorter intervals end with it
   const PiledDrops piled = CountPiledDrops(*state, excel);
   if (static_cast<double>(IdleBagUnits(*state, excel) + piled.count) > GameValue(*state, kBackPackLimit))
     return s.Result(r.function, kBagFull);
@@ -141,8 +144,9 @@ Reply GetTimerResult(const Request& r, ServerState& s, IdleStates& st) {
       ++it->second;
   }
   std::string ids, nums;
+  const Account* who = s.AccountOf(r);
   for (const auto& [id, n] : drops) {
-    GrantToState(*state, id, std::to_string(n));
+    GrantItem({s, who->uid, who->section, *state}, id, std::to_string(n));
     ids += id + ";";
     nums += std::to_string(n) + ";";
   }
@@ -275,7 +279,11 @@ std::shared_ptr<IdleStates> RegisterIdleHandlers(GameServer& server, std::shared
       Account* who = s.AccountOf(r);
       auto section = ParseSectionId(r.Param("sectionID"));
       if (who && section && s.SessionMatches(who->uid, r.Param("session")))
-        if (Json* state = st->sections->Find(who->uid, *section)) AccrueIdle(*state, s.Tables(), st->now());
+        if (Json* state = st->sections->Find(who->uid, *section)) {
+          // An ended month card is cleared first: the entry hands out IsVip as it is now.
+          SettleMonthCard(s, who->uid, *state);
+          AccrueIdle(*state, s.Tables(), st->now());
+        }
       return enter(r, s);
     });
   return st;

@@ -8,9 +8,9 @@
 #include "Logic/BlackMarket.h"
 #include "Logic/ExcelManager.h"
 #include "server/FusionHandlers.h"
-#include "server/GalleryRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -172,20 +172,6 @@ void RemoveMonster(Json& state, const std::string& ucid) {
   }
 }
 
-std::string AddMonster(Json& state, const std::string& species) {
-  Json& roles = state["role"];
-  if (!roles.is_array()) roles = Json::array();
-  int64_t next = 1;
-  for (const Json& rec : roles) {
-    const auto f = Split(TextOf(rec), ';');
-    if (!f.empty()) next = std::max<int64_t>(next, WholeNumber(f[0]).value_or(0) + 1);
-  }
-  const std::string record = std::to_string(next) + ";" + species + ";1;1;0;1;0;0;0;0;0;0;0";
-  roles.push_back(record);
-  RecordGallerySpecies(state, species);
-  return record;
-}
-
 Reply Exchg(const Request& r, ServerState& s, const std::function<int64_t()>& clock) {
   Context c;
   if (auto refused = Enter(r, s, clock, &c)) return *refused;
@@ -257,6 +243,9 @@ Reply Exchg(const Request& r, ServerState& s, const std::function<int64_t()>& cl
   if (nextUcid != ucids.size()) return refuse(kResultInvalidInput, "more monsters than the costs name");
   if (ucids.size() == 2 && ucids[0] == ucids[1]) return refuse(kResultInvalidInput, "one monster named twice");
 
+  // Read before the state changes: the view points into the state, and the
+  // grant may add keys to it.
+  const std::string dayly = m.Dayly();
   for (const std::string& u : ucids) RemoveMonster(state, u);
   for (const auto& [id, n] : spend) GrantToState(state, id, NumberText(-n));
   const std::string reward = Cell(tables.GetExcel_Market(offer, "Reward"));
@@ -265,12 +254,10 @@ Reply Exchg(const Request& r, ServerState& s, const std::function<int64_t()>& cl
   body["result"] = kResultOk;
   body["ID"] = reward;
   body["num"] = count;
-  if (Number(reward) > 10000)
-    body["role"] = Json::array({AddMonster(state, reward)});
-  else
-    GrantToState(state, reward, count);
+  Granted granted;
+  GrantItem({s, c.who->uid, c.who->section, state}, reward, count, &granted);
+  if (GrantKindOf(WholeNumber(reward).value_or(0)) == GrantKind::Monster) body["role"] = std::move(granted.roles);
 
-  const std::string dayly = m.Dayly();
   Json& rec = MarketRecord(state);
   if (listKey == "dayly") {
     rec["dayly"] = Appended(dayly, offer);

@@ -68,6 +68,22 @@ Reply SectionRegister(const Request& r, ServerState& s, SectionStates& states) {
   }
   if (!s.ClaimNickName(nick)) return s.Result(r.function, kResultNickNameExists);
   state.erase("result");
+  // A prepared player may bring its gift box: "_mails", MailEntry texts
+  // ("id^title^-^rewardId^count") that replace the starting mails.
+  if (auto it = state.find("_mails"); it != state.end()) {
+    if (it->is_array()) {
+      auto& mails = s.Hub().Of(who->uid).mails;
+      mails.clear();
+      for (const Json& m : *it)
+        if (m.is_string()) {
+          const std::string text = m.get<std::string>();
+          mails.emplace_back(text.substr(0, text.find('^')), text);
+        }
+    } else {
+      s.Log("SectionRegister: the prepared player's \"_mails\" is not a list; the starting mails stay");
+    }
+    state.erase(it);
+  }
   states.Put(who->uid, *section, std::move(state));
   who->section = *section;
   return s.Result(r.function, kResultOk);

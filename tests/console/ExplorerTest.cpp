@@ -52,10 +52,11 @@ TEST(Explorer, ASeedReplaysTheSamePlayToAnAgreeingReEntry) {
 
 TEST(Explorer, EachCheckCatchesItsFaultAndTheReportSaysWhereTheRunWas) {
   // A mask over everything that takes every tap and does nothing with it,
-  // in front of the quit box too.
+  // in front of the quit box too (which opens above every layer under the
+  // UI root, so the mask sits beside the root).
   auto mask = [](client::ConsoleSession& s) {
     auto& scene = s.Host().scene;
-    host::ObjRef m = scene.Create("DeadMask", scene.Find("UIRoot"));
+    host::ObjRef m = scene.Create("DeadMask");
     scene.Add<host::PanelLayer>(m)->depth = 1 << 20;
     auto* c = scene.Add<host::Collider>(m);
     c->sizeX = c->sizeY = 1e6;
