@@ -108,13 +108,15 @@ void GameIdleCtrl::Close() {
   // A stage chosen just before the screen goes is already in the client's
   // idle point, and no tick will send it now: it goes at once, or right
   // after the answer to the change still on its way. Not on a session the
-  // server has ended (the way back to the login form).
-  if (view_.m_CurIdlePonit && !obj_.IsNull() && view_.ComboLevelInfo() != view_.m_PreIdlePonitID &&
-      !rt_.Get<GameNetManager>().SessionOver()) {
+  // server has ended (the way back to the login form). (The choice is the
+  // controller's own: a screen opened anew over this one has already read
+  // the view.)
+  const std::string chosen = std::exchange(unsent_, {});
+  if (!obj_.IsNull() && !chosen.empty() && !rt_.Get<GameNetManager>().SessionOver()) {
     if (changeOnItsWay_)
-      leftChoice_ = view_.ComboLevelInfo();
+      leftChoice_ = chosen;
     else
-      SendChangeTimer();
+      SendChange(chosen, unsentConfirmed_, {});
   }
   timer_.Stop();
   ticker_.Stop();
@@ -340,6 +342,7 @@ void GameIdleCtrl::SendChangeTimer() {
     idle[CurIdlePonit::WarID] = Value(war);
     view_.m_PreIdlePonitID = war;
     view_.ChangeInFlight = true;
+    unsent_.clear();
     // A refusal goes back to the stage the server knew when this was sent.
     SendChange(war, view_.m_ConfirmedIdlePonitID, obj_);
     return;
@@ -373,7 +376,15 @@ void GameIdleCtrl::OnChangeTimerDropped(host::ObjRef screen, const std::string& 
     return;
   }
   view_.ChangeInFlight = false;
-  if (view_.m_PreIdlePonitID == sent) view_.m_PreIdlePonitID.clear();  // sent again at the next check
+  if (view_.m_PreIdlePonitID == sent) {
+    view_.m_PreIdlePonitID.clear();  // sent again at the next check
+    Chosen();
+  }
+}
+
+void GameIdleCtrl::Chosen() {
+  unsent_ = view_.ComboLevelInfo();
+  unsentConfirmed_ = view_.m_ConfirmedIdlePonitID;
 }
 
 bool GameIdleCtrl::SendLeftChoice(const std::string& farmed) {
@@ -487,6 +498,7 @@ void GameIdleCtrl::SelectStage(int64_t n) {
     (*view_.m_CurIdlePonit)[CurIdlePonit::Chapter] = Value(host::NumberText(c));
     (*view_.m_CurIdlePonit)[CurIdlePonit::WarID] = Value(view_.ComboLevelInfo());
   }
+  Chosen();
   ShowBtnState();
   RefreshProduce();
   if (auto* s = HostRef().scene.Get<host::Sprite>(HostRef().scene.FindChild(view_.Btn_StartBattle, "Background")))
@@ -539,6 +551,7 @@ void GameIdleCtrl::MoveToStage(int64_t c, int64_t d, int64_t s) {
     (*view_.m_CurIdlePonit)[CurIdlePonit::Chapter] = Value(host::NumberText(c));
     (*view_.m_CurIdlePonit)[CurIdlePonit::WarID] = Value(war);
   }
+  Chosen();
   RefreshSelDiff();
   ShowBtnState();
   RefreshIconChild();

@@ -77,6 +77,8 @@ class GameIdleCtrl : public ScreenController, public BattleIdleHooks, public Idl
   // Sends `war` as the farmed stage (`confirmed`: the stage the server
   // farmed before, to go back to on a refusal), from `screen` (null once gone).
   void SendChange(const std::string& war, const std::string& confirmed, host::ObjRef screen);
+  // Remembers the stage just chosen as not sent yet.
+  void Chosen();
   // A change's end without a reply.
   void OnChangeTimerDropped(host::ObjRef screen, const std::string& sent, const std::string& confirmed);
   void OnChangeTimerReply(const BoundReply& r, const std::string& sent);
@@ -99,6 +101,9 @@ class GameIdleCtrl : public ScreenController, public BattleIdleHooks, public Idl
   // it: two on their way may be carried out in one order and answered in
   // the other, leaving the client on a stage the server does not farm.
   bool changeOnItsWay_ = false;
+  // The stage the player chose and the tick has not sent yet, and the stage
+  // the server farmed then ("" for none).
+  std::string unsent_, unsentConfirmed_;
   // A stage chosen on a screen that closed while a change was on its way:
   // it follows as soon as that change has its answer.
   std::string leftChoice_;

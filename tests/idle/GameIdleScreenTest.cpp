@@ -84,6 +84,14 @@ TEST_F(IdleTest, AStageChosenJustBeforeLeavingStillReachesTheServer) {
   EXPECT_EQ(View().m_CurSection, 4);
   EXPECT_EQ(Sent("ChangeTimer"), 1u);
   EXPECT_EQ(driver::CheckReloadEquivalence(d), std::vector<std::string>{});
+  // The same when the bar opens the idle screen anew over itself (the new
+  // screen reads the view before the old one closes).
+  ASSERT_TRUE(Icon(1));
+  ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_Adventure"));
+  d.Settle();
+  EXPECT_EQ(Sent("ChangeTimer"), 2u);
+  EXPECT_EQ(ServerState()["timer"]["timer"], "411");
+  EXPECT_EQ(driver::CheckReloadEquivalence(d), std::vector<std::string>{});
 }
 
 TEST_F(IdleTest, ChangesGoOneAtATimeSoThatTheServerAndTheClientEndOnTheLastChoice) {
