@@ -179,7 +179,10 @@ std::string Explorer::Act() {
     action += names;
   } else {
     int n = target();
+    // A tap on a covered widget goes to what covers it, the quit box's
+    // confirm too.
     host::ObjRef t = view.Target(n);
+    if (host::ObjRef reached = host.input.TopAt(t); !reached.IsNull()) t = reached;
     if (quitBox && host.scene.GetName(t).value_or("") == "Btn_Ok") {
       host::ObjRef cancel = view.Resolve("Btn_Cancel");
       for (int c : all)
