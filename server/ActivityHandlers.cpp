@@ -182,9 +182,11 @@ struct Claimant {
   Json* state = nullptr;
   HubProgress* hub = nullptr;
 };
-std::optional<Reply> Enter(const Request& r, ServerState& s, Claimant* c) {
-  c->who = s.AccountOf(r);
-  c->state = c->who ? s.CurrentState(c->who->uid) : nullptr;
+std::optional<Reply> Enter(RequestContext& ctx, Claimant* c) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  c->who = ctx.EditAccount();
+  c->state = c->who ? ctx.Player() : nullptr;
   if (!c->state) return s.Result(r.function, kResultInvalidInput);
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
   c->hub = &s.Hub().Of(c->who->uid);
@@ -192,9 +194,11 @@ std::optional<Reply> Enter(const Request& r, ServerState& s, Claimant* c) {
   return std::nullopt;
 }
 
-Reply Activity(const Request& r, ServerState& s) {
+Reply Activity(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Claimant c;
-  if (auto refused = Enter(r, s, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   const auto& t = s.Tables();
   const std::string id = r.Param("actID");
   const std::string type = WholeNumber(id) ? Str(t.GetExcel_Activity(game::ExcelId(id), "ActivityType")) : "";
@@ -231,9 +235,11 @@ Reply Activity(const Request& r, ServerState& s) {
   return Ok(s, r.function, std::move(body));
 }
 
-Reply ActivityCharge(const Request& r, ServerState& s) {
+Reply ActivityCharge(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Claimant c;
-  if (auto refused = Enter(r, s, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   const auto& t = s.Tables();
   const std::string type = r.Param("actType");
   const std::string id = r.Param("actID");
@@ -258,9 +264,11 @@ Reply ActivityCharge(const Request& r, ServerState& s) {
   return Ok(s, r.function, std::move(body));
 }
 
-Reply CdKey(const Request& r, ServerState& s, const GiftCodes& codes) {
-  Account* who = s.AccountOf(r);
-  Json* state = who ? s.CurrentState(who->uid) : nullptr;
+Reply CdKey(RequestContext& ctx, const GiftCodes& codes) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
+  Json* state = who ? ctx.Player() : nullptr;
   if (!state) return s.Result(r.function, kResultInvalidInput);
   auto it = codes.find(r.Param("cdkey"));
   if (it == codes.end()) return s.Result(r.function, kNoSuchCode);
@@ -331,7 +339,7 @@ void RegisterActivityHandlers(GameServer& server, const std::string& dataRoot) {
     });
   server.RegisterHandler("Activity", Activity);
   server.RegisterHandler("ActivityCharge", ActivityCharge);
-  server.RegisterHandler("CDKEY", [codes](const Request& r, ServerState& s) { return CdKey(r, s, *codes); });
+  server.RegisterHandler("CDKEY", [codes](RequestContext& ctx) { return CdKey(ctx, *codes); });
 }
 
 }  // namespace server

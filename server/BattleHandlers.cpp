@@ -1,7 +1,6 @@
 #include "server/BattleHandlers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -87,21 +86,6 @@ FightSide MirrorSide(const FightSide& ally, const std::string& name, host::Rando
   return s;
 }
 
-// The section whose state a fight changes: the first section of the server's
-// list in which the user has a role (the fight requests name no section).
-int64_t SectionOf(ServerState& s, BattleStates& b, int64_t uid) {
-  ReplyTemplate t;
-  std::string error;
-  if (s.Files().Get("Login", &t, &error) == ReplyFiles::Status::Found && t.reply.contains("section") &&
-      t.reply["section"].is_array())
-    for (const Json& sec : t.reply["section"]) {
-      auto parts = Split(TextOf(sec), ';');
-      auto id = parts.empty() ? std::nullopt : ParseSectionId(parts[0]);
-      if (id && b.sections->Find(uid, *id)) return *id;
-    }
-  return 1;
-}
-
 Json SideJson(const FightSide& side) { return Json{{"matrix", SideMatrix(side)}, {"roles", RolesText(side)}}; }
 
 Json BuffJson(const std::vector<std::pair<int64_t, int64_t>>& buffs) {
@@ -125,11 +109,14 @@ const RewardRow* RowOf(const M& m, int64_t key) {
   return it == m.end() ? nullptr : &it->second;
 }
 
-Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
-  Account* who = s.AccountOf(r);
+Reply Fight(int kind, RequestContext& ctx, BattleStates& b) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  const int64_t section = SectionOf(s, b, who->uid);
-  Json* state = b.sections->Find(who->uid, section);
+  // The fight requests name no section: they play in the one entered last.
+  const int64_t section = ctx.Section();
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
   const FightTables* t = b.Tables(s);
   if (!t) return s.Result(r.function, kResultSystemError);
@@ -141,7 +128,7 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
                           kind == game::BattleStateType::TowerEventFight;
   TowerProgress noClimb;
   TowerProgress& tower = towerFight ? s.Towers().Of(who->uid, section) : noClimb;
-  if (towerFight) SettleTower(tower, *state, b.now());
+  if (towerFight) SettleTower(tower, *state, ctx.NowSeconds());
   int64_t stage = 0;
   const RewardRow* reward = nullptr;
   switch (kind) {
@@ -170,7 +157,7 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
         const std::string refused = b.pvp->LadderCheck(s, who->uid, section, *rank, &holder, &name);
         if (!refused.empty()) return s.Result(r.function, refused);
       }
-      enemy = holder ? PlayerSide(*holder, *t) : MirrorSide(ally, name, b.random);
+      enemy = holder ? PlayerSide(*holder, *t) : MirrorSide(ally, name, ctx.random);
       stage = *rank;
       break;
     }
@@ -213,12 +200,12 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
         return s.Result(r.function, kRepeatBattle);
       }
       auto otherUid = WholeNumber(other);
-      Json* otherState = otherUid && *otherUid != who->uid ? b.sections->Find(*otherUid, SectionOf(s, b, *otherUid))
-                                                           : nullptr;
+      // The arena pairs roles of one section: the opponent is read there.
+      const Json* otherState = otherUid && *otherUid != who->uid ? s.Sections().Peek(*otherUid, section) : nullptr;
       if (otherState) {
         enemy = PlayerSide(*otherState, *t);
       } else {
-        enemy = MirrorSide(ally, name, b.random);
+        enemy = MirrorSide(ally, name, ctx.random);
       }
       break;
     }
@@ -226,7 +213,7 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
       return s.Result(r.function, kResultInvalidInput);
   }
 
-  const FightResult fight = SimulateFight(ally, enemy, *t, b.random);
+  const FightResult fight = SimulateFight(ally, enemy, *t, ctx.random);
   const bool won = fight.resultCode == 0;
 
   Json body = Json::object();
@@ -418,23 +405,15 @@ FightSide PlayerSide(const Json& state, const FightTables& t) {
   return side;
 }
 
-std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server, std::shared_ptr<SectionStates> sections,
-                                                     uint64_t seed) {
+std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server) {
   auto b = std::make_shared<BattleStates>();
-  b->sections = std::move(sections);
-  b->random.Seed(seed);
-  // The server's own clock replaces it (GameServer); alone it is the system's.
-  b->now = [] {
-    return static_cast<int64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
-  };
   const std::pair<const char*, int> kinds[] = {
       {"oneFight", game::BattleStateType::OneFight},           {"PVPfight", game::BattleStateType::PvpFight},
       {"TowerBossFight", game::BattleStateType::TowerBossFight}, {"TowerFiendFight", game::BattleStateType::TowerFiendFight},
       {"TowerEventFight", game::BattleStateType::TowerEventFight}, {"PVPwar", game::BattleStateType::ArenaPvpFight},
   };
   for (const auto& [fn, kind] : kinds)
-    server.RegisterHandler(fn, [b, kind = kind](const Request& r, ServerState& s) { return Fight(kind, r, s, *b); });
+    server.RegisterHandler(fn, [b, kind = kind](RequestContext& ctx) { return Fight(kind, ctx, *b); });
   return b;
 }
 

@@ -43,10 +43,7 @@ class PvpFightRules {
 
 // Fight-side state of the server, used only under the server's lock.
 struct BattleStates {
-  std::shared_ptr<SectionStates> sections;
   std::shared_ptr<const FightTables> tables;  // loaded on the first fight
-  host::RandomSource random;
-  std::function<int64_t()> now;  // whole seconds of the server's clock (the tower's)
   std::map<int64_t, std::set<std::string>> beaten;  // arena opponents beaten, by user (without PvP rules)
   std::shared_ptr<PvpFightRules> pvp;
 
@@ -76,8 +73,8 @@ FightSide PlayerSide(const Json& state, const FightTables& t);
 //  TowerFiendFight userID, floor       -> 200, fight; 801 no fiend phantom left
 //  TowerEventFight userID              -> 200, fight; 801 no devil challenge open
 //  PVPwar          userID, BuserID     -> 200, fight, "id", "num"; 861 opponent already beaten
-// Registering again replaces the handlers with ones over fresh fight state.
-std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server, std::shared_ptr<SectionStates> sections,
-                                                     uint64_t seed);
+// Each fight plays in the section the player entered last and draws from the
+// server's one seeded random source.
+std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server);
 
 }  // namespace server

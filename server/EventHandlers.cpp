@@ -65,10 +65,12 @@ void Grant(ServerState& s, const Account& who, Json& state, const std::string& i
 
 Json Reward(const std::string& item, int64_t count) { return Json{{"ID", item}, {"num", std::to_string(count)}}; }
 
-Reply Sign1(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
+Reply Sign1(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = s.CurrentState(who->uid);
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
   HubProgress& hub = s.Hub().Of(who->uid);
   const host::DateTimeValue now = host::DateTimeValue::FromMillis(s.NowMillis());
@@ -92,10 +94,12 @@ Reply Sign1(const Request& r, ServerState& s) {
   return Ok(s, r.function, Json{{"res", Reward(item, *count)}});
 }
 
-Reply Achieve(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
+Reply Achieve(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = s.CurrentState(who->uid);
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
   const auto& tables = s.Tables();
   const std::string id = r.Param("actID");
@@ -167,8 +171,8 @@ void CountAchievement(ServerState& s, int64_t uid, AchievementField field, int64
 }
 
 void RegisterEventHandlers(GameServer& server) {
-  server.RegisterHandler("Sign1", [](const Request& r, ServerState& s) { return Sign1(r, s); });
-  server.RegisterHandler("Achieve", [](const Request& r, ServerState& s) { return Achieve(r, s); });
+  server.RegisterHandler("Sign1", [](RequestContext& ctx) { return Sign1(ctx); });
+  server.RegisterHandler("Achieve", [](RequestContext& ctx) { return Achieve(ctx); });
 }
 
 }  // namespace server

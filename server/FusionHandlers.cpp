@@ -1,7 +1,6 @@
 #include "server/FusionHandlers.h"
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,10 +93,12 @@ struct Context {
   Json* state = nullptr;
 };
 
-std::optional<Reply> Enter(const Request& r, ServerState& s, Context* c) {
-  c->who = s.AccountOf(r);
+std::optional<Reply> Enter(RequestContext& ctx, Context* c) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  c->who = ctx.EditAccount();
   if (!c->who) return s.Result(r.function, kResultInvalidInput);
-  c->state = s.CurrentState(c->who->uid);
+  c->state = ctx.Player();
   if (!c->state || !c->state->is_object()) return s.Result(r.function, kResultNoSectionData);
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
   return std::nullopt;
@@ -120,9 +121,11 @@ int64_t DrawResult(const game::ExcelRow& recipe, host::RandomSource& random) {
   return static_cast<int64_t>(Number(ids.back()));
 }
 
-Reply Merge(const Request& r, ServerState& s, const game::FusionRecipes& recipes) {
+Reply Merge(RequestContext& ctx, const game::FusionRecipes& recipes) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Context c;
-  if (auto refused = Enter(r, s, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   Json& state = *c.state;
   Roster roster = RosterOf(state);
   auto a = UcidParam(r.Param("aucid")), b = UcidParam(r.Param("bucid"));
@@ -163,9 +166,11 @@ Reply Merge(const Request& r, ServerState& s, const game::FusionRecipes& recipes
   return Reply{s.IdFor(r.function), body.dump()};
 }
 
-Reply Fire(const Request& r, ServerState& s) {
+Reply Fire(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Context c;
-  if (auto refused = Enter(r, s, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   Json& state = *c.state;
   Roster roster = RosterOf(state);
   const auto listed = Split(r.Param("ucid"), ';');
@@ -191,9 +196,11 @@ Reply Fire(const Request& r, ServerState& s) {
   return s.Result(r.function, kResultOk);
 }
 
-Reply Transfer(const Request& r, ServerState& s) {
+Reply Transfer(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Context c;
-  if (auto refused = Enter(r, s, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   Json& state = *c.state;
   Roster roster = RosterOf(state);
   auto a = UcidParam(r.Param("aID")), b = UcidParam(r.Param("bID"));
@@ -202,7 +209,7 @@ Reply Transfer(const Request& r, ServerState& s) {
       roster.fields[src].size() < 7 || roster.fields[dst].size() < 7)
     return s.Result(r.function, kResultInvalidInput);
   const auto date = SectionDateOf(s, c.who->section);
-  const auto free = date ? TransferIsFree(*date, static_cast<int64_t>(std::time(nullptr)) * 1000) : std::nullopt;
+  const auto free = date ? TransferIsFree(*date, ctx.nowMillis) : std::nullopt;
   if (!free || !*free) {
     if (GameValue(state, kDiamond) < kTransferCost) return s.Result(r.function, kDiamondNotEnough);
     SetGameValue(state, kDiamond, GameValue(state, kDiamond) - kTransferCost);
@@ -250,13 +257,13 @@ int64_t NextUcid(const Json& state) {
 void RegisterFusionHandlers(GameServer& server) {
   // The table index is built on the first fusion, once the tables are loaded.
   auto recipes = std::make_shared<std::unique_ptr<game::FusionRecipes>>();
-  server.RegisterHandler("Merge", [recipes](const Request& r, ServerState& s) {
-    if (!*recipes && s.TablesLoaded()) *recipes = std::make_unique<game::FusionRecipes>(s.Tables());
-    if (!*recipes) return s.Result(r.function, kResultSystemError);
-    return Merge(r, s, **recipes);
+  server.RegisterHandler("Merge", [recipes](RequestContext& ctx) {
+    if (!*recipes && ctx.state.TablesLoaded()) *recipes = std::make_unique<game::FusionRecipes>(ctx.state.Tables());
+    if (!*recipes) return ctx.Result(kResultSystemError);
+    return Merge(ctx, **recipes);
   });
-  server.RegisterHandler("Fire", [](const Request& r, ServerState& s) { return Fire(r, s); });
-  server.RegisterHandler("Transfer", [](const Request& r, ServerState& s) { return Transfer(r, s); });
+  server.RegisterHandler("Fire", Fire);
+  server.RegisterHandler("Transfer", Transfer);
 }
 
 }  // namespace server

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
@@ -72,12 +71,14 @@ bool StageOpen(const Json& state, const std::string& code) {
 
 int64_t SquadPower(const Json& state, const FightTables& t) { return PlayerSide(state, t).maxhp; }
 
-Reply Accrued(const Request& r, ServerState& s, IdleStates& st, Json** out) {
-  Account* who = s.AccountOf(r);
+Reply Accrued(RequestContext& ctx, Json** out) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = s.CurrentState(who->uid);
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
-  AccrueIdle(*state, s.Tables(), st.now());
+  AccrueIdle(*state, s.Tables(), ctx.NowSeconds());
   *out = state;
   return {};
 }
@@ -94,9 +95,11 @@ Json TimerReply(const Json& state) {
   return body;
 }
 
-Reply ChangeTimer(const Request& r, ServerState& s, IdleStates& st) {
+Reply ChangeTimer(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Json* state = nullptr;
-  if (Reply e = Accrued(r, s, st, &state); !state) return e;
+  if (Reply e = Accrued(ctx, &state); !state) return e;
   const std::string code = r.Param("timerID");
   if (!StageOpen(*state, code) || !s.Tables().GetExcel_battle(code, "ChapterName"))
     return s.Result(r.function, kResultInvalidInput);
@@ -110,9 +113,11 @@ Reply ChangeTimer(const Request& r, ServerState& s, IdleStates& st) {
   return Reply{s.IdFor(r.function), TimerReply(*state).dump()};
 }
 
-Reply GetTimerResult(const Request& r, ServerState& s, IdleStates& st) {
+Reply GetTimerResult(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Json* state = nullptr;
-  if (Reply e = Accrued(r, s, st, &state); !state) return e;
+  if (Reply e = Accrued(ctx, &state); !state) return e;
   const game::ExcelManager& excel = s.Tables();
   const std::string code = r.Param("warID");
   if (code.empty() || code != TimerField(*state, "timer")) return s.Result(r.function, kResultInvalidInput);
@@ -126,14 +131,14 @@ Reply GetTimerResult(const Request& r, ServerState& s, IdleStates& st) {
   // Drawn drops, one unit each, merged by item in the order first drawn.
   std::vector<std::pair<std::string, int64_t>> drops;
   for (int64_t k = 0; k < piled.count && total > 0; ++k) {
-    double pick = st.random.Real(0, total);
+    double pick = ctx.random.Real(0, total);
     size_t lib = 0;
     for (; lib + 1 < libs.size(); ++lib) {
       const double w = lib < weights.size() ? std::max(0.0, Number(weights[lib])) : 0;
       if (pick < w) break;
       pick -= w;
     }
-    const std::string item = DrawFromLibrary(static_cast<int64_t>(Number(libs[lib])), st.random);
+    const std::string item = DrawFromLibrary(static_cast<int64_t>(Number(libs[lib])), ctx.random);
     auto it = std::find_if(drops.begin(), drops.end(), [&](const auto& d) { return d.first == item; });
     if (it == drops.end())
       drops.push_back({item, 1});
@@ -157,10 +162,12 @@ Reply GetTimerResult(const Request& r, ServerState& s, IdleStates& st) {
   return Reply{s.IdFor(r.function), body.dump()};
 }
 
-Reply CheckHP(const Request& r, ServerState& s, IdleStates& st) {
-  Account* who = s.AccountOf(r);
+Reply CheckHP(RequestContext& ctx, IdleStates& st) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = s.CurrentState(who->uid);
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
   auto chapter = WholeNumber(r.Param("chapter"));
   if (!chapter || !Tracks(*state, *chapter)) return s.Result(r.function, kResultInvalidInput);
@@ -258,27 +265,11 @@ std::string DrawFromLibrary(int64_t library, host::RandomSource& rng) {
   }
 }
 
-std::shared_ptr<IdleStates> RegisterIdleHandlers(GameServer& server, std::shared_ptr<SectionStates> sections,
-                                                 uint64_t seed) {
+void RegisterIdleHandlers(GameServer& server) {
   auto st = std::make_shared<IdleStates>();
-  st->sections = std::move(sections);
-  st->random.Seed(seed ? seed : 0x1D1E);
-  st->now = [] { return static_cast<int64_t>(std::time(nullptr)); };
-  server.RegisterHandler("ChangeTimer", [st](const Request& r, ServerState& s) { return ChangeTimer(r, s, *st); });
-  server.RegisterHandler("GetTimerResult",
-                         [st](const Request& r, ServerState& s) { return GetTimerResult(r, s, *st); });
-  server.RegisterHandler("CheckHP", [st](const Request& r, ServerState& s) { return CheckHP(r, s, *st); });
-  // The section entry hands out the idle point as of now.
-  Handler enter = server.HandlerOf("EnterSection");
-  if (enter)
-    server.RegisterHandler("EnterSection", [st, enter](const Request& r, ServerState& s) {
-      Account* who = s.AccountOf(r);
-      auto section = ParseSectionId(r.Param("sectionID"));
-      if (who && section && s.SessionMatches(who->uid, r.Param("session")))
-        if (Json* state = st->sections->Find(who->uid, *section)) AccrueIdle(*state, s.Tables(), st->now());
-      return enter(r, s);
-    });
-  return st;
+  server.RegisterHandler("ChangeTimer", ChangeTimer);
+  server.RegisterHandler("GetTimerResult", GetTimerResult);
+  server.RegisterHandler("CheckHP", [st](RequestContext& ctx) { return CheckHP(ctx, *st); });
 }
 
 }  // namespace server

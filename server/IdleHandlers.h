@@ -21,10 +21,6 @@ class ExcelManager;
 namespace server {
 
 struct IdleStates {
-  std::shared_ptr<SectionStates> sections;
-  host::RandomSource random;
-  // Server time in whole seconds (the wall clock; tests set their own).
-  std::function<int64_t()> now;
   std::shared_ptr<const FightTables> tables;  // for battle power, loaded on first use
 };
 
@@ -55,8 +51,7 @@ std::string DrawFromLibrary(int64_t library, host::RandomSource& rng);
 //                  801 warID is not the farmed stage; 823 the idle bag lacks room
 //  CheckHP         userID, chapter -> 200; 866 the active squad's power is below the
 //                  chapter's MinBattlePower; 801 a chapter not opened
-// EnterSection counts the idle point up to now before it answers.
-std::shared_ptr<IdleStates> RegisterIdleHandlers(GameServer& server, std::shared_ptr<SectionStates> sections,
-                                                 uint64_t seed);
+// (EnterSection counts the idle point up to now before it answers.)
+void RegisterIdleHandlers(GameServer& server);
 
 }  // namespace server

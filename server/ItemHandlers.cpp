@@ -6,6 +6,7 @@
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
 #include "server/GalleryRules.h"
+#include "server/JsonText.h"
 #include "server/StateEdits.h"
 #include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
@@ -37,9 +38,9 @@ std::optional<int64_t> Count(const Request& r, const char* key) {
   return n;
 }
 
-Json* StateOf(const Request& r, ServerState& s, const Account** who) {
-  *who = s.AccountOf(r);
-  return *who ? s.CurrentState((*who)->uid) : nullptr;
+Json* StateOf(RequestContext& ctx, const Account** who) {
+  *who = ctx.Who();
+  return *who ? ctx.Player() : nullptr;
 }
 
 Reply Ok(ServerState& s, const std::string& function, Json body) {
@@ -112,9 +113,11 @@ double IdleUnits(const ServerState& s, const Json& state) {
   return n;
 }
 
-Reply BuyRmbShop(const Request& r, ServerState& s) {
+Reply BuyRmbShop(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const Account* who = nullptr;
-  Json* state = StateOf(r, s, &who);
+  Json* state = StateOf(ctx, &who);
   if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
   auto n = Count(r, "num");
   if (!n) return s.Result(r.function, kResultInvalidInput);
@@ -131,9 +134,11 @@ Reply BuyRmbShop(const Request& r, ServerState& s) {
   return Ok(s, r.function, Json::object());
 }
 
-Reply UseProp(const Request& r, ServerState& s, const SummonPools& pools) {
+Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const Account* who = nullptr;
-  Json* state = StateOf(r, s, &who);
+  Json* state = StateOf(ctx, &who);
   if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
   auto id = WholeNumber(r.Param("prop"));
   auto n = Count(r, "num");
@@ -188,9 +193,11 @@ Reply UseProp(const Request& r, ServerState& s, const SummonPools& pools) {
   return Ok(s, r.function, std::move(body));
 }
 
-Reply UpBackPack(const Request& r, ServerState& s) {
+Reply UpBackPack(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const Account* who = nullptr;
-  Json* state = StateOf(r, s, &who);
+  Json* state = StateOf(ctx, &who);
   if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
   const double size = GameValue(*state, kBackPackLimit);
   auto cost = s.Tables().GetExcel_BagUnlock(game::ExcelId(size), "Cost");
@@ -202,9 +209,11 @@ Reply UpBackPack(const Request& r, ServerState& s) {
   return Ok(s, r.function, Json::object());
 }
 
-Reply GetToyEgg(const Request& r, ServerState& s, const SummonPools& pools) {
+Reply GetToyEgg(RequestContext& ctx, const SummonPools& pools) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const Account* who = nullptr;
-  Json* state = StateOf(r, s, &who);
+  Json* state = StateOf(ctx, &who);
   if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
   const std::string& type = r.Param("type");
   const std::string& num = r.Param("num");
@@ -252,9 +261,29 @@ Reply GetToyEgg(const Request& r, ServerState& s, const SummonPools& pools) {
   return Ok(s, r.function, std::move(body));
 }
 
-Reply ClaimMail(const Request& r, ServerState& s) {
+// The mail list only reads: nothing it looks at is marked for saving.
+Reply ListMail(RequestContext& ctx) {
+  static const HubProgress kStart;
+  const Account* who = ctx.Who();
+  if (!who) return ctx.Result(kResultInvalidInput);
+  const HubProgress* kept = ctx.state.Hub().Find(who->uid);
+  // "result" first, then the mails in their order.
+  std::string body = "{\"result\":\"" + std::string(kResultOk) + "\"";
+  for (const auto& [key, text] : (kept ? *kept : kStart).mails) {
+    body += ',';
+    AppendJsonString(&body, key);
+    body += ':';
+    AppendJsonString(&body, text);
+  }
+  body += "}";
+  return Reply{ctx.state.IdFor(ctx.Function()), std::move(body)};
+}
+
+Reply ClaimMail(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const Account* who = nullptr;
-  Json* state = StateOf(r, s, &who);
+  Json* state = StateOf(ctx, &who);
   if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
   HubProgress& hub = s.Hub().Of(who->uid);
   auto mail = hub.mails.end();
@@ -356,15 +385,16 @@ void RegisterItemHandlers(GameServer& server, BuyShopRouter& shops, const std::s
   std::string error;
   auto pools = std::make_shared<const SummonPools>(SummonPools::Load(dataRoot, &error));
   if (!error.empty()) server.WithState([&](ServerState& s) { s.Log("item handlers: " + error); });
-  shops.Add(game::BuyShopType::RmbShop, [](const Request& r, ServerState& s) { return BuyRmbShop(r, s); });
-  server.RegisterHandler("UseProp", [pools](const Request& r, ServerState& s) { return UseProp(r, s, *pools); });
-  server.RegisterHandler("UpBackPack", [](const Request& r, ServerState& s) { return UpBackPack(r, s); });
-  server.RegisterHandler("GetToyEgg", [pools](const Request& r, ServerState& s) { return GetToyEgg(r, s, *pools); });
-  // The mail list stays with the hub's handler; a claim (a=3) is answered here.
-  Handler list = server.HandlerOf("Mail");
-  server.RegisterHandler("Mail", [list](const Request& r, ServerState& s) {
-    if (r.Param("a") == "3") return ClaimMail(r, s);
-    return list ? list(r, s) : s.Result(r.function, kResultInvalidInput);
+  shops.Add(game::BuyShopType::RmbShop, [](RequestContext& ctx) { return BuyRmbShop(ctx); });
+  server.RegisterHandler("UseProp", [pools](RequestContext& ctx) { return UseProp(ctx, *pools); });
+  server.RegisterHandler("UpBackPack", [](RequestContext& ctx) { return UpBackPack(ctx); });
+  server.RegisterHandler("GetToyEgg", [pools](RequestContext& ctx) { return GetToyEgg(ctx, *pools); });
+  // One function: a=1 lists the mails, a=3 claims one.
+  server.RegisterHandler("Mail", [](RequestContext& ctx) {
+    const std::string& a = ctx.request.Param("a");
+    if (a == "1") return ListMail(ctx);
+    if (a == "3") return ClaimMail(ctx);
+    return ctx.Result(kResultInvalidInput);
   });
 }
 

@@ -1,7 +1,6 @@
 #include "server/PurchaseHandlers.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "Logic/ExcelManager.h"
 #include "host/native/DateTime.h"
@@ -75,8 +74,6 @@ bool InList(const std::string& list, char sep, const std::string& id) {
   return false;
 }
 
-std::string Today() { return CardDay(static_cast<int64_t>(std::time(nullptr)) * 1000); }
-
 std::optional<host::DateTimeValue> DayOf(const std::string& yyyymmdd) {
   if (yyyymmdd.size() != 8 || !WholeNumber(yyyymmdd)) return std::nullopt;
   return host::DateTimeValue::FromParts(std::stoll(yyyymmdd.substr(0, 4)), std::stoi(yyyymmdd.substr(4, 2)),
@@ -123,9 +120,11 @@ void AddPending(Json& state, const std::string& orderId, const std::string& pack
   state["chgConfID"] = Join(packs, ';');
 }
 
-Reply GetOrder(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
-  Json* state = who ? s.CurrentState(who->uid) : nullptr;
+Reply GetOrder(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
+  Json* state = who ? ctx.Player() : nullptr;
   if (!state) return s.Result(r.function, kResultInvalidInput);
   const std::string& pack = r.Param("chgConfID");
   auto price = WholeNumber(pack) ? s.Tables().GetExcel_Charge_conf(pack, "chargeNum") : std::nullopt;
@@ -144,7 +143,8 @@ Reply GetOrder(const Request& r, ServerState& s) {
 }
 
 // The pack's grant on the player state, as the client applies it to its copy.
-void GrantPack(Json& state, HubProgress& hub, const game::ExcelManager& tables, const std::string& pack) {
+void GrantPack(Json& state, HubProgress& hub, const game::ExcelManager& tables, const std::string& pack,
+               const std::string& today) {
   const double diamond = Number(std::string(tables.GetExcel_Charge_conf(pack, "diamond").value_or("0")));
   const double bonus = Number(std::string(tables.GetExcel_Charge_conf(pack, "rewardNum").value_or("0")));
   const double price = Number(std::string(tables.GetExcel_Charge_conf(pack, "chargeNum").value_or("0")));
@@ -157,13 +157,15 @@ void GrantPack(Json& state, HubProgress& hub, const game::ExcelManager& tables, 
     // A card bought while one is held extends it; the limit rises once per card.
     if (GameValue(state, kIsVip) != 1) SetGameValue(state, kHeroLimit, GameValue(state, kHeroLimit) + kMonthCardHeroLimit);
     SetGameValue(state, kIsVip, 1);
-    hub.card = ExtendCard(hub.card, Today());
+    hub.card = ExtendCard(hub.card, today);
   }
 }
 
-Reply Refund(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
-  Json* state = who ? s.CurrentState(who->uid) : nullptr;
+Reply Refund(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
+  Json* state = who ? ctx.Player() : nullptr;
   if (!state) return s.Result(r.function, kResultInvalidInput);
   const std::string& id = r.Param("orderID");
   auto orders = state->find(kOrders);
@@ -177,19 +179,21 @@ Reply Refund(const Request& r, ServerState& s) {
   if (status == kFulfilled) return s.Result(r.function, kOrderDone);
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
   const std::string pack = TextOf(order["pack"]);
-  GrantPack(*state, s.Hub().Of(who->uid), s.Tables(), pack);
+  GrantPack(*state, s.Hub().Of(who->uid), s.Tables(), pack, CardDay(ctx.nowMillis));
   NoteCharge(s, s.Hub().Of(who->uid), pack);
   order["status"] = kFulfilled;
   RemovePending(*state, id);
   return Ok(s, r.function, Json{{"chgConfID", pack}});
 }
 
-Reply GetMonthCard(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
-  Json* state = who ? s.CurrentState(who->uid) : nullptr;
+Reply GetMonthCard(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
+  Json* state = who ? ctx.Player() : nullptr;
   if (!state || !s.TablesLoaded()) return s.Result(r.function, kResultInvalidInput);
   HubProgress& hub = s.Hub().Of(who->uid);
-  const std::string today = Today();
+  const std::string today = CardDay(ctx.nowMillis);
   if (!CardHeld(hub.card, today)) return s.Result(r.function, kResultInvalidInput);
   auto parts = Split(hub.card, ',');
   if (parts.size() >= 3 && parts[2] == today) return s.Result(r.function, kMonthCardClaimed);

@@ -139,11 +139,13 @@ class PvpRules final : public PvpFightRules {
     return *rec;
   }
 
-  Reply InPVP1(const Request& r, ServerState& s) {
+  Reply InPVP1(RequestContext& ctx) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
     int64_t section = 0;
     Json* state = nullptr;
-    if (auto refused = Enter(r, s, &section, &state)) return *refused;
-    const int64_t uid = s.AccountOf(r)->uid;
+    if (auto refused = Enter(ctx, &section, &state)) return *refused;
+    const int64_t uid = ctx.EditAccount()->uid;
     Json& slots = Ladder(s, section);
     const int64_t rank = RankOf(slots, uid);
     Json& rec = Record(s, uid, section);
@@ -163,10 +165,12 @@ class PvpRules final : public PvpFightRules {
     return Reply{s.IdFor(r.function), body.dump()};
   }
 
-  Reply PVPRank(const Request& r, ServerState& s) {
+  Reply PVPRank(RequestContext& ctx) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
     int64_t section = 0;
     Json* state = nullptr;
-    if (auto refused = Enter(r, s, &section, &state)) return *refused;
+    if (auto refused = Enter(ctx, &section, &state)) return *refused;
     Json& slots = Ladder(s, section);
     Json list = Json::array();
     for (int64_t i = 1; i <= std::min<int64_t>(kWorldListed, slots.size()); ++i)
@@ -279,21 +283,25 @@ class PvpRules final : public PvpFightRules {
     return StartPeriod(s, uid, section, state);
   }
 
-  Reply InPVPWar(const Request& r, ServerState& s) {
+  Reply InPVPWar(RequestContext& ctx) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
     int64_t section = 0;
     Json* state = nullptr;
-    if (auto refused = Enter(r, s, &section, &state)) return *refused;
-    return PeriodReply(s, r, section, CurrentPeriod(s, s.AccountOf(r)->uid, section, *state));
+    if (auto refused = Enter(ctx, &section, &state)) return *refused;
+    return PeriodReply(s, r, section, CurrentPeriod(s, ctx.EditAccount()->uid, section, *state));
   }
 
-  Reply PVPref(const Request& r, ServerState& s) {
+  Reply PVPref(RequestContext& ctx) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
     int64_t section = 0;
     Json* state = nullptr;
-    if (auto refused = Enter(r, s, &section, &state)) return *refused;
+    if (auto refused = Enter(ctx, &section, &state)) return *refused;
     if (r.Param("ref") != "1") return s.Result(r.function, kResultInvalidInput);
     if (GameValue(*state, kDiamond) < kArenaRefreshCost) return s.Result(r.function, kDiamondShort);
     GrantToState(*state, std::to_string(game::Item_Diamond), "-" + std::to_string(kArenaRefreshCost));
-    return PeriodReply(s, r, section, StartPeriod(s, s.AccountOf(r)->uid, section, *state));
+    return PeriodReply(s, r, section, StartPeriod(s, ctx.EditAccount()->uid, section, *state));
   }
 
   // Whole seconds since the period's start have reached its length.
@@ -354,10 +362,12 @@ class PvpRules final : public PvpFightRules {
 
   // ---- the medal shop ----
 
-  Reply BuyMedalShop(const Request& r, ServerState& s) {
+  Reply BuyMedalShop(RequestContext& ctx) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
     int64_t section = 0;
     Json* state = nullptr;
-    if (auto refused = Enter(r, s, &section, &state)) return *refused;
+    if (auto refused = Enter(ctx, &section, &state)) return *refused;
     auto id = WholeNumber(r.Param("id"));
     auto num = WholeNumber(r.Param("num"));
     if (!id || !num || *num < 1 || *num > 999) return s.Result(r.function, kResultInvalidInput);
@@ -392,8 +402,10 @@ class PvpRules final : public PvpFightRules {
 
  private:
   // The account and its state in the section entered last; the refusal otherwise.
-  std::optional<Reply> Enter(const Request& r, ServerState& s, int64_t* section, Json** state) {
-    Account* who = s.AccountOf(r);
+  std::optional<Reply> Enter(RequestContext& ctx, int64_t* section, Json** state) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
+    Account* who = ctx.EditAccount();
     if (!who) return s.Result(r.function, kResultInvalidInput);
     *section = who->section;
     *state = s.Sections().Find(who->uid, who->section);
@@ -428,11 +440,11 @@ std::string GeneratedName(host::RandomSource& random) {
 void RegisterPvpHandlers(GameServer& server, std::shared_ptr<BattleStates> battles, BuyShopRouter& shops) {
   auto rules = std::make_shared<PvpRules>();
   battles->pvp = rules;
-  server.RegisterHandler("InPVP1", [rules](const Request& r, ServerState& s) { return rules->InPVP1(r, s); });
-  server.RegisterHandler("PVPRank", [rules](const Request& r, ServerState& s) { return rules->PVPRank(r, s); });
-  server.RegisterHandler("InPVPWar", [rules](const Request& r, ServerState& s) { return rules->InPVPWar(r, s); });
-  server.RegisterHandler("PVPref", [rules](const Request& r, ServerState& s) { return rules->PVPref(r, s); });
-  shops.Add(2, [rules](const Request& r, ServerState& s) { return rules->BuyMedalShop(r, s); });
+  server.RegisterHandler("InPVP1", [rules](RequestContext& ctx) { return rules->InPVP1(ctx); });
+  server.RegisterHandler("PVPRank", [rules](RequestContext& ctx) { return rules->PVPRank(ctx); });
+  server.RegisterHandler("InPVPWar", [rules](RequestContext& ctx) { return rules->InPVPWar(ctx); });
+  server.RegisterHandler("PVPref", [rules](RequestContext& ctx) { return rules->PVPref(ctx); });
+  shops.Add(2, [rules](RequestContext& ctx) { return rules->BuyMedalShop(ctx); });
 }
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "server/IdleHandlers.h"
 #include "server/Vocabulary.h"
 
 namespace server {
@@ -32,8 +33,11 @@ Json BuiltInStartingState(const Request& r, const std::string& now) {
   return j;
 }
 
-Reply SectionRegister(const Request& r, ServerState& s, SectionStates& states) {
-  Account* who = s.AccountOf(r);
+Reply SectionRegister(RequestContext& ctx) {
+  SectionStates& states = ctx.state.Sections();
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   auto section = ParseSectionId(r.Param("sectionID"));
   if (!who || !section) return s.Result(r.function, kResultInvalidInput);
   const std::string& nick = r.Param("name");
@@ -69,19 +73,24 @@ Reply SectionRegister(const Request& r, ServerState& s, SectionStates& states) {
   if (!s.ClaimNickName(nick)) return s.Result(r.function, kResultNickNameExists);
   state.erase("result");
   states.Put(who->uid, *section, std::move(state));
-  who->section = *section;
+  ctx.Enter(*section);
   return s.Result(r.function, kResultOk);
 }
 
-Reply EnterSection(const Request& r, ServerState& s, SectionStates& states) {
-  Account* who = s.AccountOf(r);
+// The section entry, in this order: the session is checked, the section
+// becomes the one entered last (every later request acts on it), the idle
+// point is counted up to now, and the state is handed back.
+Reply EnterSection(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.Who();
   auto section = ParseSectionId(r.Param("sectionID"));
   if (!who || !section) return s.Result(r.function, kResultSectionLoginFail);
   if (!s.SessionMatches(who->uid, r.Param("session"))) return s.Result(r.function, kResultSessionTimeout);
-  Json* state = states.Find(who->uid, *section);
-  if (!state) return s.Result(r.function, kResultNoSectionData);
-  // Later requests name no section: they act on this one.
-  who->section = *section;
+  if (!s.Sections().Has(who->uid, *section)) return s.Result(r.function, kResultNoSectionData);
+  ctx.Enter(*section);
+  Json* state = ctx.Player();
+  AccrueIdle(*state, s.Tables(), ctx.NowSeconds());
   Json body = Json::object();
   body["result"] = kResultOk;
   if (state->is_object())
@@ -93,10 +102,12 @@ Reply EnterSection(const Request& r, ServerState& s, SectionStates& states) {
 
 // The guide's progress report. Its marker, which any request may carry, is
 // written into the player record by ServerState::FinishRequest.
-Reply SetLP(const Request& r, ServerState& s) {
-  const Account* who = s.PeekAccountOf(r);
+Reply SetLP(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  if (!s.PeekCurrentState(who->uid)) return s.Result(r.function, kResultNoSectionData);
+  if (!ctx.PeekPlayer()) return s.Result(r.function, kResultNoSectionData);
   return s.Result(r.function, kResultOk);
 }
 
@@ -136,16 +147,10 @@ bool ValidLeaderId(const std::string& roleId) {
   return v >= 12001 && v <= 12999;
 }
 
-std::shared_ptr<SectionStates> RegisterSectionHandlers(GameServer& server) {
-  // The server owns the states (it saves them); the pointer only views them.
-  SectionStates* owned = server.WithState([](ServerState& s) { return &s.Sections(); });
-  std::shared_ptr<SectionStates> states(std::shared_ptr<SectionStates>(), owned);
-  server.RegisterHandler("SectionRegister",
-                         [states](const Request& r, ServerState& s) { return SectionRegister(r, s, *states); });
-  server.RegisterHandler("EnterSection",
-                         [states](const Request& r, ServerState& s) { return EnterSection(r, s, *states); });
+void RegisterSectionHandlers(GameServer& server) {
+  server.RegisterHandler("SectionRegister", SectionRegister);
+  server.RegisterHandler("EnterSection", EnterSection);
   server.RegisterHandler("SetLP", SetLP);
-  return states;
 }
 
 }  // namespace server

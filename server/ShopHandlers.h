@@ -12,7 +12,7 @@ namespace server {
 class BuyShopRouter {
  public:
   void Add(int type, Handler handler) { byType_[type] = std::move(handler); }
-  Reply Dispatch(const Request& r, ServerState& s) const;
+  Reply Dispatch(RequestContext& ctx) const;
 
  private:
   std::map<int, Handler> byType_;

@@ -22,13 +22,15 @@ struct Player {
   TowerProgress* tower = nullptr;
 };
 
-std::optional<Reply> Enter(const Request& r, ServerState& s, const TowerServer& ts, Player& p) {
-  const Account* who = s.AccountOf(r);
+std::optional<Reply> Enter(RequestContext& ctx, Player& p) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  p.state = s.CurrentState(who->uid);
+  p.state = ctx.Player();
   if (!p.state) return s.Result(r.function, kResultNoSectionData);
   p.tower = &s.Towers().Of(who->uid, who->section);
-  SettleTower(*p.tower, *p.state, ts.now());
+  SettleTower(*p.tower, *p.state, ctx.NowSeconds());
   return std::nullopt;
 }
 
@@ -39,19 +41,23 @@ bool KnownDevilEvent(const game::ExcelManager& x, int64_t e) {
   return game::IsDevilContract(e) && game::ContractPrice(x, e).has_value();
 }
 
-Reply TowerEvent(const Request& r, ServerState& s, const TowerServer& ts) {
+Reply TowerEvent(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Player p;
-  if (auto refused = Enter(r, s, ts, p)) return *refused;
+  if (auto refused = Enter(ctx, p)) return *refused;
   const auto e = WholeNumber(r.Param("event"));
   if (!e || !KnownDevilEvent(s.Tables(), *e)) return s.Result(r.function, kResultInvalidInput);
   p.tower->eventID = *e;
-  p.tower->eventTimeStart = ts.now();
+  p.tower->eventTimeStart = ctx.NowSeconds();
   return s.Result(r.function, kResultOk);
 }
 
-Reply TowerEventBuy(const Request& r, ServerState& s, const TowerServer& ts) {
+Reply TowerEventBuy(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Player p;
-  if (auto refused = Enter(r, s, ts, p)) return *refused;
+  if (auto refused = Enter(ctx, p)) return *refused;
   TowerProgress& t = *p.tower;
   const auto price = game::IsDevilContract(t.eventID) ? game::ContractPrice(s.Tables(), t.eventID) : std::nullopt;
   // A repeated purchase finds the contract gone and is refused.
@@ -64,9 +70,11 @@ Reply TowerEventBuy(const Request& r, ServerState& s, const TowerServer& ts) {
   return Reply{s.IdFor(r.function), body.dump()};
 }
 
-Reply TowerReset(const Request& r, ServerState& s, const TowerServer& ts) {
+Reply TowerReset(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Player p;
-  if (auto refused = Enter(r, s, ts, p)) return *refused;
+  if (auto refused = Enter(ctx, p)) return *refused;
   TowerProgress& t = *p.tower;
   t.fiendLv = t.currentFloor = t.achieveFloor = 1;
   t.fiendNum = t.progress = 0;
@@ -79,11 +87,11 @@ Reply TowerReset(const Request& r, ServerState& s, const TowerServer& ts) {
 
 }  // namespace
 
-void RegisterTowerEventHandlers(GameServer& server, std::shared_ptr<TowerServer> tower) {
-  server.RegisterHandler("TowerEvent", [tower](const Request& r, ServerState& s) { return TowerEvent(r, s, *tower); });
+void RegisterTowerEventHandlers(GameServer& server) {
+  server.RegisterHandler("TowerEvent", [](RequestContext& ctx) { return TowerEvent(ctx); });
   server.RegisterHandler("TowerEventBuy",
-                         [tower](const Request& r, ServerState& s) { return TowerEventBuy(r, s, *tower); });
-  server.RegisterHandler("TowerReset", [tower](const Request& r, ServerState& s) { return TowerReset(r, s, *tower); });
+                         [](RequestContext& ctx) { return TowerEventBuy(ctx); });
+  server.RegisterHandler("TowerReset", [](RequestContext& ctx) { return TowerReset(ctx); });
 }
 
 }  // namespace server

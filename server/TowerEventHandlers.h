@@ -19,6 +19,6 @@
 
 namespace server {
 
-void RegisterTowerEventHandlers(GameServer& server, std::shared_ptr<TowerServer> tower);
+void RegisterTowerEventHandlers(GameServer& server);
 
 }  // namespace server

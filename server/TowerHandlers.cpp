@@ -1,7 +1,6 @@
 #include "server/TowerHandlers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -69,20 +68,22 @@ struct Climb {
   std::optional<Reply> refused;
 };
 
-Climb Open(const Request& r, ServerState& s, TowerServer& ts) {
+Climb Open(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Climb c;
-  c.who = s.AccountOf(r);
+  c.who = ctx.EditAccount();
   if (!c.who) {
     c.refused = s.Result(r.function, kResultInvalidInput);
     return c;
   }
-  c.state = s.CurrentState(c.who->uid);
+  c.state = ctx.Player();
   if (!c.state) {
     c.refused = s.Result(r.function, kResultNoSectionData);
     return c;
   }
   c.tower = &s.Towers().Of(c.who->uid, c.who->section);
-  SettleTower(*c.tower, *c.state, ts.now());
+  SettleTower(*c.tower, *c.state, ctx.NowSeconds());
   return c;
 }
 
@@ -90,11 +91,13 @@ Json Body() { return Json{{"result", kResultOk}}; }
 
 Reply Ok(ServerState& s, const Request& r, const Json& body) { return Reply{s.IdFor(r.function), body.dump()}; }
 
-Reply TowerIn(const Request& r, ServerState& s, TowerServer& ts) {
-  Climb c = Open(r, s, ts);
+Reply TowerIn(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Climb c = Open(ctx);
   if (c.refused) return *c.refused;
   const TowerProgress& t = *c.tower;
-  const int64_t now = ts.now();
+  const int64_t now = ctx.NowSeconds();
   const int64_t limit = static_cast<int64_t>(GameValue(*c.state, kVitLimit));
   Json body = Body();
   body["tower"] = TowerRecordText(c.who->uid, t);
@@ -118,8 +121,10 @@ int Draw(const std::vector<std::string>& weights, host::RandomSource& rng) {
   return static_cast<int>(weights.size()) - 1;
 }
 
-Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
-  Climb c = Open(r, s, ts);
+Reply TowerExplore(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Climb c = Open(ctx);
   if (c.refused) return *c.refused;
   TowerProgress& t = *c.tower;
   const auto& x = s.Tables();
@@ -134,7 +139,7 @@ Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
   if (t.vit < cost) return s.Result(r.function, kResultNoStamina);
   if (ten && t.voucher < 1) return s.Result(r.function, kResultNoVoucher);
 
-  const int64_t now = ts.now();
+  const int64_t now = ctx.NowSeconds();
   t.vit -= cost;
   if (ten) --t.voucher;
   const auto pool = Split(std::string(x.GetExcel_Tower_Climb(*floor, "Event").value_or("")), ';');
@@ -152,7 +157,7 @@ Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
   for (int i = 0; i < (ten ? 10 : 1); ++i) {
     if (*floor == t.achieveFloor) t.progress = std::min(ceiling, t.progress + 1);
     exp += 5 * *floor;
-    const int k = Draw(weights, ts.random);
+    const int k = Draw(weights, ctx.random);
     if (k < 0 || static_cast<size_t>(k) >= pool.size()) continue;
     const int64_t id = static_cast<int64_t>(Number(pool[static_cast<size_t>(k)]));
     int64_t devil = 0;
@@ -195,8 +200,10 @@ Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
   return Ok(s, r, body);
 }
 
-Reply TowerMine(const Request& r, ServerState& s, TowerServer& ts) {
-  Climb c = Open(r, s, ts);
+Reply TowerMine(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Climb c = Open(ctx);
   if (c.refused) return *c.refused;
   TowerProgress& t = *c.tower;
   auto id = WholeNumber(r.Param("soulID"));
@@ -205,12 +212,14 @@ Reply TowerMine(const Request& r, ServerState& s, TowerServer& ts) {
   if (t.collectSoul != 0) return s.Result(r.function, kResultSoulInProgress);
   if (t.souls[static_cast<size_t>(si)] <= 0) return s.Result(r.function, kResultInvalidInput);
   t.collectSoul = *id;
-  t.collectStart = ts.now();
+  t.collectStart = ctx.NowSeconds();
   return Ok(s, r, Body());
 }
 
-Reply TowerGetSoul(const Request& r, ServerState& s, TowerServer& ts) {
-  Climb c = Open(r, s, ts);
+Reply TowerGetSoul(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Climb c = Open(ctx);
   if (c.refused) return *c.refused;
   TowerProgress& t = *c.tower;
   const std::string& type = r.Param("type");
@@ -221,7 +230,7 @@ Reply TowerGetSoul(const Request& r, ServerState& s, TowerServer& ts) {
     const int64_t cost = Cell(x, "soul", t.collectSoul, "Cost");
     if (t.soulSpeeder < cost) return s.Result(r.function, kResultInvalidInput);
     t.soulSpeeder -= cost;
-  } else if (ts.now() - t.collectStart < Cell(x, "soul", t.collectSoul, "Collection") * 60) {
+  } else if (ctx.NowSeconds() - t.collectStart < Cell(x, "soul", t.collectSoul, "Collection") * 60) {
     return s.Result(r.function, kResultInvalidInput);
   }
   GrantToState(*c.state, std::to_string(t.collectSoul), "1");
@@ -262,19 +271,11 @@ bool GrantTowerItem(TowerProgress& t, int64_t id, int64_t num) {
   return true;
 }
 
-std::shared_ptr<TowerServer> RegisterTowerHandlers(GameServer& server, std::function<int64_t()> nowSeconds,
-                                                   uint64_t seed) {
-  auto ts = std::make_shared<TowerServer>();
-  ts->now = nowSeconds ? std::move(nowSeconds) : [] {
-    return static_cast<int64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
-  };
-  ts->random.Seed(seed);
-  server.RegisterHandler("TowerIn", [ts](const Request& r, ServerState& s) { return TowerIn(r, s, *ts); });
-  server.RegisterHandler("TowerExplore", [ts](const Request& r, ServerState& s) { return TowerExplore(r, s, *ts); });
-  server.RegisterHandler("TowerMine", [ts](const Request& r, ServerState& s) { return TowerMine(r, s, *ts); });
-  server.RegisterHandler("TowerGetSoul", [ts](const Request& r, ServerState& s) { return TowerGetSoul(r, s, *ts); });
-  return ts;
+void RegisterTowerHandlers(GameServer& server) {
+  server.RegisterHandler("TowerIn", TowerIn);
+  server.RegisterHandler("TowerExplore", TowerExplore);
+  server.RegisterHandler("TowerMine", TowerMine);
+  server.RegisterHandler("TowerGetSoul", TowerGetSoul);
 }
 
 }  // namespace server

@@ -17,11 +17,6 @@
 
 namespace server {
 
-struct TowerServer {
-  // Whole seconds of the server's clock.
-  std::function<int64_t()> now;
-  host::RandomSource random;
-};
 
 // Brings the climb up to now: stamina regenerated (the player's "game"
 // VitLimit), an expired devil event removed. A climb seen for the first
@@ -39,7 +34,6 @@ bool GrantTowerItem(TowerProgress& t, int64_t id, int64_t num);
 //                                          839 stamina, 862 no voucher, 801 floor not open or its boss waiting
 //  TowerMine     userID, soulID          -> 200; 838 another collection runs, 801 no deposit of that soul
 //  TowerGetSoul  userID, type (1 speed-up, 2 collect) -> 200; 801 no collection, too few speeders, not finished
-std::shared_ptr<TowerServer> RegisterTowerHandlers(GameServer& server, std::function<int64_t()> nowSeconds,
-                                                   uint64_t seed);
+void RegisterTowerHandlers(GameServer& server);
 
 }  // namespace server

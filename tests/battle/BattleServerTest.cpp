@@ -20,12 +20,17 @@ namespace {
 using game::UserGameData;
 namespace K = game::BattleStateType;
 
+// Fights replay alike under a fixed seed of the server's one random source.
+driver::DriverOptions Seeded() {
+  auto o = driver::DriverOptions::WithServer();
+  o.serverSetup = [](server::ServerOptions& so) { so.seed = 20261226; };
+  return o;
+}
+
 class BattleServer : public battle_test::BattleTest {
  protected:
-  BattleServer() : BattleTest(driver::DriverOptions::WithServer()) {
-    // Fresh section and fight state with a fixed seed, before any player exists.
-    sections = server::RegisterSectionHandlers(d.Server());
-    battles = server::RegisterBattleHandlers(d.Server(), sections, 20261226);
+  BattleServer() : BattleTest(Seeded()) {
+    sections = d.Server().WithState([](server::ServerState& s) { return &s.Sections(); });
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
   }
@@ -105,8 +110,7 @@ class BattleServer : public battle_test::BattleTest {
     return server::Json::parse(body.substr(body.find('|') + 1));
   }
 
-  std::shared_ptr<server::SectionStates> sections;
-  std::shared_ptr<server::BattleStates> battles;
+  server::SectionStates* sections = nullptr;
   int64_t uid = 0;
   // The server's climb: floors, fiend phantoms and a devil event appearing now.
   void SetClimb(server::ServerState& st, int64_t maxFloor, int64_t floor, int64_t fiendLv, int64_t fiendNum,
@@ -114,7 +118,7 @@ class BattleServer : public battle_test::BattleTest {
     auto& t = st.Towers().Of(uid, 1);
     t.maxFloor = maxFloor, t.achieveFloor = floor, t.fiendLv = fiendLv, t.fiendNum = fiendNum;
     t.eventID = event;
-    t.eventTimeStart = battles->now();
+    t.eventTimeStart = st.NowMillis() / 1000;
     t.progress = 200;  // every floor's explores done: its boss may be fought
   }
 };

@@ -236,7 +236,9 @@ TEST_F(ServerStore, AChangeThatCannotBeWrittenFailsItsRequestAndIsWrittenWithThe
   {
     GameServer srv(Options(db));
     // A change that needs room in the file: a long mail list in the hub progress.
-    srv.RegisterHandler("Grow", [](const server::Request& r, server::ServerState& s) {
+    srv.RegisterHandler("Grow", [](server::RequestContext& c) {
+      const server::Request& r = c.request;
+      server::ServerState& s = c.state;
       server::Account* who = s.AccountOf(r);
       auto& mails = s.Hub().Of(who->uid).mails;
       for (int i = 0; i < 200; ++i) mails.emplace_back(std::to_string(mails.size() + 1), std::string(500, 'm'));

@@ -51,7 +51,7 @@ class SectionsTest : public ::testing::Test {
   void SetUp() override {
     d.Rt().Get<game::GameManager>().OnInitOK();
     d.Settle();
-    states = server::RegisterSectionHandlers(d.Server());
+    states = d.Server().WithState([](server::ServerState& s) { return &s.Sections(); });
   }
 
   int64_t AddAccount(const std::string& name = "player01", const std::string& pass = "secret01") {
@@ -99,7 +99,7 @@ class SectionsTest : public ::testing::Test {
   }
 
   driver::Driver d{driver::DriverOptions::WithServer()};
-  std::shared_ptr<server::SectionStates> states;
+  server::SectionStates* states = nullptr;
 };
 
 // The notice window's mask lies over the section screen: its buttons take no

@@ -12,7 +12,7 @@ TEST(HubServer, AnswersFromTheKeptProgress) {
   o.dataRoot = KO_DATA_ROOT;
   o.logSink = [](const std::string&) {};
   server::GameServer srv(o);
-  auto hub = server::RegisterHubHandlers(srv);
+  auto* hub = srv.WithState([](server::ServerState& s) { return &s.Hub(); });
   ASSERT_TRUE(srv.Start());
   int64_t uid = 0;
   std::string session;
