@@ -9,6 +9,7 @@
 #include "Logic/GrowthRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Draws.h"
 
 namespace server {
 
@@ -188,7 +189,7 @@ Reply Strong(RequestContext& ctx) {
   if (GameValue(*c.state, kDiamond) < price) return s.Result(r.function, kDiamondShort);
   SetGameValue(*c.state, kDiamond, GameValue(*c.state, kDiamond) - price);
   Spend(*c.state, costs);
-  const bool won = sure || static_cast<double>(s.Random().Int(0, 100)) < cell("SuccessRate");
+  const bool won = sure || static_cast<double>(Between(0, 99, ctx.random)) < cell("SuccessRate");
   if (!won) return s.Result(r.function, kStrongFail);
   m->Set(kStrong, level + 1);
   return s.Result(r.function, kResultOk);

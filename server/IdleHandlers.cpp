@@ -8,6 +8,7 @@
 #include "server/BattleHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Draws.h"
 
 namespace server {
 
@@ -257,11 +258,10 @@ std::string DrawFromLibrary(int64_t library, host::RandomSource& rng) {
   const int64_t chapter = std::max<int64_t>(1, library / 10);
   const int64_t kind = library % 10;
   const int64_t grade = std::clamp<int64_t>((chapter - 1) / 10, 0, 4);
-  const int64_t step = rng.Int(1, 5);
   switch (kind) {
-    case 2: return std::to_string(2000 + grade * 5 + step);
-    case 3: return std::to_string(3000 + rng.Int(1, 7));
-    default: return std::to_string(1000 + grade * 5 + step);
+    case 2: return std::to_string(2000 + grade * 5 + Between(1, 5, rng));
+    case 3: return std::to_string(3000 + Between(1, 7, rng));
+    default: return std::to_string(1000 + grade * 5 + Between(1, 5, rng));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "server/StateEdits.h"
 #include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Draws.h"
 
 namespace server {
 
@@ -97,7 +98,7 @@ std::optional<int64_t> DrawMonster(ServerState& s, const std::vector<int64_t>& l
   const int64_t pick = PickWeighted(weights, s.Random());
   if (pick < 0) return std::nullopt;
   const auto& stock = stocks[static_cast<size_t>(pick)];
-  return stock[static_cast<size_t>(s.Random().Int(0, static_cast<int64_t>(stock.size())))];
+  return PickFrom(stock, s.Random());
 }
 
 // Units held in the idle bag (items of bag group 1), as the client counts them.
@@ -169,8 +170,7 @@ Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
     std::vector<int64_t> order;
     auto it = pools.chests.find(*id);
     for (int64_t i = 0; it != pools.chests.end() && !it->second.empty() && i < *n; ++i) {
-      const auto& [item, count] =
-          it->second[static_cast<size_t>(s.Random().Int(0, static_cast<int64_t>(it->second.size())))];
+      const auto& [item, count] = PickFrom(it->second, s.Random());
       if (!got.count(item)) order.push_back(item);
       got[item] += count;
     }

@@ -40,7 +40,5 @@ void RegisterPvpHandlers(GameServer& server, std::shared_ptr<BattleStates> battl
 // Helpers shared with the tests.
 // "yyyyMMddHHmmss" of a server-clock instant (UTC).
 std::string DigitsTime(int64_t millis);
-// A generated opponent's name: two to four characters, never "," or ";".
-std::string GeneratedName(host::RandomSource& random);
 
 }  // namespace server

@@ -10,6 +10,7 @@
 #include "server/StateEdits.h"
 #include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Draws.h"
 
 namespace server {
 
@@ -82,9 +83,9 @@ Reply TowerDig(RequestContext& ctx) {
     std::vector<int64_t> counts(rewards.size(), 0);
     // Each hour yields a total within the floor's range; each crystal of it is one of the floor's three.
     for (int64_t h = 0; h < slot.hours && !rewards.empty(); ++h) {
-      const int64_t total = ctx.random.Int(low, high + 1);
+      const int64_t total = Between(low, high, ctx.random);
       for (int64_t k = 0; k < total; ++k)
-        ++counts[static_cast<size_t>(ctx.random.Int(0, static_cast<int64_t>(rewards.size())))];
+        ++counts[PickIndex(rewards.size(), ctx.random)];
     }
     std::vector<std::string> nums;
     for (size_t i = 0; i < rewards.size(); ++i) {
