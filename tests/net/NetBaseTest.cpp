@@ -264,10 +264,10 @@ TEST_F(NetBaseTest, AReplyOverTheSizeLimitIsAFailedTransport) {
 // request again on a fresh connection.
 TEST_F(NetBaseTest, AConnectionThatDiesAfterSendingFailsAndIsNeverSentAgain) {
   std::atomic<int> bought{0};
-  srv.RegisterHandler("BuyShop", [&](const server::Request&, server::ServerState&) {
+  ASSERT_TRUE(srv.ReplaceHandler("BuyShop", [&](server::RequestContext&) {
     ++bought;
     return Reply{"31", "{\"result\":\"200\"}"};
-  });
+  }));
   nettest::DroppingProxy proxy(srv.Port(), "BuyShop");
   ASSERT_NE(proxy.Port(), 0);
   hooks.url = "http://127.0.0.1:" + std::to_string(proxy.Port()) + "/quarnel";
