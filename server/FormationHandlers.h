@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "server/GameServer.h"
-#include "server/SectionHandlers.h"
+#include "server/rules/Sections.h"
 
 namespace server {
 

@@ -10,10 +10,11 @@
 #include "Logic/FusionRules.h"
 #include "Logic/GameDataManager.h"
 #include "host/native/DateTime.h"
-#include "server/EventHandlers.h"
 #include "server/GalleryRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/SectionDates.h"
+#include "server/rules/Achievements.h"
 
 namespace server {
 
@@ -22,7 +23,6 @@ namespace {
 constexpr const char* kSoulNotEnough = "821";
 constexpr const char* kDiamondNotEnough = "811";
 constexpr double kTransferCost = 200;
-constexpr double kFreeDays = 7;
 
 // The state's monster records by UCID text, with their place in "role".
 struct Roster {
@@ -224,28 +224,6 @@ Reply Transfer(RequestContext& ctx) {
 }
 
 }  // namespace
-
-// The opening date of the section the user entered last, from the section list.
-std::optional<std::string> SectionDateOf(ServerState& s, int64_t section) {
-  ReplyTemplate t;
-  std::string error;
-  if (s.Files().Get("Login", &t, &error) != ReplyFiles::Status::Found || !t.reply.contains("section") ||
-      !t.reply["section"].is_array())
-    return std::nullopt;
-  for (const Json& sec : t.reply["section"]) {
-    auto parts = Split(TextOf(sec), ';');
-    if (parts.size() >= 6 && ParseSectionId(parts[0]) == section) return parts[5];
-  }
-  return std::nullopt;
-}
-
-std::optional<bool> TransferIsFree(const std::string& sectionDate, int64_t nowMillis) {
-  auto opened = host::ParseDateTime(sectionDate, "yyyy-MM-dd HH:mm:ss.f");
-  if (!opened) opened = host::ParseDateTimeText(sectionDate);
-  if (!opened) return std::nullopt;
-  const double days = static_cast<double>(nowMillis - opened->Millis()) / 86400000.0;
-  return days <= kFreeDays;
-}
 
 int64_t NextUcid(const Json& state) {
   int64_t top = 0;

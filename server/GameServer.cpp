@@ -206,7 +206,7 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
     RegisterActivityHandlers(*this, options_.dataRoot);
     RegisterItemHandlers(*this, *shops, options_.dataRoot);
     RegisterMarketHandlers(*this);
-    RegisterPvpHandlers(*this, battles, *shops);
+    battles->pvp = RegisterPvpHandlers(*this, *shops);
     RegisterEventHandlers(*this);
   }
 }

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "server/ActivityHandlers.h"
-#include "server/EventHandlers.h"
 #include "server/JsonText.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Achievements.h"
+#include "server/rules/Activity.h"
 
 namespace server {
 

@@ -5,10 +5,11 @@
 
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
-#include "server/BattleHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
 #include "server/rules/Draws.h"
+#include "server/rules/Idle.h"
+#include "server/rules/Fights.h"
 
 namespace server {
 
@@ -16,31 +17,6 @@ namespace {
 
 constexpr const char* kBagFull = "823";
 constexpr const char* kPowerTooLow = "866";
-
-std::string Column(const game::ExcelManager& excel, const std::string& warId, std::string_view column) {
-  auto v = excel.GetExcel_battle(warId, column);
-  return v ? std::string(*v) : std::string();
-}
-
-Json& Timer(Json& state) {
-  if (!state.contains("timer") || !state["timer"].is_object()) state["timer"] = Json::object();
-  return state["timer"];
-}
-std::string TimerField(const Json& state, const char* key) {
-  auto it = state.find("timer");
-  if (it == state.end() || !it->is_object() || !it->contains(key)) return {};
-  return TextOf(it->at(key));
-}
-double RootNumber(const Json& state, const char* key) {
-  auto it = state.find(key);
-  return it == state.end() ? 0 : Number(TextOf(*it));
-}
-void SetRootNumber(Json& state, const char* key, double v) {
-  if (v == std::floor(v) && std::fabs(v) < 9e15)
-    state[key] = static_cast<int64_t>(v);
-  else
-    state[key] = v;
-}
 
 // "Easy;NormalAndHard" of the stored chapter c; nothing when not opened.
 std::optional<std::pair<std::string, std::string>> Tracks(const Json& state, int64_t c) {
@@ -87,10 +63,10 @@ Reply Accrued(RequestContext& ctx, Json** out) {
 Json TimerReply(const Json& state) {
   Json body = Json::object();
   body["result"] = kResultOk;
-  body["timer"] = Json{{"chapter", TimerField(state, "chapter")},
-                       {"timer", TimerField(state, "timer")},
-                       {"t", TimerField(state, "t")},
-                       {"f", TimerField(state, "f")}};
+  body["timer"] = Json{{"chapter", IdleTimerField(state, "chapter")},
+                       {"timer", IdleTimerField(state, "timer")},
+                       {"t", IdleTimerField(state, "t")},
+                       {"f", IdleTimerField(state, "f")}};
   body["run"] = state.contains("run") ? state.at("run") : Json(0);
   body["runj"] = state.contains("runj") ? state.at("runj") : Json(0);
   return body;
@@ -104,9 +80,9 @@ Reply ChangeTimer(RequestContext& ctx) {
   const std::string code = r.Param("timerID");
   if (!StageOpen(*state, code) || !s.Tables().GetExcel_battle(code, "ChapterName"))
     return s.Result(r.function, kResultInvalidInput);
-  if (code != TimerField(*state, "timer")) {
+  if (code != IdleTimerField(*state, "timer")) {
     // A new stage: its boss time starts over; the drop time carries on.
-    Json& timer = Timer(*state);
+    Json& timer = IdleTimer(*state);
     timer["chapter"] = code.substr(0, code.size() - 2);
     timer["timer"] = code;
     state->operator[]("run") = 0;
@@ -121,12 +97,12 @@ Reply GetTimerResult(RequestContext& ctx) {
   if (Reply e = Accrued(ctx, &state); !state) return e;
   const game::ExcelManager& excel = s.Tables();
   const std::string code = r.Param("warID");
-  if (code.empty() || code != TimerField(*state, "timer")) return s.Result(r.function, kResultInvalidInput);
+  if (code.empty() || code != IdleTimerField(*state, "timer")) return s.Result(r.function, kResultInvalidInput);
   const PiledDrops piled = CountPiledDrops(*state, excel);
   if (static_cast<double>(IdleBagUnits(*state, excel) + piled.count) > GameValue(*state, kBackPackLimit))
     return s.Result(r.function, kBagFull);
-  const auto libs = Split(Column(excel, code, "ItemLb"), ';');
-  const auto weights = Split(Column(excel, code, "ItemWT"), ';');
+  const auto libs = Split(StageColumn(excel, code, "ItemLb"), ';');
+  const auto weights = Split(StageColumn(excel, code, "ItemWT"), ';');
   double total = 0;
   for (size_t i = 0; i < libs.size(); ++i) total += i < weights.size() ? std::max(0.0, Number(weights[i])) : 0;
   // Drawn drops, one unit each, merged by item in the order first drawn.
@@ -152,8 +128,8 @@ Reply GetTimerResult(RequestContext& ctx) {
     ids += id + ";";
     nums += std::to_string(n) + ";";
   }
-  SetRootNumber(*state, "runj", piled.leftover);
-  Timer(*state)["f"] = "1";
+  SetStateNumber(*state, "runj", piled.leftover);
+  IdleTimer(*state)["f"] = "1";
   Json body = Json::object();
   body["result"] = kResultOk;
   body["IDs"] = ids;
@@ -184,86 +160,6 @@ Reply CheckHP(RequestContext& ctx, IdleStates& st) {
 }
 
 }  // namespace
-
-bool AccrueIdle(Json& state, const game::ExcelManager& excel, int64_t now) {
-  if (!state.is_object()) return false;
-  const std::string t = TimerField(state, "t");
-  const auto since = WholeNumber(t);
-  Json& timer = Timer(state);
-  if (!since || *since == 0 || *since > now) {
-    // Never counted, unreadable, or ahead of the clock: the count starts now.
-    timer["t"] = std::to_string(now);
-    return true;
-  }
-  const int64_t d = now - *since;
-  if (d == 0) return false;
-  timer["t"] = std::to_string(now);
-  SetRootNumber(state, "run", RootNumber(state, "run") + static_cast<double>(d));
-  SetRootNumber(state, "runj", RootNumber(state, "runj") + static_cast<double>(d));
-  const std::string code = TimerField(state, "timer");
-  const double exp = Number(Column(excel, code, "Exp"));
-  const double gold = Number(Column(excel, code, "Gold"));
-  if (exp != 0) GrantToState(state, std::to_string(game::Item_Experience), NumberText(exp * static_cast<double>(d)));
-  if (gold != 0) GrantToState(state, std::to_string(game::Item_Gold), NumberText(gold * static_cast<double>(d)));
-  return true;
-}
-
-PiledDrops CountPiledDrops(const Json& state, const game::ExcelManager& excel) {
-  const std::string code = TimerField(state, "timer");
-  const bool vip = GameValue(state, 9) == 1;  // IsVip
-  double p1 = Number(Column(excel, code, "ftime"));
-  double p = Number(Column(excel, code, "ItemFreq"));
-  if (vip) {
-    p1 = std::floor(p1 * 0.75);
-    p *= 0.75;
-  }
-  const double r = RootNumber(state, "runj");
-  const bool first = Number(TimerField(state, "f")) == 0;
-  const int64_t cap = static_cast<int64_t>(GameValue(state, kGuaJiLimit));
-  auto whole = [](double x, double y) { return y > 0 ? static_cast<int64_t>(std::floor(x / y)) : 0; };
-  PiledDrops out;
-  double used = 0;
-  if (!first) {
-    out.count = whole(r, p);
-    used = static_cast<double>(out.count) * p;
-  } else if (r >= p1) {
-    out.count = 1 + whole(r - p1, p);
-    used = p1 + static_cast<double>(out.count - 1) * p;
-  }
-  if (out.count >= cap) {
-    out.count = std::max<int64_t>(cap, 0);
-    out.leftover = 0;
-  } else {
-    out.leftover = std::max(0.0, r - used);
-  }
-  return out;
-}
-
-int64_t IdleBagUnits(const Json& state, const game::ExcelManager& excel) {
-  int64_t units = 0;
-  for (const char* map : {"expbook", "goldbook", "reel", "magicbox", "stone", "prop"}) {
-    auto it = state.find(map);
-    if (it == state.end() || !it->is_object()) continue;
-    for (auto e = it->begin(); e != it->end(); ++e) {
-      auto group = excel.GetExcel_GameProp(e.key(), "Group");
-      if (group && *group == "1") units += static_cast<int64_t>(Number(TextOf(e.value())));
-    }
-  }
-  return units;
-}
-
-std::string DrawFromLibrary(int64_t library, host::RandomSource& rng) {
-  // Library c*10+k of chapter c: k = 1 experience books, 2 gold books, 3
-  // summon scrolls; the book grade rises every ten chapters.
-  const int64_t chapter = std::max<int64_t>(1, library / 10);
-  const int64_t kind = library % 10;
-  const int64_t grade = std::clamp<int64_t>((chapter - 1) / 10, 0, 4);
-  switch (kind) {
-    case 2: return std::to_string(2000 + grade * 5 + Between(1, 5, rng));
-    case 3: return std::to_string(3000 + Between(1, 7, rng));
-    default: return std::to_string(1000 + grade * 5 + Between(1, 5, rng));
-  }
-}
 
 void RegisterIdleHandlers(GameServer& server) {
   auto st = std::make_shared<IdleStates>();

@@ -8,9 +8,9 @@
 #include "server/GalleryRules.h"
 #include "server/JsonText.h"
 #include "server/StateEdits.h"
-#include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
 #include "server/rules/Draws.h"
+#include "server/rules/Tower.h"
 
 namespace server {
 
@@ -21,7 +21,6 @@ constexpr const char* kGoldShort = "814";
 constexpr const char* kBagFull = "823";
 constexpr const char* kRosterFull = "825";
 constexpr int64_t kMaxBatch = 9999;  // purchases or uses in one request
-constexpr int kGetEggField = 7;      // "game" field: gold summons made
 constexpr int64_t kDiamondOne = game::Diamond_One_Summon_Price;
 constexpr int64_t kDiamondTen = game::Diamond_Ten_Summon_Price;
 constexpr int64_t kGoldInit = game::Init_Gold_Summon_Price;
@@ -226,14 +225,14 @@ Reply GetToyEgg(RequestContext& ctx, const SummonPools& pools) {
     price = n == 1 ? kDiamondOne : kDiamondTen;
     if (GameValue(*state, kDiamond) < price) return s.Result(r.function, kDiamondShort);
   } else {
-    price = static_cast<double>(kGoldInit) * std::pow(2.0, GameValue(*state, kGetEggField));
+    price = static_cast<double>(kGoldInit) * std::pow(2.0, GameValue(*state, kGetEggByGoldNum));
     if (GameValue(*state, kGold) < price) return s.Result(r.function, kGoldShort);
   }
   if (static_cast<double>(RosterSize(*state)) + static_cast<double>(n) - 1 >= GameValue(*state, kHeroLimit))
     return s.Result(r.function, kRosterFull);
   // Diamond summons draw from pool 1 by what the player has paid and how
   // many diamond summons came before; gold summons from pool 2.
-  const double paid = GameValue(*state, 10);  // TotalRefund
+  const double paid = GameValue(*state, kTotalRefund);
   int64_t made =
       diamond && state->contains(kDiamondEggs) ? static_cast<int64_t>(Number(TextOf((*state)[kDiamondEggs]))) : 0;
   std::vector<int64_t> drawn;
@@ -253,7 +252,7 @@ Reply GetToyEgg(RequestContext& ctx, const SummonPools& pools) {
     (*state)[kDiamondEggs] = made + n;
   } else {
     SetGameValue(*state, kGold, GameValue(*state, kGold) - price);
-    SetGameValue(*state, kGetEggField, GameValue(*state, kGetEggField) + 1);
+    SetGameValue(*state, kGetEggByGoldNum, GameValue(*state, kGetEggByGoldNum) + 1);
   }
   Json body = Json::object();
   body["role"] = std::move(roles);

@@ -13,7 +13,7 @@
 
 #include "host/loop/RandomSource.h"
 #include "server/GameServer.h"
-#include "server/ShopHandlers.h"
+#include "server/BuyShopRouter.h"
 
 namespace server {
 

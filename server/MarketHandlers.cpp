@@ -6,10 +6,10 @@
 
 #include "Logic/BlackMarket.h"
 #include "Logic/ExcelManager.h"
-#include "server/FusionHandlers.h"
 #include "server/GalleryRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/SectionDates.h"
 
 namespace server {
 
@@ -31,13 +31,6 @@ std::string DateText(int64_t day) {
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-// The opening date of the user's section, from the section list the server hands out.
-std::optional<host::DateTimeValue> OpenDateOf(ServerState& s, int64_t section) {
-  auto date = SectionDateOf(s, section);
-  if (!date) return std::nullopt;
-  return game::Market::OpenDate(*date);
-}
 
 // The market's record in the player state: what was exchanged, per section
 // and the period it belongs to.

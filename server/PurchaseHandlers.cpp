@@ -4,18 +4,16 @@
 
 #include "Logic/ExcelManager.h"
 #include "host/native/DateTime.h"
-#include "server/ActivityHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Times.h"
+#include "server/rules/Activity.h"
 
 namespace server {
 
 namespace {
 
 // Player record fields this file writes besides the resources of StateEdits.h.
-constexpr size_t kIsVip = 9;
-constexpr size_t kTotalRefund = 10;
-constexpr size_t kDiscountInfo = 19;
 // The monster-limit raise of the month card, once per card held.
 constexpr double kMonthCardHeroLimit = 50;
 constexpr int kMonthCardDays = 30;
@@ -46,25 +44,6 @@ Reply Ok(ServerState& s, const std::string& function, Json body) {
   out["result"] = kResultOk;
   for (auto it = body.begin(); it != body.end(); ++it) out[it.key()] = it.value();
   return Reply{s.IdFor(function), out.dump()};
-}
-
-// A text field of "game" by position; fields past the end are added only
-// right after the last one, so no later field moves.
-std::string GameText(const Json& state, size_t field) {
-  auto it = state.find("game");
-  if (it == state.end()) return {};
-  auto parts = Split(TextOf(*it), ';');
-  return field < parts.size() ? parts[field] : std::string();
-}
-bool SetGameText(Json& state, size_t field, const std::string& text) {
-  auto parts = Split(state.contains("game") ? TextOf(state["game"]) : std::string(), ';');
-  if (field > parts.size() || text.empty()) return false;
-  if (field == parts.size())
-    parts.push_back(text);
-  else
-    parts[field] = text;
-  state["game"] = Join(parts, ';');
-  return true;
 }
 
 bool InList(const std::string& list, char sep, const std::string& id) {
@@ -205,8 +184,6 @@ Reply GetMonthCard(RequestContext& ctx) {
 }
 
 }  // namespace
-
-std::string CardDay(int64_t millis) { return host::DateTimeValue::FromMillis(millis).Tostring("yyyyMMdd"); }
 
 void RegisterPurchaseHandlers(GameServer& server) {
   server.RegisterHandler("GetOrder", GetOrder);

@@ -11,6 +11,7 @@
 #include "server/rules/Draws.h"
 #include "server/rules/Names.h"
 #include "server/rules/PvpDraws.h"
+#include "server/rules/Times.h"
 
 namespace server {
 
@@ -50,12 +51,7 @@ std::string LeaderOf(const Json& state) {
   return first.empty() ? std::to_string(kStandInHeads[0]) : first;
 }
 
-std::string NickOf(const Json& state) {
-  auto it = state.find("game");
-  if (it == state.end()) return "";
-  auto f = Split(TextOf(*it), ';');
-  return f.empty() ? "" : f[0];
-}
+std::string NickOf(const Json& state) { return GameText(state, kNickName); }
 
 class PvpRules final : public PvpFightRules {
  public:
@@ -411,23 +407,14 @@ class PvpRules final : public PvpFightRules {
 
 }  // namespace
 
-std::string DigitsTime(int64_t millis) {
-  std::time_t t = static_cast<std::time_t>(millis / 1000);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
-  return buf;
-}
-
-void RegisterPvpHandlers(GameServer& server, std::shared_ptr<BattleStates> battles, BuyShopRouter& shops) {
+std::shared_ptr<PvpFightRules> RegisterPvpHandlers(GameServer& server, BuyShopRouter& shops) {
   auto rules = std::make_shared<PvpRules>();
-  battles->pvp = rules;
   server.RegisterHandler("InPVP1", [rules](RequestContext& ctx) { return rules->InPVP1(ctx); });
   server.RegisterHandler("PVPRank", [rules](RequestContext& ctx) { return rules->PVPRank(ctx); });
   server.RegisterHandler("InPVPWar", [rules](RequestContext& ctx) { return rules->InPVPWar(ctx); });
   server.RegisterHandler("PVPref", [rules](RequestContext& ctx) { return rules->PVPref(ctx); });
   shops.Add(2, [rules](RequestContext& ctx) { return rules->BuyMedalShop(ctx); });
+  return rules;
 }
 
 }  // namespace server

@@ -6,11 +6,11 @@
 
 #include "host/loop/RandomSource.h"
 #include "Logic/ExcelManager.h"
-#include "server/PvpHandlers.h"
 #include "server/StateEdits.h"
-#include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
 #include "server/rules/Draws.h"
+#include "server/rules/Times.h"
+#include "server/rules/Tower.h"
 
 namespace server {
 

@@ -8,6 +8,7 @@
 #include "server/GalleryRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Tower.h"
 
 namespace server {
 

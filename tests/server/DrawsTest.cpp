@@ -8,8 +8,8 @@
 
 #include "Logic/ExcelManager.h"
 #include "host/Log.h"
-#include "server/IdleHandlers.h"
 #include "server/StateEdits.h"
+#include "server/rules/Idle.h"
 #include "server/rules/Draws.h"
 #include "server/rules/Names.h"
 #include "server/rules/PvpDraws.h"
