@@ -169,11 +169,19 @@ bool ReadKept(Database& db, Kept* out, std::string* error, const std::function<v
 bool ServerState::OpenDatabase(const std::string& path) {
   std::string error;
   auto db = Database::Open(path, &error);
-  Kept kept;
-  if (!db || !ReadKept(*db, &kept, &error, log_)) {
+  if (!db || !ReadAll(*db, &error)) {
     Log(error + "; the server does not start");
     return false;
   }
+  db_ = std::move(db);
+  Log("database " + path + ": " + std::to_string(accounts_.size()) + " accounts, " +
+      std::to_string(sections_.Count()) + " roles");
+  return true;
+}
+
+bool ServerState::ReadAll(Database& db, std::string* error) {
+  Kept kept;
+  if (!ReadKept(db, &kept, error, log_)) return false;
   accounts_ = std::move(kept.accounts);
   uidByName_ = std::move(kept.uidByName);
   savedAccounts_ = std::move(kept.savedAccounts);
@@ -183,9 +191,8 @@ bool ServerState::OpenDatabase(const std::string& path) {
   hub_ = std::move(kept.hub);
   towers_ = std::move(kept.towers);
   pvp_ = std::move(kept.pvp);
-  db_ = std::move(db);
-  Log("database " + path + ": " + std::to_string(accounts_.size()) + " accounts, " +
-      std::to_string(sections_.Count()) + " roles");
+  newNickNames_.clear();
+  touchedAccounts_.clear();
   return true;
 }
 
@@ -261,22 +268,8 @@ bool ServerState::Save() {
     // changes nor a part of them are written with a later one.
     Log("database " + db_->Path() + ": " + db_->Error() + "; this request's changes are undone");
     db_->Rollback();
-    Kept kept;
     std::string error;
-    if (!ReadKept(*db_, &kept, &error, [](const std::string&) {})) {
-      Log(error + " (read back after the failed write); memory keeps the request's changes");
-      return false;
-    }
-    accounts_ = std::move(kept.accounts);
-    uidByName_ = std::move(kept.uidByName);
-    savedAccounts_ = std::move(kept.savedAccounts);
-    nickNames_ = std::move(kept.nickNames);
-    sections_ = std::move(kept.sections);
-    hub_ = std::move(kept.hub);
-    towers_ = std::move(kept.towers);
-    pvp_ = std::move(kept.pvp);
-    newNickNames_.clear();
-    touchedAccounts_.clear();
+    if (!ReadAll(*db_, &error)) Log(error + " (read back after the failed write); memory keeps the request's changes");
     return false;
   }
   for (auto& row : accounts) savedAccounts_[row.uid] = std::move(row);

@@ -136,6 +136,9 @@ class ServerState {
 
  private:
   bool OpenDatabase(const std::string& path);
+  // Reads the whole database into memory, in place of what it holds (at
+  // start, and after a failed write); false and a reason when it cannot be used.
+  bool ReadAll(Database& db, std::string* error);
   void ApplyGuideMarker(const Request& request);
   void Touch(int64_t uid) {
     if (db_) touchedAccounts_.insert(uid);
