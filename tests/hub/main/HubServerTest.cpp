@@ -46,7 +46,7 @@ TEST(HubServer, AnswersFromTheKeptProgress) {
       // Unknown users and other mail actions are refused.
       {"ActivityIn", "userID=424242", R"(40|{"result":"801"})"},
       {"Mail", "userID=424242&mailID=0&a=1", R"(21|{"result":"801"})"},
-      {"Mail", u + "&mailID=5&a=3", R"(21|{"result":"801"})"},
+      {"Mail", u + "&mailID=5&a=3", R"(21|{"result":"865"})"},  // no role entered to claim into
       {"AchieveIn", "", R"(47|{"result":"801"})"},
   };
   for (const Case& c : cases) EXPECT_EQ(client.Call(c.fn, c.query), c.reply) << c.fn << " " << c.query;
