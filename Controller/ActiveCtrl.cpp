@@ -38,7 +38,7 @@ constexpr double kVisibleHeight = 640;
 
 // A table cell as text ("" when absent) and as a whole number (0 when absent).
 std::string Str(std::optional<std::string_view> v) { return std::string(v.value_or("")); }
-int64_t Whole(std::optional<std::string_view> v) { return static_cast<int64_t>(game::ReadNumber(v.value_or(""))); }
+int64_t Whole(std::optional<std::string_view> v) { return host::ToInt64(v.value_or("")); }
 
 std::string Cell(const ExcelRow& row, std::string_view column) { return std::string(row.Get(column).value_or("")); }
 
@@ -284,7 +284,7 @@ void ActiveCtrl::createItems() {
   const auto& x = rt_.Excel();
   const std::string t = view_.activityNumber;
   const ExcelId key(t);
-  const int type = static_cast<int>(ReadNumber(t));
+  const int type = host::IntegerOf<int>(ReadNumber(t)).value_or(0);
   const ActivityIn& rec = view_.Record();
   const std::optional<int64_t> p = ActivityCounter(rec, Context(), type);
   const std::string details = Str(x.GetExcel_ActivityInfo(key, "ConditionDetails"));

@@ -21,6 +21,7 @@
 #include "View/HitOutcome.h"
 #include "host/Host.h"
 #include "host/scene/PanelBehaviour.h"
+#include "host/NumberText.h"
 
 namespace game {
 
@@ -68,7 +69,7 @@ PlaybackTables BattleCtrl::Tables() const {
     const std::string k = Trim(key);
     if (k.empty() || !excel->GetExcel_buff(k, "buffid")) return std::nullopt;
     PlaybackBuff b;
-    b.bufftype = static_cast<int64_t>(ReadNumber(TextOf(excel->GetExcel_buff(k, "bufftype"))));
+    b.bufftype = host::ToInt64(TextOf(excel->GetExcel_buff(k, "bufftype")));
     const std::string p = TextOf(excel->GetExcel_buff(k, "buffparameter"));
     if (!p.empty() && p != "null") b.buffparameter = ReadNumber(p);
     b.BuffIcon = TextOf(excel->GetExcel_buff(k, "BuffIcon"));
@@ -231,7 +232,7 @@ void BattleCtrl::LoadBattleEffectBundle() {
         const std::string type = TextOf(excel.GetExcel_buff(k, "bufftype"));
         const std::string param = TextOf(excel.GetExcel_buff(k, "buffparameter"));
         if (type.empty()) continue;
-        if (auto fx = FuncScript::BuffEffectOf(static_cast<int64_t>(ReadNumber(type)), ReadNumber(param)))
+        if (auto fx = FuncScript::BuffEffectOf(host::ToInt64(type), ReadNumber(param)))
           models_->CreateBattleEffect(std::string(*fx));
       }
 }

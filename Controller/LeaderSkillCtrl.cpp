@@ -46,7 +46,7 @@ void LeaderSkillCtrl::OnCreate(host::ObjRef obj) {
 std::vector<int64_t> LeaderSkillCtrl::GetLeaderSkillItem() const {
   std::vector<int64_t> out;
   for (const ExcelRow* row : rt_.Excel().GetExcel_GamePropList())
-    if (row && row->Number("Group") == ItemGroupType::LeaderPackage) out.push_back(static_cast<int64_t>(row->Number("ItemId")));
+    if (row && row->Number("Group") == ItemGroupType::LeaderPackage) out.push_back(host::IntegerOf<int64_t>(row->Number("ItemId")).value_or(0));
   return out;
 }
 
@@ -63,7 +63,7 @@ int64_t LeaderSkillCtrl::Equipped() const {
 
 int64_t LeaderSkillCtrl::RelicOf(host::ObjRef row) const {
   const std::string name = HostRef().scene.GetName(row).value_or("");
-  return name.starts_with(kRowPrefix) ? static_cast<int64_t>(ReadNumber(name.substr(kRowPrefix.size()))) : 0;
+  return name.starts_with(kRowPrefix) ? host::ToInt64(name.substr(kRowPrefix.size())) : 0;
 }
 
 void LeaderSkillCtrl::CreateLeaderSkillIcon() {

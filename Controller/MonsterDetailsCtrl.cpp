@@ -17,6 +17,7 @@
 #include "View/MonsterDetailsPanel.h"
 #include "host/Host.h"
 #include "host/scene/PanelBehaviour.h"
+#include "host/NumberText.h"
 
 namespace game {
 
@@ -154,7 +155,7 @@ void MonsterDetailsCtrl::ShowSkill() {
     for (const char* col : {"Skill1", "Skill2", "Skill3", "Skill4"}) {
       const auto skill = excel.GetExcel_role(*id, col);
       if (!IsSet(skill)) continue;
-      add(*skill, IsComboSkill(static_cast<int64_t>(ReadNumber(*skill))));
+      add(*skill, IsComboSkill(host::ToInt64(*skill)));
     }
   }
   scene.Reposition(view_.Grid_Skill);
@@ -174,9 +175,9 @@ void MonsterDetailsCtrl::ShowTexts() {
   if (auto v = excel.GetExcel_role(*id, "Number"))
     set(view_.Lbl_No, "No." + (ReadNumber(*v) > 1000 ? std::string("???") : std::string(*v)));
   if (auto v = excel.GetExcel_role(*id, "Category"))
-    set(view_.Lbl_Category, std::string(FuncScript::CategoryNameOf(static_cast<int64_t>(ReadNumber(*v)))));
+    set(view_.Lbl_Category, std::string(FuncScript::CategoryNameOf(host::ToInt64(*v))));
   if (auto v = excel.GetExcel_role(*id, "Quality")) {
-    if (const auto* q = FuncScript::QualityInfoOf(static_cast<int64_t>(ReadNumber(*v))))
+    if (const auto* q = FuncScript::QualityInfoOf(host::ToInt64(*v)))
       set(view_.Lbl_Quality, TextColor(std::string(q->name) + std::string(StrDefin::STR_QUALITY), q->color));
   }
 }
@@ -223,7 +224,7 @@ void MonsterDetailsCtrl::CreateSkillDes(host::ObjRef button) {
   if (tmpl.IsNull()) return;
   const std::string name = scene.GetName(button).value_or("");
   const std::string skill = name.substr(kSkillPrefix.size());
-  const int64_t k = static_cast<int64_t>(ReadNumber(skill));
+  const int64_t k = host::ToInt64(skill);
   host::ObjRef des = scene.Clone(tmpl, view_.Sp_EnemydetailsBg);
   if (des.IsNull()) return;
   scene.SetName(des, "Sp_SkillDesBg");
@@ -296,7 +297,7 @@ void MonsterDetailsCtrl::CreateComboInfo(std::string_view skillId, host::Vec3 po
     sprite(scene.FindChild(c, "Sp_Icon"), Squads::CellText(excel.GetExcel_role(pid, "MonsterIcon")));
     label(scene.FindChild(c, "Lbl_MonsterName"), Bold(Squads::CellText(excel.GetExcel_role(pid, "MonsterName")) + "x1"));
     scene.SetActive(scene.FindChild(c, "Sp_FlashGold"), Squads::CellNum(excel.GetExcel_role(pid, "MonsterFlash")) == 1);
-    const int64_t species = static_cast<int64_t>(ReadNumber(pid));
+    const int64_t species = host::ToInt64(pid);
     host::ObjRef state = scene.FindChild(c, "Sp_State");
     const bool owned = data.IsHaveMonster(species), standing = owned && data.IsEmbattleMonster(species);
     sprite(state, standing ? "Common_State_1" : owned ? "Common_State_2" : "Common_State_3");
@@ -323,8 +324,8 @@ void MonsterDetailsCtrl::ShowFormula() {
   }
   rt_.Get<CtrlManager>().Open(CtrlName::WndComPreview);
   if (!preview_) return;
-  preview_->SetMainMonsterID(static_cast<int64_t>(recipe->Number("MajorMonster")));
-  preview_->SetViceMonsterID(static_cast<int64_t>(recipe->Number("MinorMonster")));
+  preview_->SetMainMonsterID(host::IntegerOf<int64_t>(recipe->Number("MajorMonster")).value_or(0));
+  preview_->SetViceMonsterID(host::IntegerOf<int64_t>(recipe->Number("MinorMonster")).value_or(0));
   preview_->SetCurEndLookMonsterID(static_cast<int64_t>(shown));
   preview_->SetCurEndLookCost(recipe->Number("Cost"));
 }

@@ -268,7 +268,7 @@ void MonsterFiredCtrl::OnClick(host::ObjRef widget) {
   } else if (name == "Btn_BatchCheck") {
     scene.SetActive(view_.m_PnlBatchCheckObj, true);
   } else if (name.starts_with("Btn_Quality_")) {
-    view_.m_SelectQuality = static_cast<int>(ReadNumber(name.substr(12)));
+    view_.m_SelectQuality = host::IntegerOf<int>(ReadNumber(name.substr(12))).value_or(0);
     ClickQualityCheck(view_.m_SelectQuality, view_.m_CurShowMonster);
     scene.SetActive(view_.m_PnlBatchCheckObj, false);
   } else if (name == "Btn_NoSelectAll") {

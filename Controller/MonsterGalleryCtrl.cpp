@@ -18,6 +18,7 @@
 #include "host/Host.h"
 #include "host/scene/KoUIWrapContent.h"
 #include "host/scene/PanelBehaviour.h"
+#include "host/NumberText.h"
 
 namespace game {
 
@@ -123,7 +124,7 @@ void MonsterGalleryCtrl::OnUpdateItem(host::ObjRef row, int64_t wrapIndex, int64
                          const std::string id = IdOf(r);
                          scene.SetActive(cell, true);
                          scene.SetName(cell, std::string(kCellNamePrefix) + id);
-                         const int64_t q = std::min<int64_t>(static_cast<int64_t>(r.Number("Quality")), 5);
+                         const int64_t q = std::min<int64_t>(host::IntegerOf<int64_t>(r.Number("Quality")).value_or(0), 5);
                          if (auto* s = scene.Get<host::Sprite>(cell)) s->spriteName = "Common_Quality_" + std::to_string(q);
                          if (auto icon = r.Get("MonsterIcon"))
                            if (auto* s = scene.Get<host::Sprite>(scene.FindChild(cell, "Sp_Icon")))

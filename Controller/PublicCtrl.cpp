@@ -25,7 +25,8 @@ namespace {
 // rate x seconds, whole when the rate is.
 Value Gain(double rate, int64_t seconds) {
   const double g = rate * static_cast<double>(seconds);
-  if (rate == std::floor(rate) && std::fabs(g) < 9e15) return Value(static_cast<int64_t>(rate) * seconds);
+  const auto whole = host::IntegerOf<int64_t>(rate);
+  if (whole && rate == std::floor(rate) && std::fabs(g) < 9e15) return Value(*whole * seconds);
   return Value(g);
 }
 
@@ -249,7 +250,7 @@ int64_t PublicCtrl::OpenFuncLevel(std::string_view btnName) const {
   const std::string want = Trim(btnName);
   for (const auto& [key, row] : rt_.Excel().GetExcel_AllOpenFunc()) {
     auto name = row ? row->Get("ControlName") : std::nullopt;
-    if (name && Trim(*name) == want) return static_cast<int64_t>(row->Number("OpenCondition"));
+    if (name && Trim(*name) == want) return host::IntegerOf<int64_t>(row->Number("OpenCondition")).value_or(0);
   }
   return 0;
 }

@@ -18,7 +18,7 @@ namespace game {
 namespace {
 constexpr std::string_view kRowPrefix = "Btn_SelFloor_";
 std::string TextOf(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
-int64_t NumOf(std::optional<std::string_view> v) { return v ? static_cast<int64_t>(ReadNumber(*v)) : 0; }
+int64_t NumOf(std::optional<std::string_view> v) { return v ? host::ToInt64(*v) : 0; }
 }  // namespace
 
 SelFloorCtrl::SelFloorCtrl(Runtime& rt) : ScreenController(rt, "SelFloor"), view_(rt.Get<SelFloorPanel>()) {}
@@ -91,7 +91,7 @@ void SelFloorCtrl::OnClick(host::ObjRef widget) {
   if (name == "Btn_Back") {
     rt_.Get<SceneUIManager>().ExitPanel();
   } else if (name.rfind(kRowPrefix, 0) == 0) {
-    ChooseFloor(static_cast<int64_t>(ReadNumber(name.substr(kRowPrefix.size()))));
+    ChooseFloor(host::ToInt64(name.substr(kRowPrefix.size())));
   }
 }
 

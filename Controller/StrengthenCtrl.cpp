@@ -100,7 +100,7 @@ size_t StrengthenCtrl::PositionOf(host::ObjRef widget) const {
   auto& scene = HostRef().scene;
   for (host::ObjRef o = widget; !o.IsNull(); o = scene.Parent(o)) {
     const std::string name = scene.GetName(o).value_or("");
-    if (name.starts_with(kRowPrefix)) return static_cast<size_t>(ReadNumber(name.substr(kRowPrefix.size())));
+    if (name.starts_with(kRowPrefix)) return host::IntegerOf<size_t>(ReadNumber(name.substr(kRowPrefix.size()))).value_or(0);
   }
   return 0;
 }
@@ -213,7 +213,7 @@ void StrengthenCtrl::OnClick(host::ObjRef widget) {
     RefreshMonsterStreChild(view_.CurSelState);
   } else if (name.starts_with(kUpPrefix)) {
     rt_.Get<AudioManager>().PlayAudio("ui_button", widget);
-    const size_t pos = static_cast<size_t>(ReadNumber(name.substr(kUpPrefix.size())));
+    const size_t pos = host::IntegerOf<size_t>(ReadNumber(name.substr(kUpPrefix.size()))).value_or(0);
     const int64_t ucid = UcidAt(pos);
     if (ucid == 0) return;
     view_.CurSelChildObj = pos >= 1 && pos <= view_.m_MonsterStreChildTab.size() ? view_.m_MonsterStreChildTab[pos - 1]

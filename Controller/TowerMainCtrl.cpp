@@ -35,7 +35,7 @@ constexpr std::string_view kFiendCostColour = "ff7e00";
 constexpr double kStripY = 687;
 
 std::string TextOf(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
-int64_t NumOf(std::optional<std::string_view> v) { return v ? static_cast<int64_t>(ReadNumber(*v)) : 0; }
+int64_t NumOf(std::optional<std::string_view> v) { return v ? host::ToInt64(*v) : 0; }
 
 std::string QualityFrame(int64_t q) { return std::string(kQuality) + host::NumberText(std::clamp<int64_t>(q, 1, 5)); }
 
@@ -500,7 +500,7 @@ void TowerMainCtrl::OnClick(host::ObjRef widget) {
   } else if (name == "Btn_BuyBeastEater") {
     sound();
     ui.ShowBuyItem(Item_SoulSpeeder, [this](const ExcelId& id, int64_t n) {
-      BuySoulSpeederBack(static_cast<int64_t>(ReadNumber(id.Text())), n);
+      BuySoulSpeederBack(host::ToInt64(id.Text()), n);
     });
   } else if (name == "Btn_BuyVit") {
     sound();
@@ -532,7 +532,7 @@ void TowerMainCtrl::OnClick(host::ObjRef widget) {
   } else if (name == "Btn_BuyClimbTowerVoucher") {
     sound();
     ui.ShowBuyItem(Item_TowerVoucher, [this](const ExcelId& id, int64_t n) {
-      BuyTowerVoucherBack(static_cast<int64_t>(ReadNumber(id.Text())), n);
+      BuyTowerVoucherBack(host::ToInt64(id.Text()), n);
     });
   }
 }

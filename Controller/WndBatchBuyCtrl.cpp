@@ -22,7 +22,7 @@ constexpr std::string_view kSuccessTip = "10012";
 int64_t WholeOf(ExcelManager::Value v) {
   if (!v) return 0;
   const double d = ReadNumber(*v);
-  return std::isfinite(d) && d > 0 && d < 9e15 ? static_cast<int64_t>(d) : 0;
+  return d > 0 && d < 9e15 ? host::IntegerOf<int64_t>(d).value_or(0) : 0;
 }
 }  // namespace
 

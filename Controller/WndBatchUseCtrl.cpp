@@ -56,9 +56,9 @@ void WndBatchUseCtrl::InitPanel() {
 }
 
 void WndBatchUseCtrl::CountMaxUseNum() {
-  const int64_t id = static_cast<int64_t>(ReadNumber(view_.Shown().itemId));
+  const int64_t id = host::ToInt64(view_.Shown().itemId);
   if (IsMagicBoxId(id)) {
-    maxNum_ = static_cast<int64_t>(rt_.Data().GetGameItem(Value(id)));
+    maxNum_ = host::IntegerOf<int64_t>(rt_.Data().GetGameItem(Value(id))).value_or(0);
   } else if (id == RICEROLL_ID) {
     const auto user = rt_.Data().UserData();
     maxNum_ = user ? (*user)[UserGameData::RiceRoll].i64() : 0;
@@ -120,7 +120,7 @@ void WndBatchUseCtrl::OnClick(host::ObjRef widget) {
 void WndBatchUseCtrl::SendUseProp() {
   const std::string uid = rt_.Data().GetValue(GameAttributeName::UserID).text();
   // The reply is about this item and this count, whatever the window shows by then.
-  const int64_t id = static_cast<int64_t>(ReadNumber(view_.Shown().itemId));
+  const int64_t id = host::ToInt64(view_.Shown().itemId);
   const int64_t n = stepper_.Value();
   rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_UseProp,
@@ -160,7 +160,7 @@ void WndBatchUseCtrl::SendUsePropOk(const BoundReply& r, int64_t itemId, int64_t
   } else if (itemId == RICEROLL_ID &&
              h.scene.GetName(ui.GetCurOpenPanel()).value_or("") == SceneUIManager::TowerMainPanel) {
     auto& tower = rt_.Get<TowerMainPanel>();
-    tower.CurVit += n * static_cast<int64_t>(ReadNumber(rt_.Excel().GetExcel_PropUse(ExcelId(itemId), "TransNum").value_or("")));
+    tower.CurVit += n * host::ToInt64(rt_.Excel().GetExcel_PropUse(ExcelId(itemId), "TransNum").value_or(""));
     rt_.Get<TowerMainCtrl>().ShowVitInfo();
   }
   if (!h.scene.Find(SceneUIManager::WndTowerPackagePanel).IsNull())

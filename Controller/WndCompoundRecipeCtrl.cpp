@@ -13,6 +13,7 @@
 #include "View/WndCompoundRecipePanel.h"
 #include "host/Host.h"
 #include "host/scene/PanelBehaviour.h"
+#include "host/NumberText.h"
 
 namespace game {
 
@@ -87,7 +88,7 @@ void WndCompoundRecipeCtrl::FillRow(host::ObjRef row, const ExcelRow& recipe) {
     const FuncScript::QualityInfo* q = FuncScript::QualityInfoOf(Squads::CellI64(excel.GetExcel_role(monsterId, "Quality")));
     return "[" + std::string(q ? q->color : std::string_view()) + "]";
   };
-  const int64_t result = static_cast<int64_t>(recipe.Number("Preview"));
+  const int64_t result = host::IntegerOf<int64_t>(recipe.Number("Preview")).value_or(0);
   const std::string r = tagOf(result);
   const std::string number = Squads::CellText(excel.GetExcel_role(result, "Number"));
   set(label("Label_id"), r + number + ".");
@@ -109,7 +110,7 @@ void WndCompoundRecipeCtrl::FillRow(host::ObjRef row, const ExcelRow& recipe) {
                            Side{"MinorMonster", "Label_jaID", "Label_jaName", "+"}}) {
     const bool major = side.column[1] == 'a';
     const host::ObjRef idL = label(side.idLabel), nameL = label(side.nameLabel);
-    const int64_t v = static_cast<int64_t>(recipe.Number(side.column));
+    const int64_t v = host::IntegerOf<int64_t>(recipe.Number(side.column)).value_or(0);
     if (code == "1") {
       if (v < 10000) {
         set(idL, std::string("[D6C7DB]") + side.mark + " [-]" + r + std::to_string(v) + ".");

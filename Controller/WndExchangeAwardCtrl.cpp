@@ -164,7 +164,7 @@ void WndExchangeAwardCtrl::ShowQuantity() {
   host::ObjRef costs[] = {view_.CostItem_1, view_.CostItem_2};
   for (size_t k = 0; k < 2; ++k)
     if (auto* l = scene.Get<host::Label>(scene.FindChild(costs[k], "Lbl_Cost")))
-      l->text = host::NumberText(static_cast<int64_t>(Value(*prices[k]).num() * static_cast<double>(n)));
+      l->text = host::NumberText(host::IntegerOf<int64_t>(Value(*prices[k]).num() * static_cast<double>(n)).value_or(0));
 }
 
 void WndExchangeAwardCtrl::TimerUpdate() {

@@ -80,7 +80,7 @@ void WndGiftBoxCtrl::InitPanel() {
       if (auto* sp = scene.Get<host::Sprite>(scene.FindChild(row, "Sprite_Back/Sprite")))
         sp->spriteName = std::string(x.GetExcel_GameProp(key, "ItemIcon").value_or(""));
       if (send) send->text = Bold(std::string(x.GetExcel_GameProp(key, "ItemName").value_or("")) + "*" + count);
-      quality = static_cast<int64_t>(ReadNumber(x.GetExcel_GameProp(key, "ItemRank").value_or("")));
+      quality = host::ToInt64(x.GetExcel_GameProp(key, "ItemRank").value_or(""));
     } else {
       const ExcelId key(rewardId);
       scene.SetActive(scene.FindChild(row, "Sprite_Back/Sprite"), false);
@@ -90,7 +90,7 @@ void WndGiftBoxCtrl::InitPanel() {
       if (send) send->text = Bold(x.GetExcel_role(key, "MonsterName").value_or(""));
       scene.SetActive(scene.FindChild(row, "Sprite_Back/Shan"),
                       x.GetExcel_role(key, "MonsterFlash").value_or("") == "1");
-      quality = static_cast<int64_t>(ReadNumber(x.GetExcel_role(key, "Quality").value_or("")));
+      quality = host::ToInt64(x.GetExcel_role(key, "Quality").value_or(""));
     }
     if (auto* sp = scene.Get<host::Sprite>(scene.FindChild(row, "Sprite_Back")))
       sp->spriteName = "Common_Quality_" + host::NumberText(std::clamp<int64_t>(quality, 1, 5));

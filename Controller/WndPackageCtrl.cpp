@@ -27,7 +27,7 @@ constexpr double kSelectedScale = 1.2;
 
 std::string Quality(const ExcelManager& x, int64_t id) {
   auto rank = x.GetExcel_GameProp(ExcelId(id), "ItemRank");
-  const int64_t r = rank ? static_cast<int64_t>(ReadNumber(*rank)) : 1;
+  const int64_t r = rank ? host::ToInt64(*rank) : 1;
   return "Common_Quality_" + host::NumberText(std::clamp<int64_t>(r, 1, 5));
 }
 }  // namespace
@@ -215,7 +215,7 @@ void WndPackageCtrl::SelectItem(host::ObjRef slot) {
   view_.CurSelItem = slot;
   const std::string name = scene.GetName(slot).value_or("");
   const auto fields = FormatTab(name, '_');
-  view_.SelectItemIndex = fields.size() >= 3 ? static_cast<size_t>(ReadNumber(fields[2])) : 1;
+  view_.SelectItemIndex = fields.size() >= 3 ? host::IntegerOf<size_t>(ReadNumber(fields[2])).value_or(0) : 1;
   ShowSelItemInfo(view_.SelectItemIndex);
   if (auto* t = scene.AddTween(slot, host::TweenKind::Scale)) {
     t->from = {1, 1, 1};

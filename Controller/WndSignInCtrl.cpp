@@ -120,7 +120,7 @@ void WndSignInCtrl::OnPress(host::ObjRef widget, bool pressed) {
   const std::string name = scene.GetName(widget).value_or("");
   if (pressed) {
     if (name.rfind(kSlotPrefix, 0) != 0) return;
-    const size_t k = static_cast<size_t>(host::ToNumber(std::string_view(name).substr(kSlotPrefix.size())));
+    const size_t k = host::IntegerOf<size_t>(host::ToNumber(std::string_view(name).substr(kSlotPrefix.size()))).value_or(0);
     if (k < 1 || k > gifts_.size() || gifts_[k - 1].id.empty()) return;
     view_.ItemDescObj = rt_.Get<SceneUIManager>().ShowItemDescribe(widget, ExcelId(gifts_[k - 1].id));
   } else if (!view_.ItemDescObj.IsNull()) {

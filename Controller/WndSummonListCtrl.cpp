@@ -25,7 +25,7 @@ constexpr std::string_view kCardPrefix = "Sp_Reel_";
 // A monster's quality held within 1 to 5 (6, the top quality, shares the 5 frame).
 int64_t QualityOf(const ExcelManager& x, const Value& monsterId) {
   const auto q = x.GetExcel_role(ExcelId(monsterId.text()), "Quality");
-  const int64_t n = q ? static_cast<int64_t>(ReadNumber(*q)) : 1;
+  const int64_t n = q ? host::ToInt64(*q) : 1;
   return std::clamp<int64_t>(n, 1, 5);
 }
 }  // namespace
@@ -128,7 +128,7 @@ host::Routine WndSummonListCtrl::OpenCard() {
   }
   // The record is the one the card's name numbers.
   const std::string name = scene.GetName(card).value_or("");
-  const size_t index = static_cast<size_t>(ReadNumber(std::string_view(name).substr(kCardPrefix.size())));
+  const size_t index = host::IntegerOf<size_t>(ReadNumber(std::string_view(name).substr(kCardPrefix.size()))).value_or(0);
   const MonsterPtr m = index >= 1 && index <= list.size() ? list[index - 1] : nullptr;
   if (auto* sp = scene.Get<host::Sprite>(card)) sp->enabled = false;
   const Value monsterId = m ? (*m)[UserMonster::MonsterID] : Value();

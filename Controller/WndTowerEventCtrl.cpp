@@ -33,7 +33,7 @@ constexpr std::string_view kChangeDes =
     "发现[ff5500]%s[-],完成后有几率得到以下奖励。是否将原有事件更换为新事件内容([ff5500]原有事件将消失[-])";
 
 std::string TextOf(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
-int64_t NumOf(std::optional<std::string_view> v) { return v ? static_cast<int64_t>(ReadNumber(*v)) : 0; }
+int64_t NumOf(std::optional<std::string_view> v) { return v ? host::ToInt64(*v) : 0; }
 std::string QualityFrame(int64_t q) { return "Common_Quality_" + host::NumberText(std::clamp<int64_t>(q, 1, 5)); }
 }  // namespace
 

@@ -115,7 +115,7 @@ void WndTowerPackageCtrl::SelectItem(host::ObjRef cell) {
   if (!view_.CurSelItem.IsNull() && scene.IsAlive(view_.CurSelItem))
     scene.PlayReverse(view_.CurSelItem, host::TweenKind::Scale);
   const std::string name = scene.GetName(cell).value_or("");
-  const size_t n = static_cast<size_t>(ReadNumber(name.substr(std::min(name.size(), kCellPrefix.size()))));
+  const size_t n = host::IntegerOf<size_t>(ReadNumber(name.substr(std::min(name.size(), kCellPrefix.size())))).value_or(0);
   const auto items = Items();
   if (n < 1 || n > items.size()) return;  // an empty cell takes no selection
   view_.CurSelItem = cell;

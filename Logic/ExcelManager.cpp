@@ -22,8 +22,8 @@ namespace game {
 // ---------------------------------------------------------------- ExcelId
 
 ExcelId::ExcelId(double v) : isNumber_(true), number_(v) {
-  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.2e18) {
-    SetText(static_cast<int64_t>(v));
+  if (auto whole = host::IntegerOf<int64_t>(v); whole && v == std::trunc(v)) {
+    SetText(*whole);
   } else {
     SetText(std::string_view(host::NumberText(v)));
     if (!OwnsText()) text_ = {};  // too long to be any key

@@ -100,7 +100,31 @@ void FightPlayback::SetRound() {
   Log("round", std::to_string(round_));
 }
 
+std::optional<std::string> FightPlayback::Unplayable(const BattleInfo& a) {
+  for (size_t field : {BattleInfo::skillId, BattleInfo::state}) {
+    const bool ok = field == BattleInfo::skillId ? host::IntegerOf<int64_t>(a[field].num()).has_value()
+                                                 : host::IntegerOf<int>(a[field].num()).has_value();
+    if (!ok) return std::string(BattleInfoKey::kFields[field]) + " \"" + a[field].text() + "\" is no integer in range";
+  }
+  return std::nullopt;
+}
+
+int64_t FightPlayback::SkillOf() const { return host::IntegerOf<int64_t>(Num(BattleInfo::skillId)).value_or(0); }
+
 void FightPlayback::ExecBattle() {
+  // An action whose skill or outcome is no usable integer (a broken reply) is
+  // skipped with a log line; a loop, so that a long run of them costs no stack.
+  while (const BattleInfo* bad = Cur()) {
+    auto why = Unplayable(*bad);
+    if (!why) break;
+    view_->Error("fight action " + std::to_string(index_) + " skipped: " + *why);
+    Log("bad", std::to_string(index_));
+    if (index_ >= ActionCount()) {
+      NextBattleIndex();  // it was the last: the fight ends
+      return;
+    }
+    ++index_;
+  }
   const BattleInfo* a = Cur();
   if (!a) {  // a fight without actions goes straight to its result
     NextBattleIndex();
@@ -224,14 +248,15 @@ void FightPlayback::Frame() {
 }
 
 host::Routine FightPlayback::ReleaseSkill(bool side) {
-  const int64_t skill = static_cast<int64_t>(Num(BattleInfo::skillId));
+  const int64_t skill = SkillOf();
   if (skill != 0) {
     if (auto row = tables_.skill(skill)) {
       const std::string bg = Trim(row->BGColor);
-      if (Named(bg) && ReadNumber(bg) != 0) {
+      const int color = host::IntegerOf<int>(ReadNumber(bg)).value_or(0);
+      if (Named(bg) && color != 0) {
         tinted_ = true;
         view_->ShowShadows(false);
-        view_->Tint(static_cast<int>(ReadNumber(bg)));
+        view_->Tint(color);
         Log("tint", bg);
         co_await host::WaitSeconds{0.8};
       }
@@ -264,7 +289,7 @@ bool FightPlayback::TeamOk() {
 void FightPlayback::FuncSkillId() {
   if (!TeamOk()) return;
   const bool side = SideOf(*Cur());
-  const int64_t skill = static_cast<int64_t>(Num(BattleInfo::skillId));
+  const int64_t skill = SkillOf();
   std::string text = "普通攻击";
   if (skill != 0) {
     auto row = tables_.skill(skill);
@@ -317,8 +342,8 @@ void FightPlayback::FuncHp_Attack() {
 }
 
 host::Routine FightPlayback::PlayAttack(bool side) {
-  const int64_t skill = static_cast<int64_t>(Num(BattleInfo::skillId));
-  const int state = static_cast<int>(Num(BattleInfo::state));
+  const int64_t skill = SkillOf();
+  const int state = host::IntegerOf<int>(Num(BattleInfo::state)).value_or(0);
   std::optional<PlaybackSkill> row = skill != 0 ? tables_.skill(skill) : std::nullopt;
   FuncSkillId();
   view_->LungeModels(side, true);

@@ -115,6 +115,10 @@ class FightPlayback {
  private:
   const BattleInfo* Cur() const;
   double Num(size_t field) const;
+  // The current action's skill id (0 when none or out of range).
+  int64_t SkillOf() const;
+  // Why an action cannot be played (a skill or state no integer in range), or nothing.
+  static std::optional<std::string> Unplayable(const BattleInfo& a);
   bool SideOf(const BattleInfo& a) const { return IsAllyAction(a); }
   void Log(std::string kind, std::string text);
   void ExecBattle();

@@ -7,6 +7,7 @@
 #include "Logic/GameDataManager.h"
 #include "Logic/PlayerRecords.h"
 #include "Logic/Runtime.h"
+#include "host/NumberText.h"
 
 namespace game {
 
@@ -14,8 +15,9 @@ namespace {
 
 // Ingredient codes are whole numbers; anything else never matches.
 bool WholeCode(double v, int64_t* out) {
-  if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 4e9) return false;
-  *out = static_cast<int64_t>(v);
+  const auto whole = host::IntegerOf<int64_t>(v);
+  if (!whole || v != std::floor(v) || std::fabs(v) > 4e9) return false;
+  *out = *whole;
   return true;
 }
 

@@ -205,6 +205,19 @@ std::shared_ptr<ItemList> GameDataManager::ItemsFrom(const PlayerStateLoad::IdCo
   return out;
 }
 
+ValueList GameDataManager::SquadFrom(std::string_view text, std::string_view name) {
+  ValueList out = SplitValues(text);
+  for (Value& entry : out) {
+    if (entry.whole() || host::IntegerOf<int64_t>(entry.num())) continue;
+    // No monster id is that large: the place is left empty so that the other
+    // monsters keep theirs.
+    error(log_, "GameDataManager: squad " + std::string(name) + " entry \"" + entry.text() +
+                    "\" is no monster id; its place is left empty");
+    entry = Value("0");
+  }
+  return out;
+}
+
 bool GameDataManager::LoadPlayerState(const PlayerStateLoad& load) {
   bool ok = true;
   auto game = GetGameData(load.game);
@@ -219,9 +232,9 @@ bool GameDataManager::LoadPlayerState(const PlayerStateLoad& load) {
 
   auto squads = std::make_shared<EmbattleInfo>();
   squads->Default = Value(load.squadDefault);
-  squads->s1 = SplitValues(load.s1);
-  squads->s2 = SplitValues(load.s2);
-  squads->s3 = SplitValues(load.s3);
+  squads->s1 = SquadFrom(load.s1, "s1");
+  squads->s2 = SquadFrom(load.s2, "s2");
+  squads->s3 = SquadFrom(load.s3, "s3");
   SetGameAttribute(GameAttributeName::EmbattleInfo, squads);
 
   auto idle = std::make_shared<CurIdlePonit>();
@@ -614,8 +627,7 @@ int64_t GameDataManager::PowerOf(const PowerTables& t, const UserMonster& m, boo
   // rounding of this order is part of the displayed figure.
   double power = (base + (level - 1) * grow) * (1 + imp / 100);
   power = power * (1 + hp / 100);
-  if (!std::isfinite(power) || std::fabs(power) >= 9.2e18) return 0;
-  return static_cast<int64_t>(std::floor(power));
+  return host::IntegerOf<int64_t>(std::floor(power)).value_or(0);
 }
 
 const MonsterPtr* GameDataManager::FindOwned(const Value& ucid) const {

@@ -253,6 +253,8 @@ class GameDataManager {
   };
   PowerTables Tables() const;
   std::shared_ptr<ItemList> ItemsFrom(const PlayerStateLoad::IdCounts& counts, std::string_view list);
+  // A squad's ";" text; an entry too large for any id is logged and left empty ("0").
+  ValueList SquadFrom(std::string_view text, std::string_view name);
   int64_t PowerOf(const PowerTables& t, const UserMonster& m, bool leader) const;
   const MonsterPtr* FindOwned(const Value& ucid) const;
 

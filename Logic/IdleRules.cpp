@@ -114,7 +114,9 @@ DropCount CountDrops(double ftime, double itemFreq, bool vip, double rewardRun, 
   const double p = vip ? itemFreq * 0.75 : itemFreq;
   const double r = rewardRun;
   // A table without a regular interval would divide by zero: no later drops.
-  auto whole = [](double x, double y) { return y > 0 ? static_cast<int64_t>(std::floor(x / y)) : 0; };
+  auto whole = [](double x, double y) -> int64_t {
+    return y > 0 ? host::IntegerOf<int64_t>(std::floor(x / y)).value_or(0) : 0;
+  };
   if (isFirst != 0) {
     out.n = whole(r, p);
     out.interval = p;

@@ -33,11 +33,7 @@ int64_t Value::i64() const {
   switch (v_.index()) {
     case 1: return host::ToInt64(std::get<1>(v_));
     case 2: return std::get<2>(v_);
-    case 3: {
-      double d = std::get<3>(v_);
-      if (!std::isfinite(d) || d >= 9.2e18 || d <= -9.2e18) return 0;
-      return static_cast<int64_t>(d);
-    }
+    case 3: return host::IntegerOf<int64_t>(std::get<3>(v_)).value_or(0);
     default: return 0;
   }
 }
@@ -63,9 +59,10 @@ bool WholeOf(const Value& v, int64_t& out) {
     return false;
   }
   if (!v.isNumber()) return false;
-  double d = v.num();
-  if (d != std::floor(d) || std::fabs(d) >= 9.2e18) return false;
-  out = v.i64();
+  const double d = v.num();
+  auto i = host::IntegerOf<int64_t>(d);
+  if (d != std::floor(d) || !i) return false;
+  out = *i;
   return true;
 }
 

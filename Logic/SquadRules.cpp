@@ -6,6 +6,7 @@
 #include "Common/functions.h"
 #include "Logic/ExcelManager.h"
 #include "Logic/FuncScript.h"
+#include "host/NumberText.h"
 
 namespace game::Squads {
 
@@ -15,7 +16,7 @@ int64_t FoldVariant(int64_t id) { return id > 11000 ? id - 1000 : id; }
 
 int KeyNumber(std::string_view key) {
   if (key.size() < 2) return 1;
-  const int n = static_cast<int>(ReadNumber(key.substr(1)));
+  const int n = host::IntegerOf<int>(ReadNumber(key.substr(1))).value_or(0);
   return n >= 1 && n <= 3 ? n : 1;
 }
 
@@ -88,7 +89,8 @@ bool Move(ValueList& squad, size_t from, size_t to) {
 
 const UserMonster* Owned(const MonsterMap& owned, const Value& entry) {
   auto w = entry.whole();
-  if (!w) w = static_cast<int64_t>(entry.num());
+  if (!w) w = host::IntegerOf<int64_t>(entry.num());
+  if (!w) return nullptr;  // no id is that large
   auto it = owned.find(*w);
   return it == owned.end() || !it->second ? nullptr : it->second.get();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Logic/PlayerRecords.h"
+#include "host/NumberText.h"
 
 namespace game {
 
@@ -21,7 +22,9 @@ inline constexpr int kMaxEmbattleNum = 20;
 
 // A table cell read as a number (0 when missing), as text ("" when missing).
 inline double CellNum(const std::optional<std::string_view>& v) { return v ? ReadNumber(*v) : 0; }
-inline int64_t CellI64(const std::optional<std::string_view>& v) { return static_cast<int64_t>(CellNum(v)); }
+inline int64_t CellI64(const std::optional<std::string_view>& v) {
+  return host::IntegerOf<int64_t>(CellNum(v)).value_or(0);
+}
 inline std::string CellText(const std::optional<std::string_view>& v) { return v ? std::string(*v) : std::string(); }
 
 // Open places at the frontier stage code: slot n (1..20) is open when n is

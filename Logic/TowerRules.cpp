@@ -28,7 +28,7 @@ std::optional<int64_t> ContractPrice(const ExcelManager& tables, int64_t monster
   for (const ExcelRow* row : tables.GetExcel_Tower_ClimbList()) {
     // The whole cell as one number: a cell listing several ids matches none of them.
     const auto listed = host::ParseInt64(Trim(row->Get("ExchangeMonster").value_or("")));
-    if (listed && *listed == monsterId) return static_cast<int64_t>(row->Number("ExchangeSoul"));
+    if (listed && *listed == monsterId) return host::IntegerOf<int64_t>(row->Number("ExchangeSoul")).value_or(0);
   }
   return std::nullopt;
 }

@@ -190,7 +190,7 @@ void IdleScenery::LoadMonsterList(int64_t chapter) {
   auto& h = rt_.Host();
   const ExcelManager& excel = rt_.Excel();
   for (const std::string& id : FormatTab(Column(excel, excel.GetExcel_Chapter(chapter, "MonsterList")), ';')) {
-    const std::string model = ModelOf(static_cast<int64_t>(ReadNumber(id)));
+    const std::string model = ModelOf(host::ToInt64(id));
     if (!Named(model) || bundles_.count(model)) continue;
     bundles_[model] = h.assets.LoadPack(model);
   }
@@ -274,7 +274,7 @@ void IdleScenery::CreateMonsters(int64_t chapter) {
   Enemy e = MotionValues(movestep, deathY, deathX, b);
   e.gm = gm;
   walking_.push_back(e);
-  const int64_t monsterId = static_cast<int64_t>(ReadNumber(id));
+  const int64_t monsterId = host::ToInt64(id);
   const std::string model = ModelOf(monsterId);
   auto it = bundles_.find(model);
   if (it == bundles_.end() || !it->second) return;  // walks without a model

@@ -5,6 +5,7 @@
 #include "Common/functions.h"
 #include "Logic/ExcelManager.h"
 #include "Logic/SquadRules.h"
+#include "host/NumberText.h"
 
 namespace game::MonsterFace {
 
@@ -14,7 +15,7 @@ Slot Of(const host::SceneGraph& scene, host::ObjRef slot, const char* nameLabel)
 }
 
 std::string QualityFrame(double quality) {
-  const int64_t q = std::isfinite(quality) ? static_cast<int64_t>(quality) : 0;
+  const int64_t q = host::IntegerOf<int64_t>(quality).value_or(0);
   return "Common_Quality_" + std::to_string(q > 5 ? 5 : q);
 }
 

@@ -11,6 +11,7 @@
 #include "Logic/SquadRules.h"
 #include "View/MonsterGrid.h"
 #include "host/Host.h"
+#include "host/NumberText.h"
 
 namespace game {
 
@@ -110,7 +111,7 @@ void MonsterInfoPane::ShowSelMonsterInfo(int64_t ucid) {
 
   if (auto name = excel.GetExcel_role(id, "MonsterName")) SetLabel(w_.Lbl_SelMonsterName, Bold(*name));
   if (auto q = excel.GetExcel_role(id, "Quality")) {
-    const FuncScript::QualityInfo* info = FuncScript::QualityInfoOf(static_cast<int64_t>(ReadNumber(*q)));
+    const FuncScript::QualityInfo* info = FuncScript::QualityInfoOf(host::ToInt64(*q));
     SetLabel(Child(w_.Sp_LvQualityBg, "Label"),
              Bold("Lv" + m[UserMonster::MonsterLevel].text() + std::string(info ? info->name : "")));
   }
@@ -181,7 +182,7 @@ void MonsterInfoPane::ShowSkillInfo(int64_t ucid) {
       SetSprite(icon, Squads::CellText(excel.GetExcel_skill(Trim(skill.text()), "SkillIcon")));
       SetActive(icon, true);
       SetActive(Child(s, "Sp_None"), false);
-      SetActive(Child(s, "Lbl_Combo"), IsComboSkill(static_cast<int64_t>(skill.num())));
+      SetActive(Child(s, "Lbl_Combo"), IsComboSkill(skill.i64()));
     } else {
       SetSprite(icon, "");
       SetActive(icon, false);
@@ -203,7 +204,7 @@ void MonsterInfoPane::ShowSkillDetilInfo(host::ObjRef slot) {
   const auto& excel = rt_.Excel();
   SetLabel(w_.Lbl_SkillInfo, Bold(Squads::CellText(excel.GetExcel_skill(id, "skillname"))));
   SetLabel(w_.Lbl_SkillDesc, Bold(Squads::CellText(excel.GetExcel_skill(id, "Skilldetel"))));
-  const auto k = static_cast<int64_t>(ReadNumber(id));
+  const auto k = host::ToInt64(id);
   if (IsComboSkill(k)) {
     SetActive(w_.Lbl_SkillIsOpen, true);
     SetLabel(w_.Lbl_SkillIsOpen, Bold(GetIsHaveComboMonster(id) ? StrDefin::YES_LAUNCH : StrDefin::NO_LAUNCH));
@@ -272,7 +273,7 @@ void MonsterInfoPane::CreateComboInfo() {
     SetSprite(Child(c, "Sp_Icon"), Squads::CellText(excel.GetExcel_role(pid, "MonsterIcon")));
     SetLabel(Child(c, "Lbl_MonsterName"), Bold(Squads::CellText(excel.GetExcel_role(pid, "MonsterName"))) + "x1");
     SetActive(Child(c, "Sp_FlashGold"), Squads::CellNum(excel.GetExcel_role(pid, "MonsterFlash")) == 1);
-    const int64_t species = static_cast<int64_t>(ReadNumber(pid));
+    const int64_t species = host::ToInt64(pid);
     host::ObjRef state = Child(c, "Sp_State");
     if (data.IsHaveMonster(species) && data.IsEmbattleMonster(species)) {
       SetSprite(state, "Common_State_1");

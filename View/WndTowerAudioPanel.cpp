@@ -9,6 +9,7 @@
 #include "Logic/Runtime.h"
 #include "host/Host.h"
 #include "host/scene/PanelBehaviour.h"
+#include "host/NumberText.h"
 
 namespace game {
 
@@ -70,10 +71,10 @@ void WndTowerAudioPanel::SendAutoInOk(const BoundReply& r) {
   TowerProduce.clear();
   for (const ExcelRow* row : rt_.Excel().GetExcel_Tower_produceByType()) {
     TowerProduceRow p;
-    p.id = static_cast<int64_t>(row->Number("ID"));
+    p.id = host::IntegerOf<int64_t>(row->Number("ID")).value_or(0);
     const auto ids = FormatTab(row->Get("rewardID").value_or(""), ';');
-    for (size_t i = 0; i < p.rewards.size() && i < ids.size(); ++i) p.rewards[i] = static_cast<int64_t>(ReadNumber(ids[i]));
-    p.vitCost = static_cast<int64_t>(row->Number("vitCost"));
+    for (size_t i = 0; i < p.rewards.size() && i < ids.size(); ++i) p.rewards[i] = host::ToInt64(ids[i]);
+    p.vitCost = host::IntegerOf<int64_t>(row->Number("vitCost")).value_or(0);
     p.speederCost = static_cast<int64_t>(row->Number("speederCost"));
     p.totalMin = static_cast<int64_t>(row->Number("Totalmin"));
     p.totalMax = static_cast<int64_t>(row->Number("Totalmax"));

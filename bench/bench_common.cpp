@@ -36,8 +36,11 @@ std::string MakeReply(size_t size) {
   return r;
 }
 
-// The split every reply callback makes: message id and JSON text.
-void BM_SplitReply4K(benchmark::State& state) {
+// The split every reply callback makes into message id and JSON text: it
+// finds the first "|" and returns views on either side, so it costs the same
+// whatever follows (the 4 KB reply is not read past its id; reading the text
+// is the parsers' cost, timed below).
+void BM_SplitReplyAtId(benchmark::State& state) {
   const std::string reply = MakeReply(4096);
   for (auto _ : state) {
     std::string_view msg = game::GetNetMsg(reply);
@@ -45,9 +48,8 @@ void BM_SplitReply4K(benchmark::State& state) {
     benchmark::DoNotOptimize(msg.data());
     benchmark::DoNotOptimize(data);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
 }
-BENCHMARK(BM_SplitReply4K);
+BENCHMARK(BM_SplitReplyAtId);
 
 // Splitting 4 KB of records into fields, as the record parsers do.
 void BM_FormatTab4K(benchmark::State& state) {

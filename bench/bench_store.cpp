@@ -1,6 +1,8 @@
-// The local server with its database: one request over loopback that only
-// reads ("ActivityIn") and one whose change to a player state is written
-// before the reply leaves, on a late-game player (20 monsters).
+// The local server with its database, over loopback with the player's
+// session as the client sends it: one request that only reads
+// ("ActivityIn"), one whose change to a player state is written before the
+// reply leaves, on a late-game player (25 monsters), and the section entry of
+// a player with 10,000 monsters.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@ struct StoreFixture {
   std::unique_ptr<server::GameServer> srv;
   std::unique_ptr<httplib::Client> http;
   std::string uid;
+  std::string session;  // sent with every request after the login, as the client does
 
   bool Start() {
     std::filesystem::remove_all(dir);
@@ -46,14 +49,18 @@ struct StoreFixture {
     auto j = server::Json::parse(login.substr(login.find('|') + 1), nullptr, false);
     if (!j.is_object() || !j.contains("uid")) return false;
     uid = j["uid"];
+    session = j["session"];
     Post("SectionRegister", "name=bench&userID=" + uid + "&sectionID=1&roleID=12001");
-    auto enter = Post("EnterSection", "userID=" + uid + "&sectionID=1&session=" + j["session"].get<std::string>());
-    return enter.find("\"200\"") != std::string::npos;
+    auto enter = Post("EnterSection", "userID=" + uid + "&sectionID=1&session=" + session);
+    return Succeeded(enter);
   }
   std::string Post(const std::string& fn, const std::string& body) {
-    auto res = http->Post("/quarnel/" + fn, body, "application/x-www-form-urlencoded");
+    httplib::Headers auth;
+    if (!session.empty()) auth.emplace(server::kSessionHeader, session);
+    auto res = http->Post("/quarnel/" + fn, auth, body, "application/x-www-form-urlencoded");
     return res ? res->body : std::string();
   }
+  static bool Succeeded(const std::string& reply) { return reply.find("\"result\":\"200\"") != std::string::npos; }
   ~StoreFixture() {
     http.reset();
     srv.reset();
@@ -61,18 +68,51 @@ struct StoreFixture {
   }
 };
 
+// Times one function over HTTP; every answer must be a success (a refused
+// request costs less than a served one and would flatter the figure).
+void TimeFunction(benchmark::State& state, StoreFixture& f, const std::string& function, const std::string& body) {
+  int64_t failed = 0;
+  for (auto _ : state) failed += StoreFixture::Succeeded(f.Post(function, body)) ? 0 : 1;
+  state.counters["failed"] = static_cast<double>(failed);
+  if (failed > 0) state.SkipWithError((function + " was not answered with 200").c_str());
+}
+
 void BM_StoreRead(benchmark::State& state) {
   StoreFixture f;
   if (!f.Start()) return state.SkipWithError("server did not start");
-  for (auto _ : state) benchmark::DoNotOptimize(f.Post("ActivityIn", "userID=" + f.uid));
+  TimeFunction(state, f, "ActivityIn", "userID=" + f.uid);
 }
 BENCHMARK(BM_StoreRead)->UseRealTime();
 
 void BM_StoreWrite(benchmark::State& state) {
   StoreFixture f;
   if (!f.Start()) return state.SkipWithError("server did not start");
-  for (auto _ : state) benchmark::DoNotOptimize(f.Post("BenchWrite", "userID=" + f.uid));
+  TimeFunction(state, f, "BenchWrite", "userID=" + f.uid);
 }
 BENCHMARK(BM_StoreWrite)->UseRealTime();
+
+// The section entry of a player who has collected a great many monsters: the
+// late player with a roster grown to the argument's count, all of it in the
+// reply and its state written back when the entry's idle accrual changed it.
+void BM_StoreEnterSection(benchmark::State& state) {
+  StoreFixture f;
+  if (!f.Start()) return state.SkipWithError("server did not start");
+  const int64_t monsters = state.range(0);
+  const bool grown = f.srv->WithState([&](server::ServerState& s) {
+    server::Json* player = s.Sections().Find(std::stoll(f.uid), 1);
+    if (!player || !(*player)["role"].is_array()) return false;
+    server::Json& roster = (*player)["role"];
+    for (int64_t ucid = static_cast<int64_t>(roster.size()) + 1; ucid <= monsters; ++ucid)
+      roster.push_back(std::to_string(ucid) + ";" + std::to_string(10001 + ucid % 200) + ";" +
+                       std::to_string(1 + ucid % 30) + ";" + std::to_string(1 + ucid % 6) + ";1;" +
+                       std::to_string(1 + ucid % 5) + ";" + std::to_string(ucid % 12) + ";0;0;0;0;0;0");
+    return true;
+  });
+  if (!grown) return state.SkipWithError("the player has no roster to grow");
+  const std::string body = "userID=" + f.uid + "&sectionID=1&session=" + f.session;
+  state.counters["reply_bytes"] = static_cast<double>(f.Post("EnterSection", body).size());
+  TimeFunction(state, f, "EnterSection", body);
+}
+BENCHMARK(BM_StoreEnterSection)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

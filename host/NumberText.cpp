@@ -82,9 +82,7 @@ int64_t ToInt64(std::string_view text) {
   // A whole prefix that stops at a decimal point or an exponent is read as a real number.
   if (r.ec == std::errc() && (r.ptr == text.data() + text.size() || (*r.ptr != '.' && *r.ptr != 'e' && *r.ptr != 'E')))
     return i;
-  double d = ToNumber(text);
-  if (d >= 9.2e18 || d <= -9.2e18) return 0;
-  return static_cast<int64_t>(d);
+  return IntegerOf<int64_t>(ToNumber(text)).value_or(0);
 }
 
 }  // namespace host

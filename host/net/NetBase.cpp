@@ -8,6 +8,11 @@
 #include <utility>
 #include <vector>
 
+// The pre-request callback (below) is what keeps a request from being sent twice.
+#if !CURL_AT_LEAST_VERSION(7, 80, 0)
+#error "libcurl 7.80 or later is needed (CURLOPT_PREREQFUNCTION)"
+#endif
+
 namespace host {
 
 struct NetBase::Transfer {
@@ -18,6 +23,8 @@ struct NetBase::Transfer {
   std::string reply;
   size_t maxReply = 0;
   bool overflow = false;
+  int attempts = 0;            // times libcurl was about to send this request
+  bool resendRefused = false;  // it tried to send it again
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   char error[CURL_ERROR_SIZE] = {};
@@ -39,6 +46,24 @@ size_t WriteReply(char* data, size_t size, size_t count, void* user) {
   }
   t->reply.append(data, n);
   return n;
+}
+
+// libcurl sends a request again, on a new connection, when the kept-alive
+// connection it reused dies before the first byte of the reply. For our
+// requests that is never safe: the server may have acted already (a purchase
+// made twice while the client counts one). The pre-request callback runs once
+// for every attempt to send, so a second call is that resend, and refusing it
+// ends the transfer as a failed transport. This keeps the connection pool;
+// a fresh connection per request (CURLOPT_FRESH_CONNECT with FORBID_REUSE)
+// would avoid the resend too, but costs a TCP and a TLS handshake on every
+// request. The price: a kept connection that the server closed just as the
+// request went out also fails instead of being retried, since the client
+// cannot tell it from one that died after the server acted.
+int OnPreRequest(void* user, char*, char*, int, int) {
+  auto* t = static_cast<NetBase::Transfer*>(user);
+  if (t->attempts++ == 0) return CURL_PREREQFUNC_OK;
+  t->resendRefused = true;
+  return CURL_PREREQFUNC_ABORT;
 }
 
 // Function names become one path segment; anything but a plain word is refused
@@ -120,6 +145,8 @@ void NetBase::Send(const std::string& function, const std::string& query, const 
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteReply);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &OnPreRequest);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(settings_.connectTimeoutSeconds));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(settings_.totalTimeoutSeconds));
@@ -152,7 +179,13 @@ void NetBase::Finish(void* easy, int curlCode) {
   transfers_.erase(it);
   curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
 
-  if (t->overflow) return Fail(std::move(t), "reply larger than " + std::to_string(t->maxReply) + " bytes");
+  // Each reason is made before the transfer is handed over: the order in which
+  // a call's arguments are evaluated is unspecified.
+  if (t->overflow) {
+    std::string why = "reply larger than " + std::to_string(t->maxReply) + " bytes";
+    return Fail(std::move(t), why);
+  }
+  if (t->resendRefused) return Fail(std::move(t), "the connection closed after the request was sent; not sent again");
   if (curlCode != CURLE_OK) {
     std::string why = t->error[0] ? std::string(t->error) : curl_easy_strerror(static_cast<CURLcode>(curlCode));
     return Fail(std::move(t), why);

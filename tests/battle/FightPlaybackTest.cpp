@@ -282,4 +282,30 @@ TEST(FightPlaybackTimeline, AWrongTeamIsPlayedAsTheOpponentAndShowsNoOutcome) {
   EXPECT_EQ(r.Texts("overlay").size(), 1u);
 }
 
+// Numbers no integer can hold: the action is skipped with a log line and
+// the good ones around it play; a fight of nothing else still ends.
+TEST(FightPlaybackTimeline, ActionsWithOutOfRangeSkillsOrStatesAreSkippedWithALogLine) {
+  struct Case {
+    std::vector<std::string> actions;
+    std::vector<std::string> bad, played;
+  } cases[] = {
+      {{"0;3e124;90;0;1000;710;0", "1;0;20;0;710;980;0"}, {"1"}, {"2"}},
+      {{"0;0;90;0;1000;710;0", "1;0;20;0;710;980;-9e99", "0;7;30;0;980;680;1e300"}, {"2", "3"}, {"1"}},
+      {{"0;99999999999999999999999999999999999;9;0;1;1;0", "1;0;9;0;1;1;2147483648"}, {"1", "2"}, {}},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    for (const auto& a : c.actions) r.Add(a);
+    r.Start();
+    r.Run(12);
+    EXPECT_EQ(r.Texts("bad"), c.bad) << c.actions[0];
+    EXPECT_EQ(r.Texts("action"), c.played) << c.actions[0];
+    ASSERT_GE(r.view.errors.size(), c.bad.size());
+    EXPECT_EQ(r.view.errors.front().rfind("fight action " + c.bad.front() + " skipped: ", 0), 0u)
+        << r.view.errors.front();
+    EXPECT_TRUE(r.play.IsBattleOver());
+    EXPECT_EQ(r.Texts("overlay").size(), 1u);
+  }
+}
+
 }  // namespace

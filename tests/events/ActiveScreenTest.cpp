@@ -195,6 +195,29 @@ TEST_F(ActiveScreen, EachClaimReplyAppliesToItsOwnTier) {
   EXPECT_TRUE(diffs.empty()) << (diffs.empty() ? "" : diffs[0]);
 }
 
+// A claim's reply belongs to the tab it was sent from: moving to another tab
+// before it comes marks nothing there, and the claimed tier shows so on the
+// way back.
+TEST_F(ActiveScreen, AClaimReplyMarksTheRowOfItsOwnTabAfterTheTabChanged) {
+  Open();
+  ASSERT_TRUE(Tab("activity_4"));
+  const double stones = Item(4011);
+  ASSERT_TRUE(d.Click(kRows + "activities_66/Btn_1"));
+  ASSERT_TRUE(d.Click(kTabs + "activity_10"));  // before any frame: the reply is still out
+  ASSERT_TRUE(d.Settle());
+  EXPECT_EQ(d.Tip(), "活动奖励已经领取");
+  ASSERT_TRUE(d.Exists(kRows + "activities_32/Btn_1"));
+  EXPECT_NE(d.Sprite(kRows + "activities_32/itemBack"), "Common_BG_19");
+  EXPECT_FALSE(d.Exists(kRows + "activities_66"));
+  EXPECT_EQ(Item(4011), stones + 3);
+  ASSERT_TRUE(Tab("activity_4"));
+  EXPECT_EQ(d.Sprite(kRows + "activities_66/itemBack"), "Common_BG_19");
+  EXPECT_EQ(Point("activity_4"), "");
+  EXPECT_EQ(Point("activity_10"), "Common_Point_3");
+  const auto diffs = driver::CheckReloadEquivalence(d);
+  EXPECT_TRUE(diffs.empty()) << (diffs.empty() ? "" : diffs[0]);
+}
+
 // A failed first record reply leaves the counters and claimed lists unknown:
 // rows show no number and offer nothing, and no tab's point is lit.
 TEST_F(ActiveScreen, AFailedFirstRecordOffersNothing) {

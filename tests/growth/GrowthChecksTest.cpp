@@ -35,6 +35,15 @@ class GrowthChecks : public GrowthTest {
   std::string Row(int i, const std::string& path) {
     return d.Label(std::string(kRows) + "Sp_MonsterStreChild_" + std::to_string(i) + "/" + path);
   }
+  // The idle clock credits experience once a second of the test clock, and
+  // how many frames the settles so far took depends on the network: a count
+  // seeded one short at the load may have grown by the press. Seeding it
+  // again on both sides right before the press, with no frame between, makes
+  // the case the same on every run.
+  void HoldExperience(double exp) {
+    EditServer([&](Json& st) { server::SetGameValue(st, server::kExperience, exp); });
+    d.Rt().Data().SetExperience(game::Value(exp));
+  }
   // Opens the level-up screen and, for a strengthen window, its tab and the row.
   void OpenRow(int row, bool strengthenTab) {
     Open("Strengthen");
@@ -58,7 +67,12 @@ TEST_F(GrowthChecks, AFailingCheckShowsItsTipAndSendsNothing) {
   };
   const Case cases[] = {
       {"experience short", [](Roster& r) { r.exp = 1799; },
-       [](GrowthChecks& t) { t.Open("Strengthen"); ASSERT_TRUE(t.d.ClickIn(kScreen, "Btn_Up_2")); }, "经验不足"},
+       [](GrowthChecks& t) {
+         t.Open("Strengthen");
+         t.HoldExperience(1799);
+         ASSERT_TRUE(t.d.ClickIn(kScreen, "Btn_Up_2"));
+       },
+       "经验不足"},
       {"fully grown", [](Roster& r) { r.others[0] = "2;10004;30;10;0;1;0;0;0;0;0;0;0"; },
        [](GrowthChecks& t) { t.Open("Strengthen"); ASSERT_TRUE(t.d.ClickIn(kScreen, "Btn_Up_2")); }, "已升至满级！"},
       {"class-up locked before 4-5",

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "host/NumberText.h"
 
 TEST(NumberText, ShortestDecimalForm) {
@@ -23,4 +26,26 @@ TEST(NumberText, Readers) {
   EXPECT_EQ(host::ToInt64("7.9"), 7);
   EXPECT_EQ(host::ToInt64("-7.9"), -7);
   EXPECT_EQ(host::ToInt64("31411059800625"), 31411059800625);
+}
+
+// The checked conversion every reply number takes on its way to an integer:
+// the edges of each type, and values no integer holds.
+TEST(NumberText, IntegerOfCutsTowardZeroWithinRangeAndRefusesTheRest) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const double two63 = 9223372036854775808.0;
+  EXPECT_EQ(host::IntegerOf<int>(2.9), 2);
+  EXPECT_EQ(host::IntegerOf<int>(-2.9), -2);
+  EXPECT_EQ(host::IntegerOf<int>(2147483647.0), 2147483647);
+  EXPECT_EQ(host::IntegerOf<int>(2147483647.9), 2147483647);
+  EXPECT_EQ(host::IntegerOf<int>(-2147483648.0), -2147483647 - 1);
+  EXPECT_EQ(host::IntegerOf<int64_t>(-two63), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(host::IntegerOf<size_t>(-0.5), 0u);
+  for (double v : {2147483648.0, -2147483649.0, 3e124, -3e124, inf, -inf, nan})
+    EXPECT_FALSE(host::IntegerOf<int>(v)) << v;
+  for (double v : {two63, -two63 * 2, 1e34, inf, nan}) EXPECT_FALSE(host::IntegerOf<int64_t>(v)) << v;
+  EXPECT_FALSE(host::IntegerOf<size_t>(-1.0));
+  EXPECT_FALSE(host::IntegerOf<uint64_t>(two63 * 2));
+  // The lenient text reader takes the same road: out of range reads as 0.
+  EXPECT_EQ(host::ToInt64("99999999999999999999999999999999999"), 0);
+  EXPECT_EQ(host::ToInt64("3e124"), 0);
 }

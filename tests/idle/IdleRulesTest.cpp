@@ -93,6 +93,11 @@ TEST(IdleRules, DropCounter) {
       {3, 1800, true, 1352, 0, 5, 2, "2/5", "22:30"},
       // Past the cap: the cap shows, and no countdown.
       {2, 1800, false, 2 + 1800 * 7, 0, 5, 8, "5/5", "0:00:00"},
+      // Exactly at the cap (the first drop and four intervals, or five after
+      // the first claim) the counter is full too; a second before, it counts down.
+      {2, 1800, false, 2 + 1800 * 4, 0, 5, 5, "5/5", "0:00:00"},
+      {2, 1800, false, 1800 * 5, 1, 5, 5, "5/5", "0:00:00"},
+      {2, 1800, false, 2 + 1800 * 4 - 1, 0, 5, 4, "4/5", "0:01"},
       // Two hours to go shows hours.
       {7200, 1800, false, 0, 0, 5, 0, "0/5", "2:00:00"},
   };

@@ -191,6 +191,28 @@ TEST_F(ItemsRoad, ABatchFromTheShortagePromptBuysWhatTheDiamondsPayFor) {
   EXPECT_EQ(Reload(), std::vector<std::string>{});
 }
 
+// A second confirm while the purchase is out sends nothing: replies come in
+// only with a frame, so the two taps meet the same request in flight.
+TEST_F(ItemsRoad, TheBatchPurchasesConfirmSendsOnceWhileItsRequestIsOut) {
+  Seed s;
+  s.diamond = "39";
+  SeedAndEnter(s);
+  d.Host().Dispatch([&] { d.Rt().Get<game::SceneUIManager>().ShowBuyItem("500"); });
+  d.Settle();
+  d.Server().ClearRequests();
+  ASSERT_TRUE(d.ClickIn("WndBatchBuyPanel", "Btn_Ture"));
+  EXPECT_TRUE(InFlight());
+  ASSERT_TRUE(d.Exists("UIRoot/WndBatchBuyPanel"));
+  d.ClickIn("WndBatchBuyPanel", "Btn_Ture");
+  d.Settle();
+  size_t sent = 0;
+  for (const auto& r : d.Server().Requests()) sent += r.function == "BuyShop";
+  EXPECT_EQ(sent, 1u);
+  EXPECT_EQ(Field(UserGameData::RiceRoll), 1);
+  EXPECT_EQ(Field(UserGameData::Diamond), 31);
+  EXPECT_EQ(Reload(), std::vector<std::string>{});
+}
+
 TEST_F(ItemsRoad, TheStarterMailIsClaimedOnceAndTheHubAsksAgain) {
   SeedAndEnter();
   ASSERT_TRUE(d.ClickIn("MainPanel", "Btn_WndGiftBox"));

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
 #include "server/GameServer.h"
+#include "tests/net/DroppingProxy.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace {
@@ -243,6 +245,49 @@ TEST_F(NetBaseTest, ServerStoppingWithARequestPendingEndsInServerError) {
   PumpAll(net);
   EXPECT_EQ(hooks.events.back(), "ShowServerError");
   EXPECT_EQ(Count("callback:"), 0u);
+}
+
+// The default limit, so the whole 16 MiB path is the one a player meets.
+TEST_F(NetBaseTest, AReplyOverTheSizeLimitIsAFailedTransport) {
+  srv.QueueReply("Ping", QueuedReply::Raw("1|" + std::string(settings.maxReplyBytes, 'x')));
+  net.Send("Ping", "", "Test.OnReply");
+  PumpAll(net);
+  EXPECT_EQ(Count("callback:"), 0u);
+  EXPECT_EQ(hooks.events.back(), "ShowServerError");
+  EXPECT_TRUE(log.Contains("net: Ping failed: reply larger than 16777216 bytes"));
+  EXPECT_EQ(net.InFlight(), 0u);
+}
+
+// A kept-alive connection that dies after the purchase went out: the server
+// has acted, so the client takes it as a failed transport and never sends the
+// request again on a fresh connection.
+TEST_F(NetBaseTest, AConnectionThatDiesAfterSendingFailsAndIsNeverSentAgain) {
+  std::atomic<int> bought{0};
+  srv.RegisterHandler("BuyShop", [&](const server::Request&, server::ServerState&) {
+    ++bought;
+    return Reply{"31", "{\"result\":\"200\"}"};
+  });
+  nettest::DroppingProxy proxy(srv.Port(), "BuyShop");
+  ASSERT_NE(proxy.Port(), 0);
+  hooks.url = "http://127.0.0.1:" + std::to_string(proxy.Port()) + "/quarnel";
+
+  net.Send("Ping", "v=warm", "Test.OnReply");  // opens the connection the purchase reuses
+  PumpAll(net);
+  ASSERT_EQ(Count("callback:"), 1u);
+  net.Send("BuyShop", "userID=1&shopID=3", "Test.OnReply");
+  PumpAll(net);
+  EXPECT_EQ(proxy.OnKeptConnections(), 1);  // the purchase went over the kept connection
+  EXPECT_EQ(proxy.Relayed(), 1);
+  EXPECT_EQ(bought.load(), 1);
+  EXPECT_EQ(Count("callback:"), 1u);
+  EXPECT_EQ(hooks.events.back(), "ShowServerError");
+  EXPECT_TRUE(log.Contains("net: BuyShop failed"));
+
+  // The next request opens a connection of its own and is answered.
+  net.Send("Ping", "v=after", "Test.OnReply");
+  PumpAll(net);
+  EXPECT_EQ(Count("callback:"), 2u);
+  EXPECT_EQ(bought.load(), 1);
 }
 
 }  // namespace

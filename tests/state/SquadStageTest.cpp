@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Logic/GameDataManager.h"
+#include "Logic/SquadRules.h"
 #include "tests/state/StateFixture.h"
 
 namespace {
@@ -93,6 +94,20 @@ TEST_F(SquadStageTest, VariantsFoldForPartnerChecks) {
   EXPECT_EQ(store_.CountEmbattleMonster(10067), 1);
   store_.DelMonsterByUcid(Value(4));
   EXPECT_EQ(store_.GetLeaderInfo(), nullptr);
+}
+
+// A squad entry no id can be (35 digits, 3e124) is bad input from the
+// section entry: logged and its place left empty; the other entries keep
+// their places and the squad rules read them as before.
+TEST_F(SquadStageTest, SquadEntriesTooLargeForAnIdAreLoggedAndLeftEmpty) {
+  const std::string huge = "99999999999999999999999999999999999";
+  LoadBasic({"1;10067;1;1;0;1;0;0;0;0;0;0;0", "2;11067;1;1;0;1;0;0;0;0;0;0;0"}, "1;" + huge + ";3e124;2");
+  EXPECT_EQ(store_.Embattle()->s1, (game::ValueList{Value("1"), Value("0"), Value("0"), Value("2")}));
+  EXPECT_TRUE(log_.Contains("squad s1 entry \"" + huge + "\" is no monster id"));
+  EXPECT_TRUE(log_.Contains("squad s1 entry \"3e124\" is no monster id"));
+  EXPECT_EQ(store_.CountEmbattleMonster(10067), 2);
+  // Entries that reach the rules some other way are read as no monster.
+  EXPECT_EQ(game::Squads::CountSpecies({Value(huge), Value(3e124), Value("1")}, *store_.MonsterDic(), 10067), 1);
 }
 
 TEST_F(SquadStageTest, AllSquadsOnceEachInOrder) {
