@@ -79,6 +79,13 @@ PlaybackTables BattleCtrl::Tables() const {
 }
 
 void BattleCtrl::Awake() {
+  auto& h = rt_.Host();
+  if (h.scene.IsAlive(obj_) || h.panels.IsPending("Battle")) {
+    // One fight at a time: a second battle screen would stack over the first,
+    // whose result and back key would then answer nothing.
+    h.log.Warning("BattleCtrl: a battle screen is up already; no second one opens");
+    return;
+  }
   ScreenController::Awake();
   ticker_.Stop();
   ticker_ = rt_.Host().scheduler.CreateTicker(1, [this] { FrameUpdate(); }, this);

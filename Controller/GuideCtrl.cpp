@@ -10,6 +10,7 @@
 #include "Logic/Runtime.h"
 #include "View/GuidePanel.h"
 #include "host/Host.h"
+#include "host/NumberText.h"
 #include "host/scene/PanelBehaviour.h"
 
 namespace game {
@@ -31,10 +32,13 @@ std::optional<std::pair<double, double>> TwoNumbers(std::string_view cell) {
 }
 }  // namespace
 
-GuideCtrl::GuideCtrl(Runtime& rt) : ScreenController(rt, kScreen), view_(rt.Get<GuidePanel>()) {}
+GuideCtrl::GuideCtrl(Runtime& rt) : ScreenController(rt, kScreen), view_(rt.Get<GuidePanel>()) {
+  rt.Get<GameNetManager>().SetEndListener([this](uint64_t id, bool ok) { OnRequestEnded(id, ok); });
+}
 
 GuideCtrl::~GuideCtrl() {
   auto& h = rt_.Host();
+  if (rt_.Has<GameNetManager>()) rt_.Get<GameNetManager>().SetEndListener({});
   h.scheduler.StopOwner(this);
   // The captured button's guide handler points at this object.
   if (!view_.CurButtonObj.IsNull()) h.scene.ClearGuideCapture(view_.CurButtonObj);
@@ -51,17 +55,27 @@ void GuideCtrl::Request(int64_t step) {
   auto& h = rt_.Host();
   if (h.scene.IsAlive(obj_)) {
     // Only one overlay: a live one moves to the step asked for.
-    if (view_.GetCurID() == step) return;
-    PutBack();
-    RestoreDepths();
-    HideHighlight();
-    view_.SetCurID(step);
-    ShowGuideInfo();
+    if (view_.GetCurID() != step) ShowStep(step);
     return;
   }
   if (!h.panels.IsPending(kScreen)) Awake();
   cancelBuild_ = false;
   view_.SetCurID(step);
+}
+
+void GuideCtrl::ShowStep(int64_t step) {
+  PutBack();
+  RestoreDepths();
+  HideHighlight();
+  view_.SetCurID(step);
+  ShowGuideInfo();
+}
+
+void GuideCtrl::Reset() {
+  watch_ = PressWatch{};
+  waitingButton_ = false;
+  ++buttonGen_;
+  DestroyOverlay();
 }
 
 void GuideCtrl::DestroyOverlay() {
@@ -253,6 +267,23 @@ host::Routine GuideCtrl::ShowGuideEffect(uint64_t gen, double delay) {
     OnNextGuideClick();
     co_return;
   }
+  if (h.scene.ActiveInHierarchy(button) && !h.input.IsClickable(button)) {
+    // A boss before its time, or one already beaten: the overlay would hold
+    // the player before a button that takes nothing. It steps aside and
+    // comes back once the button takes a tap. (A button of a hidden window
+    // is lifted as it is: it shows and takes taps once lifted.)
+    print(h.log, "GuideCtrl: step " + host::NumberText(view_.GetCurID()) +
+                     " waits for its button to take a tap; the screen stays free meanwhile");
+    DestroyOverlay();
+    waitingButton_ = true;
+    const uint64_t bgen = ++buttonGen_;
+    host::RoutineOptions opt;
+    opt.owner = this;
+    opt.name = "GuideCtrl.AwaitButton";
+    opt.alive = [this, bgen] { return bgen == buttonGen_; };
+    h.scheduler.StartRoutine(AwaitButton(bgen), std::move(opt));
+    co_return;
+  }
   Lift(button);
   if (auto pb = host::PanelBehaviour::Of(h.scene, obj_))
     pb->AddGuideClick(button, [this](host::ObjRef o) { OnButtonClick(o); });
@@ -359,7 +390,107 @@ void GuideCtrl::OnClick(host::ObjRef widget) {
 void GuideCtrl::OnButtonClick(host::ObjRef obj) {
   if (obj.IsNull() || obj != view_.CurButtonObj) return;
   PutBack();
+  // The button is back below the overlay until the press has come through.
+  RestoreDepths();
+  HideHighlight();
+  WatchPress(view_.GetCurID());
+}
+
+// ---------------------------------------------------------------- the outcome of a press
+
+void GuideCtrl::WatchPress(int64_t step) {
+  auto& net = rt_.Get<GameNetManager>();
+  watch_ = PressWatch{};
+  watch_.press = step;
+  // The button's own click ran first: what it sent is on its way already.
+  watch_.from = net.LastSent() + 1;
+  for (uint64_t id = net.LastSent(); id > 0 && net.PendingFrom(id, id); --id) watch_.from = id;
+  watch_.gen = ++watchGen_;
+  host::RoutineOptions opt;
+  opt.owner = this;
+  opt.name = "GuideCtrl.AwaitPress";
+  opt.alive = [this, gen = watch_.gen] { return watch_.gen == gen; };
+  rt_.Host().scheduler.StartRoutine(AwaitPress(watch_.gen), std::move(opt));
+  // A press that sent nothing goes on at once; what the screens it opened
+  // send while its frame lasts is still watched, and a failure of it takes
+  // the lesson back.
+  if (!net.PendingFrom(watch_.from)) MovePastPress();
+}
+
+void GuideCtrl::MovePastPress() {
+  if (watch_.movedOn) return;
+  watch_.movedOn = true;
+  // Without an overlay (it stepped aside meanwhile) only the state moves on.
   OnNextGuideClick();
+}
+
+host::Routine GuideCtrl::AwaitPress(uint64_t gen) {
+  (void)gen;
+  auto& net = rt_.Get<GameNetManager>();
+  // Screens the press opened are built within its frame, and send their requests then.
+  co_await host::NextFrame{};
+  watch_.to = net.LastSent();
+  while (net.PendingFrom(watch_.from, watch_.to)) co_await host::NextFrame{};
+  // A failure would have ended the watch, and this routine with it.
+  const bool movedOn = watch_.movedOn;
+  watch_ = PressWatch{};
+  if (!movedOn) OnNextGuideClick();
+}
+
+void GuideCtrl::OnRequestEnded(uint64_t id, bool ok) {
+  if (watch_.press < 0 || id < watch_.from || id > watch_.to) return;
+  if (!ok) {
+    RewindPress();
+    return;
+  }
+  // The last of the press's requests has come through: the lesson goes on
+  // now, before the reply is applied, as it would have gone on at the press.
+  auto& net = rt_.Get<GameNetManager>();
+  if (watch_.to != std::numeric_limits<uint64_t>::max() && !net.PendingFrom(watch_.from, watch_.to)) MovePastPress();
+}
+
+void GuideCtrl::RewindPress() {
+  auto& guide = rt_.Get<NoviceGuidance>();
+  const int64_t press = watch_.press;
+  watch_ = PressWatch{};
+  auto isPress = [&](int64_t step) { return !IsNull(guide.StepValue(step, "Button").value_or("null")); };
+  const auto group = guide.StepValue(press, "Guide");
+  const int64_t running = guide.GetCurExitGuide() != 0 ? guide.GetCurExitGuide() : guide.GetCurGuide();
+  if (!group || Value(*group).i64() != running) {
+    // The press ended its lesson, and the next one runs: nothing to go back to.
+    print(rt_.Host().log, "GuideCtrl: a request of step " + host::NumberText(press) + " failed after its lesson ended");
+    return;
+  }
+  int64_t target = press;
+  while (isPress(target - 1) && guide.StepValue(target - 1, "Guide") == group) --target;
+  print(rt_.Host().log, "GuideCtrl: a request of step " + host::NumberText(press) + " failed; the lesson goes back to step " +
+                            host::NumberText(target));
+  guide.RewindTo(target);
+  if (guide.StepShowsNow()) {
+    if (rt_.Host().scene.IsAlive(obj_)) ShowStep(target);
+    else Request(target);
+  } else {
+    DestroyOverlay();
+    view_.SetCurID(target);
+  }
+}
+
+host::Routine GuideCtrl::AwaitButton(uint64_t gen) {
+  (void)gen;
+  auto& h = rt_.Host();
+  auto& guide = rt_.Get<NoviceGuidance>();
+  const int64_t step = guide.GetCurID();
+  for (;;) {
+    co_await host::WaitSeconds{0.5};
+    // Moved on, or shown again through a screen change.
+    if (guide.GetCurID() != step || IsOpen()) break;
+    if (view_.GetCurID() != step || !guide.StepShowsNow()) continue;
+    if (h.input.IsClickable(FindButton())) {
+      Request(step);
+      break;
+    }
+  }
+  waitingButton_ = false;
 }
 
 // ---------------------------------------------------------------- moving on
@@ -372,8 +503,14 @@ void GuideCtrl::OnNextGuideClick() {
   if (view_.GetCurID() < guide.GetEndGuide()) {
     view_.SetCurID(view_.GetCurID() + 1);
     guide.NextID();
-    ShowGuideInfo();
-    SetSkeletalRole();
+    if (rt_.Host().scene.IsAlive(obj_)) {
+      ShowGuideInfo();
+      SetSkeletalRole();
+    } else if (guide.StepShowsNow()) {
+      // The overlay stepped aside while a press came through: the next step
+      // shows now when its screen is in front, else when it comes.
+      Request(guide.GetCurID());
+    }
   } else if (guide.GetIsNoviceGuidance()) {
     SendSetLP();
     guide.NextCurGuide();
@@ -404,8 +541,12 @@ void GuideCtrl::ExitNextGuide() {
   bool held = g == GuideGroups::StrengthenGuide_2 || g == GuideGroups::FormationGuide_1 ||
               g == GuideGroups::CloseDiamondSummon;
   if (guide.IsExitNextGuide() && !held) {
-    view_.SetCurID(guide.GetCurID());
-    ShowGuideInfo();
+    if (rt_.Host().scene.IsAlive(obj_)) {
+      view_.SetCurID(guide.GetCurID());
+      ShowGuideInfo();
+    } else {
+      Request(guide.GetCurID());
+    }
   } else {
     DestroyOverlay();
   }

@@ -1,5 +1,7 @@
 #include "Controller/WndMessageBoxCtrl.h"
 
+#include <algorithm>
+
 #include "Common/functions.h"
 #include "Logic/Runtime.h"
 #include "Logic/SceneUIManager.h"
@@ -17,8 +19,17 @@ void WndMessageBoxCtrl::Awake() {
 }
 
 void WndMessageBoxCtrl::OnCreate(host::ObjRef obj) {
-  rt_.Get<SceneUIManager>().AddWndPanel(obj);
+  auto& ui = rt_.Get<SceneUIManager>();
+  ui.AddWndPanel(obj);
   Keep(obj);
+  if (view_.Shown().inFront) {
+    // Every layer of the box moves up together, so that it keeps its own order.
+    auto& scene = HostRef().scene;
+    auto layers = scene.GetPanelLayersInChildren(obj);
+    const int base = layers.empty() ? 0 : layers.front()->depth;
+    const int delta = std::max(SceneUIManager::kSessionEndDepth, ui.GetPanelMaxDepth() + 1) - base;
+    for (host::PanelLayer* l : layers) l->depth += delta;
+  }
   InitAssetBundle();
   InitPanel();
   InitEventListener();

@@ -115,10 +115,10 @@ void GameNetManager::SessionTimeout(const std::string& reply) {
   if (!result) return;
   auto code = host::ParseDouble(*result);
   if (!code || *code != MsgCode::SESSION_TIMEOUT) return;
-  rt_.Get<SceneUIManager>().ShowMessageBox(
+  rt_.Get<SceneUIManager>().ShowSessionEndBox(
       std::string(StrDefin::STR_SESSION_TIMEOUT_TITLE), std::string(StrDefin::STR_SESSION_TIMEOUT_DESC),
-      [this](const host::HostValue&) { SessionTimeoutOkBack(); }, {},
-      [this](const host::HostValue&) { SessionTimeoutCancelBack(); }, {});
+      [this](const host::HostValue&) { SessionTimeoutOkBack(); },
+      [this](const host::HostValue&) { SessionTimeoutCancelBack(); });
 }
 
 void GameNetManager::SessionTimeoutOkBack() {
@@ -135,8 +135,8 @@ void GameNetManager::ShowStopServiceNotice(const std::string& reply) {
   if (!obj) return;
   auto msg = rt_.Host().json.GetJsonRootString(*obj, "msg");
   if (!msg || msg->empty()) return;
-  rt_.Get<SceneUIManager>().ShowMessageBox(std::string(StrDefin::STR_VERSION_CHANGE_TITLE), *msg,
-                                           [this](const host::HostValue&) { ShowStopServiceOkBack(); });
+  rt_.Get<SceneUIManager>().ShowSessionEndBox(std::string(StrDefin::STR_VERSION_CHANGE_TITLE), *msg,
+                                              [this](const host::HostValue&) { ShowStopServiceOkBack(); });
 }
 
 void GameNetManager::ShowStopServiceOkBack() { rt_.Host().app.Quit(); }
@@ -190,8 +190,11 @@ bool GameNetManager::Request(std::string_view function, const QueryBuilder& quer
 
 bool GameNetManager::SendBound(std::string_view function, std::string query, RequestOrigin origin, ReplyFn apply) {
   if (!origin.guard.empty() && !guards_.insert(origin.guard).second) return false;
-  std::string name = "GameNetManager.Reply#" + std::to_string(nextBound_++);
-  pending_[name] = Pending{std::move(origin), std::move(apply)};
+  const uint64_t id = nextBound_++;
+  std::string name = "GameNetManager.Reply#" + std::to_string(id);
+  auto& guide = rt_.Get<NoviceGuidance>();
+  const int64_t marked = GetGuide(std::string(function)).empty() ? 0 : guide.GetSendGuide();
+  pending_[name] = Pending{std::move(origin), std::move(apply), id, marked};
   rt_.Host().methods.Register(name, [this, name](const host::HostArgs& a) { DeliverBound(name, host::ArgText(a, 0)); });
   rt_.Host().net.Send(std::string(function), query, name);
   return true;
@@ -204,14 +207,31 @@ void GameNetManager::DeliverBound(const std::string& name, std::string_view repl
   // next step of a chain may use the same guard.
   Pending p = it->second;
   Release(name);
+  auto root = ReplyObject(reply);
+  const auto result = root ? rt_.Host().json.GetJsonRootString(*root, "result") : std::nullopt;
+  Ended(p, root && (!result || *result == NetConst::SERVER_SUCC));
   if (p.apply) p.apply(BoundReply(rt_, p.origin.screen, reply));
 }
 
 void GameNetManager::RequestDropped(const std::string& callbackName) {
   auto it = pending_.find(callbackName);
-  std::function<void()> dropped = it == pending_.end() ? nullptr : it->second.origin.dropped;
+  if (it == pending_.end()) return;
+  Pending p = it->second;
   Release(callbackName);
-  if (dropped) dropped();
+  Ended(p, false);
+  if (p.origin.dropped) p.origin.dropped();
+}
+
+void GameNetManager::Ended(const Pending& p, bool ok) {
+  // The server keeps no progress from a request it did not carry out.
+  if (!ok && p.markedGroup != 0) rt_.Get<NoviceGuidance>().SendGuideFailed(p.markedGroup);
+  if (endListener_) endListener_(p.id, ok);
+}
+
+bool GameNetManager::PendingFrom(uint64_t first, uint64_t last) const {
+  for (const auto& [name, p] : pending_)
+    if (p.id >= first && p.id <= last) return true;
+  return false;
 }
 
 void GameNetManager::Release(const std::string& name) {

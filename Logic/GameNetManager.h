@@ -131,6 +131,17 @@ class GameNetManager final : public host::NetHooks {
   bool InFlight(std::string_view guard) const { return guards_.count(std::string(guard)) != 0; }
   size_t PendingBound() const { return pending_.size(); }
 
+  // Bound requests are numbered from 1 in the order they are sent: the
+  // newest one's number (0 before the first), and whether one numbered
+  // from `first` to `last` is still on its way.
+  uint64_t LastSent() const { return nextBound_ - 1; }
+  bool PendingFrom(uint64_t first, uint64_t last = UINT64_MAX) const;
+  // Told when a bound request ends, before its own reply or drop function
+  // runs: its number and whether it succeeded (a reply with a JSON object
+  // whose result, when it has one, is "200"). One listener; empty to stop.
+  using EndListener = std::function<void(uint64_t id, bool ok)>;
+  void SetEndListener(EndListener listener) { endListener_ = std::move(listener); }
+
   // The session token of the login ("session" attribute) for every section
   // request; none for the account server's own two functions.
   std::string SessionToken(const std::string& function) override;
@@ -143,7 +154,13 @@ class GameNetManager final : public host::NetHooks {
   struct Pending {
     RequestOrigin origin;
     ReplyFn apply;
+    uint64_t id = 0;
+    // The guide group whose progress marker this request carried (0: none).
+    int64_t markedGroup = 0;
   };
+  // After a failure: the request's end told, and a progress marker it
+  // carried handed back to the guide so that the next such request carries it.
+  void Ended(const Pending& p, bool ok);
   bool SendBound(std::string_view function, std::string query, RequestOrigin origin, ReplyFn apply);
   void DeliverBound(const std::string& name, std::string_view reply);
   void Release(const std::string& name);
@@ -152,6 +169,7 @@ class GameNetManager final : public host::NetHooks {
   uint64_t nextBound_ = 1;
   std::unordered_map<std::string, Pending> pending_;  // by callback name
   std::unordered_set<std::string> guards_;
+  EndListener endListener_;
 };
 
 }  // namespace game

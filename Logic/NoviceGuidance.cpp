@@ -73,7 +73,7 @@ void NoviceGuidance::InitGuide() {
   // an overlay left over from an earlier session must not carry over.
   novice_ = true;
   exitGuide_ = 0;
-  if (rt_.Has<GuideCtrl>()) rt_.Get<GuideCtrl>().DestroyOverlay();
+  if (rt_.Has<GuideCtrl>()) rt_.Get<GuideCtrl>().Reset();
 
   int64_t phase = 0;
   if (auto ud = rt_.Data().UserData()) phase = (*ud)[UserGameData::LearningPhase].i64();
@@ -135,7 +135,9 @@ bool NoviceGuidance::ShowsOn(std::string_view panelName) const {
   auto use = StepValue(curId_, "UsePanel");
   if (!use || *use != panelName) return false;
   std::string base = CurrentBaseName();
-  if (base.empty()) return false;
+  // Nothing shows over a fight or the entry screens, not even a step of a
+  // window left open below them.
+  if (base.empty() || IsNoResponseUI(base)) return false;
   for (auto n : kQuietBaseScreens)
     if (n == base) return false;
   for (auto w : kBlockingWindows)
@@ -144,7 +146,30 @@ bool NoviceGuidance::ShowsOn(std::string_view panelName) const {
 }
 
 void NoviceGuidance::ChangeUI(std::string_view panelName) {
+  if (IsNoResponseUI(panelName)) {
+    // An overlay opened for the screen below (the idle screen's lesson that
+    // came due as the boss tips closed) would cover the fight and lift
+    // buttons of a hidden screen.
+    if (rt_.Has<GuideCtrl>() && rt_.Get<GuideCtrl>().IsOpen()) {
+      print(rt_.Host().log, "NoviceGuidance: step " + host::NumberText(curId_) + " waits: " + std::string(panelName) +
+                                " is in front");
+      rt_.Get<GuideCtrl>().DestroyOverlay();
+    }
+    return;
+  }
   if (ShowsOn(panelName)) OpenOverlay(curId_);
+}
+
+bool NoviceGuidance::StepShowsNow() const {
+  auto use = StepValue(curId_, "UsePanel");
+  if (!use) return false;
+  auto& ui = rt_.Get<SceneUIManager>();
+  auto& scene = rt_.Host().scene;
+  host::ObjRef cur = ui.GetCurOpenPanel();
+  bool up = scene.GetName(cur).value_or("") == *use;
+  for (host::ObjRef w : ui.WindowsOf(cur))
+    if (scene.GetName(w).value_or("") == *use) up = true;
+  return up && ShowsOn(*use);
 }
 
 bool NoviceGuidance::IsExitNextGuide() const {
@@ -188,6 +213,13 @@ bool NoviceGuidance::IsGuideRequest(std::string_view function) const {
 std::string NoviceGuidance::GuideMarker(std::string_view function) const {
   if (!IsGuideRequest(function)) return "";
   return "&guide=" + host::NumberText(sendGuide_ + 100);
+}
+
+void NoviceGuidance::SendGuideFailed(int64_t group) {
+  if (sendGuide_ != group + 100) return;
+  sendGuide_ = group;
+  print(rt_.Host().log, "NoviceGuidance: the progress of lesson " + host::NumberText(group) +
+                            " did not reach the server; the next such request carries it again");
 }
 
 // ---------------------------------------------------------------- analytics

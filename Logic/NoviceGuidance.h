@@ -55,7 +55,9 @@ class NoviceGuidance {
 
   // Called by the screen stack with the panel object name after every
   // registration, window close and re-show: opens the overlay at the
-  // current step when that step belongs to this panel.
+  // current step when that step belongs to this panel. A no-guide screen
+  // coming to the front sends an open overlay away; its step stays current
+  // and shows again when its screen is back in front.
   void ChangeUI(std::string_view panelName);
   // The ChangeUI test for the current base screen.
   bool IsExitNextGuide() const;
@@ -72,6 +74,12 @@ class NoviceGuidance {
   void NextCurGuide();
   int64_t GetCurID() const { return curId_; }
   void NextID() { ++curId_; }
+  // Back to an earlier step of the running group, after its action failed.
+  void RewindTo(int64_t step) { curId_ = step; }
+  // Whether the current step belongs on the screen in front now: its screen
+  // is the current base screen or one of its windows, and ChangeUI would
+  // show it there.
+  bool StepShowsNow() const;
 
   bool GetIsOpenGuide() const { return openGuide_; }
   bool GetIsNoviceGuidance() const { return novice_; }
@@ -81,6 +89,9 @@ class NoviceGuidance {
   // (by 100) once the marked request has gone out.
   int64_t GetSendGuide() const { return sendGuide_; }
   void NextSendGuide() { sendGuide_ += 100; }
+  // A request that carried the marker of `group` failed: unless a later
+  // marker has gone out since, the next such request carries it again.
+  void SendGuideFailed(int64_t group);
   // Helpers for the request glue: whether this server function is the one
   // that carries the send-guide group's marker now (row present, guide on,
   // novice mode on, NetMsg equal), and the marker text ("&guide=" + group

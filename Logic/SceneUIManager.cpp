@@ -503,6 +503,11 @@ void SceneUIManager::ShowMessageBox(std::string title, std::string text, DialogB
                                               std::move(okParam), std::move(cancelBack), std::move(cancelParam));
 }
 
+void SceneUIManager::ShowSessionEndBox(std::string title, std::string text, DialogBack okBack, DialogBack cancelBack) {
+  ShowMessageBox(std::move(title), std::move(text), std::move(okBack), {}, std::move(cancelBack), {});
+  rt_.Get<game::WndMessageBoxPanel>().SetInFront();
+}
+
 void SceneUIManager::ShowExpendPanel(std::string title, std::string text, std::string expend, const ExcelId& costItem,
                                      const ExcelId& costNum, DialogBack okBack, host::HostValue okParam,
                                      DialogBack cancelBack, host::HostValue cancelParam) {
@@ -578,8 +583,8 @@ ItemWindowSetters::~ItemWindowSetters() {
 }
 
 void SceneUIManager::ShowExitBox() {
-  ShowMessageBox(std::string(StrDefin::STR_VERSION_CHANGE_TITLE), "您确定退出游戏吗？",
-                 [this](const host::HostValue&) { ShowExitBoxOkBack(); });
+  ShowSessionEndBox(std::string(StrDefin::STR_VERSION_CHANGE_TITLE), "您确定退出游戏吗？",
+                    [this](const host::HostValue&) { ShowExitBoxOkBack(); });
 }
 
 void SceneUIManager::ShowExitBoxOkBack() {

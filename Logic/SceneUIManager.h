@@ -274,6 +274,12 @@ class SceneUIManager {
   void ShowMonsterReveal(std::vector<std::shared_ptr<UserMonster>> monsters);
   void SetMonsterReveal(MonsterRevealSetters* view) { reveal_ = view; }
   MonsterRevealSetters* GetMonsterReveal() const { return reveal_; }
+  // A message box that ends the session (the session time-out, the stop
+  // of service, the quit box): in front of every window and the guide's
+  // overlay, whatever opens after it, so that its buttons always take a tap.
+  void ShowSessionEndBox(std::string title, std::string text, DialogBack okBack = {}, DialogBack cancelBack = {});
+  // The draw depth from which such a box is drawn.
+  static constexpr int kSessionEndDepth = 1000;
   // The quit box the host asks for (also "SceneUIManager.ShowExitBox").
   void ShowExitBox();
   // OK of the quit box: the channel's exit, then the application quits.

@@ -21,6 +21,8 @@ struct MessageBoxInfo {
   host::HostValue m_OkBackParam;
   DialogBack m_CencelBack;
   host::HostValue m_CencelBackParam;
+  // A box that ends the session is drawn in front of every window.
+  bool inFront = false;
 };
 
 // Runs the OK or the cancel callback of a question window. From copies: the
@@ -40,6 +42,11 @@ class WndMessageBoxPanel : public ScreenPanel {
   // Stores the six values; the window requested last shows them.
   void SetInfo(std::string title, std::string text, DialogBack okBack = {}, host::HostValue okParam = {},
                DialogBack cancelBack = {}, host::HostValue cancelParam = {});
+
+  // Marks the box just asked for as one that ends the session.
+  void SetInFront() {
+    data_.Update([](MessageBoxInfo& d) { d.inFront = true; });
+  }
 
   const std::string& GetTitle() const { return data_.Current().m_title; }
   const std::string& GetDec() const { return data_.Current().m_Dec; }

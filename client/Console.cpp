@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "Controller/BattleCtrl.h"
 #include "Logic/FightPlayback.h"
 #include "Logic/CtrlManager.h"
+#include "Logic/ExcelManager.h"
 #include "Logic/GameManager.h"
 #include "Logic/PlayerStateCompare.h"
 #include "Logic/SceneUIManager.h"
@@ -27,11 +30,33 @@
 namespace client {
 
 const char* const kHelp =
-    "commands: <n> or <path> click | type <n|path> <text> | wait <seconds> | expect <text> [seconds] |\n"
-    "          press <n|path> <seconds> | drag <from> <to> | swipe left|right | back | show | help | quit\n"
+    "commands: <n> or <path> tap it (a covered widget: the tap lands on what covers it, as on a phone) |\n"
+    "          type <n|path> <text> | wait <seconds> | expect <text> [seconds] |\n"
+    "          press <n|path> <seconds> (a hold: opens an item's or monster's details where the game has them) |\n"
+    "          drag <from> <to> | swipe left|right | back (the phone's back key: on most screens the quit box) |\n"
+    "          network off|on (requests fail as without a connection) | show | help | quit\n"
     "checks:   screens (those reached so far) | expect-screens all [except <screen>...] | expect-screens <screen>... |\n"
     "          reenter (enter the section afresh and compare with the client's copy) |\n"
     "          player <name> (new roles start as data/players/<name>.json)\n";
+
+const char* const kSettingsHelp =
+    "settings (--set NAME=VALUE, or in the --settings FILE, data/settings/client.json by default):\n"
+    "  the console and its embedded server:\n"
+    "    clock=test|real          test: the embedded server's clock follows the script's (scripts only)\n"
+    "    serverPlayer=NAME        new roles start as the prepared player data/players/NAME.json\n"
+    "    serverSeed=N             the seed of the embedded server's random outcomes (a whole number from 1)\n"
+    "  the client:\n"
+    "    accountServerUrl, sectionServerUrl   full server URLs (--server URL sets both)\n"
+    "    serverScheme, serverHost, serverPort, serverPath   the parts of both URLs when those are empty\n"
+    "    appName, appVersion      the data folder's name; the version the client reports\n"
+    "    dataFolder, databaseFile where local storage lives (\"\" = the user's data folder; local.db)\n"
+    "    credentialStore=system|memory   where a remembered password is kept (see the README)\n"
+    "    analyticsAppId, analyticsLogPath   analytics id; a file that gets every analytics event as a JSON line\n"
+    "    channelId, partnerId     what the channel reports\n"
+    "    sandboxUser=NAME         signs the sandbox channel in as NAME (\"\" = the account form, the default)\n"
+    "    sandboxPayOutcome=pay|fail|pending   how sandbox payments end\n"
+    "    refundRetrySeconds=S     the wait before an unconfirmed order is claimed again\n"
+    "    serverTest, testMarker   the test-server value and the test build's marker\n";
 
 namespace {
 
@@ -182,7 +207,18 @@ void ConsoleSession::SyncServerClock() {
 // ------------------------------------------------------------------ console
 
 Console::Console(host::Host& host, game::Runtime& rt, bool scripted, std::ostream& out)
-    : host_(host), rt_(rt), scripted_(scripted), out_(out), view_(host) {}
+    : host_(host), rt_(rt), scripted_(scripted), out_(out), view_(host) {
+  // Icons by the names the tables give the items and monsters they show.
+  auto names = std::make_shared<std::unordered_map<std::string, std::string>>();
+  for (const game::ExcelRow* row : rt_.Excel().GetExcel_GamePropList())
+    if (auto icon = row->Get("ItemIcon"), name = row->Get("ItemName"); icon && name) names->emplace(*icon, *name);
+  for (const game::ExcelRow* row : rt_.Excel().GetExcel_roleList())
+    if (auto icon = row->Get("MonsterIcon"), name = row->Get("MonsterName"); icon && name) names->emplace(*icon, *name);
+  view_.SetIconNames([names](std::string_view sprite) {
+    auto it = names->find(std::string(sprite));
+    return it == names->end() ? std::string() : it->second;
+  });
+}
 
 Console::Console(ConsoleSession& session, std::ostream& out)
     : Console(session.Host(), session.Rt(), session.Options().scripted, out) {
@@ -266,7 +302,8 @@ void Console::RunFor(double seconds) {
 
 void Console::Settle() {
   // A few frames for what the command started (builds, short routines), then
-  // until replies have landed and their panels are built.
+  // until replies have landed and their panels are built, then a few more.
+  const bool sent = host_.net.InFlight() > 0;
   RunFor(0.1);
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleWallSeconds);
   while ((host_.net.InFlight() || host_.panels.PendingCount()) && !host_.app.QuitRequested() &&
@@ -274,6 +311,9 @@ void Console::Settle() {
     Frame();
     if (!scripted_) usleep(2000);
   }
+  // What the replies started (a window's build, the guide's next line and
+  // its portrait's rise) gets a few frames too.
+  if (sent) RunFor(0.2);
 }
 
 void Console::ShowFirstScreen() {
@@ -394,6 +434,13 @@ Console::Outcome Console::Command(const std::string& line) {
     Settle();
     return Outcome::Go;
   }
+  if (cmd == "network") {  // the phone's network: off makes every request fail as a lost connection does
+    std::string arg;
+    in >> arg;
+    if (arg != "on" && arg != "off") return Fail("network: on or off, not \"" + arg + "\"");
+    host_.net.SetOffline(arg == "off");
+    return Outcome::Go;
+  }
   if (cmd == "wait") {
     std::string arg;
     in >> arg;
@@ -452,13 +499,18 @@ Console::Outcome Console::Command(const std::string& line) {
   host::ObjRef obj = view_.Resolve(what);
   if (obj.IsNull()) return Fail("nothing called \"" + what + "\"");
   if (!host_.scene.ActiveInHierarchy(obj)) return Fail("\"" + what + "\" is not shown");
-  host::ObjRef top = host_.input.TopAt(obj);
-  const bool answered = host_.Click(obj);
-  if (!answered) {
-    if (!top.IsNull() && top != obj)
-      return Fail("\"" + what + "\" is covered by " + host_.scene.GetName(top).value_or("?"));
-    return Fail("\"" + what + "\" does not respond");
+  if (host::ObjRef top = host_.input.TopAt(obj); !top.IsNull() && top != obj && host_.input.IsClickable(obj)) {
+    // As on a phone, the finger lands on what covers the widget.
+    const std::string cover = host_.scene.GetName(top).value_or("?");
+    const bool answered = host_.Click(top);
+    Settle();
+    const std::string said = "tapped " + cover + ", which covers " + what + (answered ? "" : " (it takes nothing)");
+    // A script named a widget that took nothing: it stops there.
+    if (scripted_) return Fail(said);
+    out_ << said << "\n";
+    return Outcome::Go;
   }
+  if (!host_.Click(obj)) return Fail("\"" + what + "\" does not respond");
   Settle();
   return Outcome::Go;
 }

@@ -18,6 +18,8 @@
 namespace client {
 
 extern const char* const kHelp;
+// The settings --set NAME=VALUE takes (and the settings file holds), for --help.
+extern const char* const kSettingsHelp;
 
 struct ConsoleOptions {
   std::string serverUrl;  // empty: the embedded local server

@@ -19,7 +19,40 @@ std::string Masked(std::string_view value) {
     if ((c & 0xC0) != 0x80) out += '*';
   return out;
 }
+bool IsRed(const host::Color& c) { return c.r >= 0.7 && c.g <= 0.4 && c.b <= 0.4; }
+bool IsIconName(std::string_view name) { return name.find("Icon") != std::string_view::npos; }
 }  // namespace
+
+std::string ConsoleView::RedMark(host::ObjRef label) const {
+  const host::Label* l = host_.scene.Get<host::Label>(label);
+  if (!l) return {};
+  if (IsRed(l->color)) return " (red)";
+  // A colour tag in the text: "[e83c1a]".
+  const std::string& t = l->text;
+  for (size_t i = t.find('['); i != std::string::npos && i + 7 < t.size(); i = t.find('[', i + 1))
+    if (t[i + 7] == ']')
+      if (auto c = host::ParseHexColor(std::string_view(t).substr(i + 1, 6)); c && IsRed(*c)) return " (red)";
+  return {};
+}
+
+std::string ConsoleView::CellContent(host::ObjRef obj) const {
+  // The first icon in the cell (the cell's own sprite when it is named as one).
+  const auto& scene = host_.scene;
+  host::ObjRef icon;
+  std::vector<host::ObjRef> todo{obj};
+  while (!todo.empty() && icon.IsNull()) {
+    host::ObjRef o = todo.back();
+    todo.pop_back();
+    if (IsIconName(scene.GetName(o).value_or("")) && scene.Get<host::Sprite>(o)) icon = o;
+    auto kids = scene.Children(o);
+    todo.insert(todo.end(), kids.rbegin(), kids.rend());
+  }
+  if (icon.IsNull()) return {};
+  const host::Sprite* s = scene.Get<host::Sprite>(icon);
+  if (!scene.ActiveInHierarchy(icon) || !s->enabled || s->spriteName.empty() || s->color.a <= 0.01) return "empty";
+  // A sprite that names nothing (a frame, a portrait of the screen) is no cell.
+  return iconNames_ ? iconNames_(s->spriteName) : std::string();
+}
 
 std::vector<host::ObjRef> ConsoleView::DefaultPanels() const {
   std::vector<host::ObjRef> out;
@@ -99,10 +132,17 @@ void ConsoleView::Button(host::ObjRef obj, int depth, std::string& out) {
     line += "- ";
   }
   line += name;
-  if (!cap.text.empty()) {
-    line += ": " + cap.text;
+  // An item cell reads as what it holds, with its count when it shows one.
+  const std::string content = CellContent(obj);
+  if (!content.empty() && (cap.text.empty() || cap.text.find_first_not_of("0123456789,.x×/KMk万亿") == std::string::npos)) {
+    line += ": " + content + (cap.text.empty() ? "" : " " + cap.text);
+    shown_.push_back(content);
+    if (!cap.text.empty()) shown_.push_back(cap.text);
+  } else if (!cap.text.empty()) {
+    line += ": " + cap.text + RedMark(cap.label);
     shown_.push_back(cap.text);
   }
+  if (const auto* t = scene.Get<host::Toggle>(obj)) line += t->value ? " (on)" : " (off)";
   if (HasLitPoint(obj)) line += " (!)";
   if (Locked(obj)) line += " (locked)";
   if (host::ObjRef top = host_.input.TopAt(obj); !top.IsNull() && top != obj && Usable(obj))
@@ -144,11 +184,13 @@ void ConsoleView::Walk(host::ObjRef obj, int depth, std::string& out, host::ObjR
     if (std::string t = LabelText(obj); !t.empty()) {
       // A label reads with its widget name; a bare "Label" with its holder's.
       std::string shownName = name == "Label" ? scene.GetName(scene.Parent(obj)).value_or(name) : name;
-      out += indent + shownName + ": " + t + "\n";
+      out += indent + shownName + ": " + t + RedMark(obj) + "\n";
       shown_.push_back(t);
     }
   }
   if (LitPoint(obj)) out += indent + name + " (!)\n";
+  if (const auto* sl = scene.Get<host::Slider>(obj))
+    out += indent + name + ": " + std::to_string(static_cast<int>(sl->value * 100 + 0.5)) + "%\n";
   if (const auto* a = scene.Get<host::SkeletalAnimation>(obj); a && !a->model.empty()) {
     std::string line = indent + name + ": model " + a->model;
     if (const auto* play = a->Current()) line += ", " + play->name;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,11 @@ namespace client {
 class ConsoleView {
  public:
   explicit ConsoleView(host::Host& host) : host_(host) {}
+
+  // Names the item or monster an icon sprite shows ("" when none does), so
+  // that a cell drawn as an icon alone reads as what it holds.
+  using IconNames = std::function<std::string(std::string_view sprite)>;
+  void SetIconNames(IconNames names) { iconNames_ = std::move(names); }
 
   // Panels in screen order: base screens and their windows, then the bar
   // and the tips. Hidden panels are listed by name only.
@@ -44,9 +50,15 @@ class ConsoleView {
   bool HasLitPoint(host::ObjRef obj) const;
   bool Locked(host::ObjRef obj) const;
   bool Usable(host::ObjRef obj) const;
+  // " (red)" for a text drawn red (a cost the player cannot pay), else "".
+  std::string RedMark(host::ObjRef label) const;
+  // What an item cell holds by its icon: "<name>", "empty", or "" for a
+  // widget that is no such cell.
+  std::string CellContent(host::ObjRef obj) const;
   std::vector<host::ObjRef> FrontToBack() const;
 
   host::Host& host_;
+  IconNames iconNames_;
   std::vector<host::ObjRef> targets_;
   std::vector<host::ObjRef> drawn_;
   std::vector<std::string> shown_;

@@ -5,7 +5,7 @@
 //
 // Commands: a number or a path clicks that widget; "type <n|path> <text>";
 // "wait <seconds>"; "expect <text> [seconds]"; "back" (the phone's back key);
-// "show"; "help"; "quit"; the checks "screens", "expect-screens", "reenter"
+// "network off|on"; "show"; "help"; "quit"; the checks "screens", "expect-screens", "reenter"
 // and "player <name>". With --script, or when standard input is not a
 // terminal, the commands run without a person and the first that fails ends
 // the run with exit code 1; --set clock=test puts the embedded server on the
@@ -35,8 +35,8 @@ client::ConsoleOptions ParseArgs(int argc, char** argv, host::Log& log) {
       o.scriptPath = rest[++i];
     } else if (rest[i] == "--help" || rest[i] == "-h") {
       std::printf(
-          "usage: koclient [--server URL] [--set key=value]... [--settings FILE] [--memory] [--script FILE]\n%s",
-          client::kHelp);
+          "usage: koclient [--server URL] [--set key=value]... [--settings FILE] [--memory] [--script FILE]\n%s%s",
+          client::kHelp, client::kSettingsHelp);
       std::exit(0);
     } else {
       std::fprintf(stderr, "koclient: unknown argument \"%s\"\n", rest[i].c_str());
@@ -47,16 +47,49 @@ client::ConsoleOptions ParseArgs(int argc, char** argv, host::Log& log) {
   return o;
 }
 
-// Waits up to ms for a line on stdin; false at end of input.
-bool ReadLine(int ms, std::string& line, bool& got) {
-  got = false;
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  int r = poll(&p, 1, ms);
-  if (r <= 0) return true;
-  if (!std::getline(std::cin, line)) return false;
-  got = true;
-  return true;
-}
+// The lines a person types. A terminal hands a line over at Enter, and at
+// Ctrl-D what has been typed so far: that ends the line there (it is not
+// joined to the next one); Ctrl-D on an empty line ends the input.
+class LineReader {
+ public:
+  // Waits up to ms for a line; false at end of input.
+  bool Next(int ms, std::string& line, bool& got) {
+    got = false;
+    if (Take(line)) return got = true;
+    if (eof_) return false;
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) return true;
+    char chunk[4096];
+    const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n <= 0) {
+      eof_ = true;
+      if (buf_.empty()) return false;
+      line.swap(buf_);
+      buf_.clear();
+      return got = true;
+    }
+    buf_.append(chunk, static_cast<size_t>(n));
+    if (Take(line)) return got = true;
+    if (isatty(STDIN_FILENO)) {
+      // A terminal gives a part of a line only at Ctrl-D.
+      line.swap(buf_);
+      buf_.clear();
+      return got = true;
+    }
+    return true;
+  }
+
+ private:
+  bool Take(std::string& line) {
+    const size_t nl = buf_.find('\n');
+    if (nl == std::string::npos) return false;
+    line = buf_.substr(0, nl);
+    buf_.erase(0, nl + 1);
+    return true;
+  }
+  std::string buf_;
+  bool eof_ = false;
+};
 
 }  // namespace
 
@@ -94,8 +127,9 @@ int main(int argc, char** argv) {
   } else {
     std::string line;
     bool got = false;
+    LineReader reader;
     while (!console.QuitRequested()) {
-      if (!ReadLine(16, line, got)) break;
+      if (!reader.Next(16, line, got)) break;
       console.Frame();
       if (!got) continue;
       client::Console::Outcome o = console.Command(line);

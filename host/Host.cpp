@@ -29,7 +29,9 @@ Host::Host(HostOptions options)
       screen(scene),
       assets(scene, templates, log),
       store(log, StorePath(options_, config, log)),
-      credentials(CreateCredentialStore(log, config.appName, options_.systemCredentials)),
+      // The credentialStore setting "memory" keeps the system's store out as well.
+      credentials(CreateCredentialStore(log, config.appName,
+                                        options_.systemCredentials && config.credentialStore == "system")),
       channelCallback(scheduler, methods, log, config.refundRetrySeconds),
       channel(scheduler, methods, channelCallback, config, log),
       analytics(log, config.analyticsLogPath),

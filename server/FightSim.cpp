@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+
+#include "Common/define.h"
 
 #include "server/rules/Draws.h"
 
@@ -90,7 +93,101 @@ std::vector<std::pair<int64_t, int64_t>> Shown(const Fighter& f, int64_t tickPoi
   return out;
 }
 
+// A monster id above 11000 stands for the species 1000 lower when partners are matched.
+int64_t Fold(int64_t id) { return id > 11000 ? id - 1000 : id; }
+
+bool ComboLaunched(const SkillRow& combo, const std::set<int64_t>& present) {
+  return !combo.combo.empty() &&
+         std::all_of(combo.combo.begin(), combo.combo.end(), [&](int64_t p) { return present.count(Fold(p)) != 0; });
+}
+
+std::set<int64_t> Present(const std::vector<SquadMember>& squad) {
+  std::set<int64_t> present;
+  for (const SquadMember& m : squad) present.insert(Fold(m.monsterId));
+  return present;
+}
+
 }  // namespace
+
+SquadBonus SquadBonuses(const std::vector<SquadMember>& squad, const FightTables& t) {
+  SquadBonus b;
+  auto add = [&](int64_t id) {
+    auto it = t.skills.find(id);
+    if (it == t.skills.end()) return;
+    b.attack += it->second.addAt;
+    b.defend += it->second.addDef;
+    b.speed += it->second.addSp;
+    b.critical += it->second.addCri;
+  };
+  const std::set<int64_t> present = Present(squad);
+  std::set<int64_t> combos;
+  for (const SquadMember& m : squad) {
+    const RoleRow* r = t.Role(m.monsterId);
+    if (!r) continue;
+    std::vector<int64_t> ids(r->skills.begin(), r->skills.end());
+    if (m.leader && m.relic > 0) ids.push_back(m.relic);
+    for (int64_t id : ids) {
+      if (game::IsComboSkill(id)) {
+        auto it = t.skills.find(id);
+        if (it != t.skills.end() && ComboLaunched(it->second, present) && combos.insert(id).second) add(id);
+      } else if (game::IsLeaderSkillId(id) || game::IsNormalSkill(id) || (game::IsAwakenSkill(id) && m.wake >= 1)) {
+        add(id);
+      }
+    }
+    if (m.breakUp == game::Max_BreakUp) {
+      b.attack += m.breakBonus[0];
+      b.defend += m.breakBonus[1];
+      b.speed += m.breakBonus[2];
+      b.critical += m.breakBonus[3];
+    }
+  }
+  return b;
+}
+
+FightSide SquadSide(const std::string& name, const std::vector<SquadMember>& squad, const FightTables& t) {
+  FightSide side;
+  side.name = name;
+  const std::set<int64_t> present = Present(squad);
+  double hp = 0, ap = 0, def = 0, spd = 0, crt = 0, growths = 0;
+  size_t n = 0;
+  for (const SquadMember& m : squad) {
+    const RoleRow* role = t.Role(m.monsterId);
+    if (!role) continue;
+    ++n;
+    const int64_t power = t.Power(m.monsterId, m.level, m.cls, m.strong, m.breakUp, m.leader);
+    const double growth = role->base[0] > 0 ? static_cast<double>(power) / role->base[0] : 1;
+    growths += growth;
+    hp += static_cast<double>(power);
+    ap += role->attack * growth;
+    def += role->defense * growth;
+    spd += role->speed;
+    crt += role->critical;
+    side.roles.push_back(role->id);
+    for (int64_t id : role->skills) {
+      auto it = t.skills.find(id);
+      if (id == 0 || it == t.skills.end()) continue;
+      if (game::IsAwakenSkill(id) && m.wake < 1) continue;  // awakening skills need wake-up
+      if (game::IsComboSkill(id) && !ComboLaunched(it->second, present)) continue;
+      side.skills.push_back(id);
+    }
+    if (m.leader && game::IsLeaderSkill(m.relic) && t.skills.count(m.relic)) side.skills.push_back(m.relic);
+  }
+  // The squad's bonuses join the sums of its monsters' columns: attack and
+  // defence at the squad's mean growth, as a monster's own columns grow.
+  const SquadBonus b = SquadBonuses(squad, t);
+  const double k = n ? static_cast<double>(n) : 1;
+  const double meanGrowth = n ? growths / k : 1;
+  ap += b.attack * meanGrowth;
+  def += b.defend * meanGrowth;
+  spd += b.speed;
+  crt += b.critical;
+  side.maxhp = std::max<int64_t>(1, std::llround(hp));
+  side.ap = std::max<int64_t>(1, std::llround(ap));
+  side.defend = std::llround(def / k);
+  side.speed = std::llround(spd / k);
+  side.critical = std::llround(crt / k);
+  return side;
+}
 
 std::string FightAction::Text() const {
   auto n = [](int64_t v) { return std::to_string(v); };

@@ -2,6 +2,7 @@
 // The fight simulator: two sides, each one pool of HP with attack, defence,
 // speed and critical rate, take turns until one falls or the action limit is
 // reached. The rules are written down in docs/fights.md.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -39,6 +40,25 @@ struct FightResult {
 };
 
 inline constexpr int kMaxFightActions = 60;
+
+// One monster of the player's squad, from its stored record.
+struct SquadMember {
+  int64_t monsterId = 0, level = 1, cls = 1, wake = 0, breakUp = 1, strong = 0;
+  bool leader = false;
+  int64_t relic = 0;                      // the leader's relic skill id, 0 none
+  std::array<double, 4> breakBonus{};     // attack, defence, speed, critical gained by breaking up
+};
+
+// The squad's bonus totals, added up as the formation screen's summary adds
+// them: the break-up attributes of fully broken monsters and the stat
+// additions of the skills that count (each launched combo skill once).
+struct SquadBonus {
+  double attack = 0, defend = 0, speed = 0, critical = 0;
+};
+SquadBonus SquadBonuses(const std::vector<SquadMember>& squad, const FightTables& tables);
+
+// The player's side from the squad's monsters (docs/fights.md, "The two sides").
+FightSide SquadSide(const std::string& name, const std::vector<SquadMember>& squad, const FightTables& tables);
 
 FightResult SimulateFight(const FightSide& ally, const FightSide& enemy, const FightTables& tables,
                           host::RandomSource& rng, int maxActions = kMaxFightActions);

@@ -116,6 +116,10 @@ std::shared_ptr<const FightTables> LoadFightTables(const game::ExcelManager& exc
                    s.addHpType = static_cast<int>(Int(row, "addHPtype"));
                    s.addHp = Num(row, "addHp");
                    s.buff = Int(row, "buff");
+                   s.addAt = Num(row, "addAT");
+                   s.addDef = Num(row, "addDEF");
+                   s.addSp = Num(row, "addSP");
+                   s.addCri = Num(row, "addCRI");
                    t->skills[s.id] = s;
                  },
                  error);

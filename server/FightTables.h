@@ -31,6 +31,7 @@ struct SkillRow {
   int addHpType = 0;           // 0 none, otherwise the skill heals its user
   double addHp = 0;            // percent of the user's maximum HP
   int64_t buff = 0;            // buff id applied, 0 none
+  double addAt = 0, addDef = 0, addSp = 0, addCri = 0;  // squad bonuses while the skill counts
 };
 
 struct BuffRow {

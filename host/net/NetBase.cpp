@@ -122,6 +122,8 @@ void NetBase::Send(const std::string& function, const std::string& query, const 
     Fail(std::move(t), "not a server function name");
   } else if (url.empty()) {
     Fail(std::move(t), "no server URL");
+  } else if (offline_) {
+    Fail(std::move(t), "no network");
   } else if (!multi_ || !(t->easy = curl_easy_init())) {
     Fail(std::move(t), "cannot start a transfer");
   } else {

@@ -66,6 +66,12 @@ class NetBase {
   // Forgets every pending request: no hooks, no callbacks (shutdown, sign-out).
   void CancelAll();
 
+  // A device without a network: while offline every request sent fails as a
+  // transport failure at the next Pump, without trying to connect. Requests
+  // already on their way are not touched.
+  void SetOffline(bool offline) { offline_ = offline; }
+  bool Offline() const { return offline_; }
+
   struct Transfer;
 
  private:
@@ -87,6 +93,7 @@ class NetBase {
   std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;
   std::deque<Outcome> done_;
   bool pumping_ = false;
+  bool offline_ = false;
 };
 
 }  // namespace host

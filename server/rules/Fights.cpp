@@ -31,7 +31,6 @@ std::pair<std::string, std::string> ChapterTracks(const Json& entry) {
 
 void SetChapterTracks(Json& entry, const std::string& easy, const std::string& normal) { entry = easy + ";" + normal; }
 
-int64_t FoldVariant(int64_t id) { return id > 11000 ? id - 1000 : id; }
 
 FightSide EnemySide(const EnemyRow& row, const FightTables& t, bool addRoleStats) {
   FightSide s;
@@ -106,9 +105,7 @@ std::string NextFrontier(const Json& state, const FightTables& t, int64_t warId)
 }
 
 FightSide PlayerSide(const Json& state, const FightTables& t) {
-  FightSide side;
   const std::string nick = GameText(state, kNickName);
-  side.name = nick.empty() ? std::string("-") : nick;
   std::string active = "s1";
   std::vector<std::string> squad;
   if (state.contains("sudoku") && state.at("sudoku").is_object()) {
@@ -123,54 +120,29 @@ FightSide PlayerSide(const Json& state, const FightTables& t) {
       auto f = Split(TextOf(m), ';');
       if (f.size() >= 9) owned[f[0]] = f;
     }
-  struct Member {
-    const RoleRow* role;
-    std::vector<std::string> rec;
+  auto num = [](const std::vector<std::string>& f, size_t i) {
+    return i < f.size() ? static_cast<int64_t>(Number(f[i])) : int64_t{0};
   };
-  std::vector<Member> members;
+  std::vector<SquadMember> members;
   for (const std::string& ucid : squad) {
     auto it = owned.find(ucid);
     if (it == owned.end()) continue;
-    const RoleRow* role = t.Role(static_cast<int64_t>(Number(it->second[1])));
-    if (!role) continue;
-    members.push_back({role, it->second});
+    const auto& f = it->second;
+    SquadMember m;
+    m.monsterId = num(f, 1);
+    if (!t.Role(m.monsterId)) continue;
+    m.level = num(f, 2);
+    m.cls = num(f, 3);
+    m.wake = num(f, 4);
+    m.breakUp = num(f, 5);
+    m.strong = num(f, 6);
+    m.leader = f[7] == "1";
+    m.relic = num(f, 8);
+    for (size_t k = 0; k < 4; ++k) m.breakBonus[k] = 9 + k < f.size() ? Number(f[9 + k]) : 0;
+    members.push_back(m);
     if (members.size() == static_cast<size_t>(game::Max_EmbattleNum)) break;
   }
-  double hp = 0, ap = 0, def = 0, spd = 0, crt = 0;
-  std::set<int64_t> present;
-  for (const Member& m : members) present.insert(FoldVariant(m.role->id));
-  for (const Member& m : members) {
-    const auto& f = m.rec;
-    const bool isLeader = f[7] == "1";
-    const int64_t power = t.Power(m.role->id, static_cast<int64_t>(Number(f[2])), static_cast<int64_t>(Number(f[3])),
-                                  static_cast<int64_t>(Number(f[6])), static_cast<int64_t>(Number(f[5])), isLeader);
-    const double growth = m.role->base[0] > 0 ? static_cast<double>(power) / m.role->base[0] : 1;
-    hp += static_cast<double>(power);
-    ap += m.role->attack * growth;
-    def += m.role->defense * growth;
-    spd += m.role->speed;
-    crt += m.role->critical;
-    side.roles.push_back(m.role->id);
-    for (size_t k = 0; k < 4; ++k) {
-      const int64_t id = m.role->skills[k];
-      if (id == 0 || !t.skills.count(id)) continue;
-      if (game::IsAwakenSkill(id) && Number(f[4]) != 1) continue;  // awakening skills need wake-up
-      if (game::IsComboSkill(id)) {
-        const auto& combo = t.skills.at(id).combo;
-        if (!std::all_of(combo.begin(), combo.end(), [&](int64_t p) { return present.count(FoldVariant(p)) != 0; })) continue;
-      }
-      side.skills.push_back(id);
-    }
-    const int64_t relic = static_cast<int64_t>(Number(f[8]));
-    if (isLeader && game::IsLeaderSkill(relic) && t.skills.count(relic)) side.skills.push_back(relic);
-  }
-  const double n = members.empty() ? 1 : static_cast<double>(members.size());
-  side.maxhp = std::max<int64_t>(1, std::llround(hp));
-  side.ap = std::max<int64_t>(1, std::llround(ap));
-  side.defend = std::llround(def / n);
-  side.speed = std::llround(spd / n);
-  side.critical = std::llround(crt / n);
-  return side;
+  return SquadSide(nick.empty() ? std::string("-") : nick, members, t);
 }
 
 }  // namespace server

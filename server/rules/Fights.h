@@ -26,8 +26,6 @@ Json* ChapterEntryOf(Json& state, int64_t c);
 // "Easy;NormalAndHard" of a stored chapter entry, and its replacement.
 std::pair<std::string, std::string> ChapterTracks(const Json& entry);
 void SetChapterTracks(Json& entry, const std::string& easy, const std::string& normal);
-// A monster id with its variant folded onto the species a combo names.
-int64_t FoldVariant(int64_t id);
 
 // Moves the stored chapter progress ("chapter": {"<c>": "Easy;NormalAndHard"})
 // by a stage fight's "nw" exactly as the client moves its copy. False when

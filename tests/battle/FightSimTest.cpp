@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "Logic/ExcelManager.h"
 #include "host/Log.h"
@@ -181,3 +182,100 @@ TEST(FightSim, PowerDecidesClearMatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored state whose active squad is the given 13-field records.
+server::Json Records(const std::vector<std::string>& records) {
+  server::Json j = server::Json::object();
+  j["game"] = "魔王;1;5000;100;0;60;0;0;0;0;0;10;5;0;50;100;0;0;0;0";
+  std::string s1;
+  server::Json roles = server::Json::array();
+  for (const std::string& r : records) {
+    s1 += (s1.empty() ? "" : ";") + r.substr(0, r.find(';'));
+    roles.push_back(r);
+  }
+  j["sudoku"] = server::Json{{"default", "s1"}, {"s1", s1}, {"s2", ""}, {"s3", ""}};
+  j["role"] = roles;
+  return j;
+}
+
+std::vector<server::SquadMember> Members(const std::vector<std::string>& records) {
+  // The records as the squad members a fight reads from them.
+  std::vector<server::SquadMember> out;
+  for (const std::string& r : records) {
+    std::vector<std::string> f;
+    std::string piece;
+    std::istringstream in(r);
+    while (std::getline(in, piece, ';')) f.push_back(piece);
+    server::SquadMember m;
+    m.monsterId = std::stoll(f[1]);
+    m.level = std::stoll(f[2]);
+    m.cls = std::stoll(f[3]);
+    m.wake = std::stoll(f[4]);
+    m.breakUp = std::stoll(f[5]);
+    m.strong = std::stoll(f[6]);
+    m.leader = f[7] == "1";
+    m.relic = std::stoll(f[8]);
+    for (size_t k = 0; k < 4; ++k) m.breakBonus[k] = std::stod(f[9 + k]);
+    out.push_back(m);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(FightSim, SquadBonusesAreTheSummaryTotals) {
+  // The formation screen's summary over the same records (the squad rules
+  // test): break-up 9 attributes, skills by class, a launched combo once, an
+  // awakening skill only awake, the leader's relic as a fifth skill.
+  const auto& t = Tables();
+  const std::string leader = "1;12003;5;2;0;1;0;1;4905;0;0;0;0", broken = "2;10001;3;1;0;9;0;0;0;10;0;0;0",
+                    awake = "3;10075;1;1;1;1;0;0;0;0;0;0;0", almost = "4;10001;1;1;0;8;0;0;0;5;0;0;0",
+                    asleep = "7;10075;1;1;0;1;0;0;0;0;0;0;0";
+  struct Case {
+    std::vector<std::string> squad;
+    double attack, defend, speed, critical;
+  };
+  const Case cases[] = {
+      {{broken, awake, almost}, 10 + 28 + 11 + 51, 34 + 13 + 68, 50, 35 + 30},
+      {{asleep}, 11, 13, 0, 30},
+      {{leader}, 16 + 41, -1, 22 + 72, -1},
+      {{}, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const server::SquadBonus b = server::SquadBonuses(Members(c.squad), t);
+    EXPECT_DOUBLE_EQ(b.attack, c.attack) << c.squad.size();
+    if (c.defend >= 0) {
+      EXPECT_DOUBLE_EQ(b.defend, c.defend) << c.squad.size();
+    }
+    EXPECT_DOUBLE_EQ(b.speed, c.speed) << c.squad.size();
+    if (c.critical >= 0) {
+      EXPECT_DOUBLE_EQ(b.critical, c.critical) << c.squad.size();
+    }
+  }
+}
+
+TEST(FightSim, SquadBonusesJoinTheColumnSums) {
+  // One fully broken monster with and without its attributes: attack and
+  // defence grow by the bonus at its growth, speed and critical by the bonus;
+  // beside a second monster the averaged columns take half of it.
+  const auto& t = Tables();
+  const auto plain = server::PlayerSide(Records({"1;10002;10;3;0;9;0;0;0;0;0;0;0"}), t);
+  const auto bonus = server::PlayerSide(Records({"1;10002;10;3;0;9;0;0;0;100;40;20;6"}), t);
+  const double growth = static_cast<double>(plain.maxhp) / t.Role(10002)->base[0];
+  EXPECT_EQ(bonus.maxhp, plain.maxhp);
+  EXPECT_NEAR(static_cast<double>(bonus.ap - plain.ap), 100 * growth, 1);
+  EXPECT_NEAR(static_cast<double>(bonus.defend - plain.defend), 40 * growth, 1);
+  EXPECT_EQ(bonus.speed - plain.speed, 20);
+  EXPECT_EQ(bonus.critical - plain.critical, 6);
+  const auto pairPlain = server::PlayerSide(Records({"1;10002;10;3;0;9;0;0;0;0;0;0;0", "2;10002;10;3;0;1;0;0;0;0;0;0;0"}), t);
+  const auto pairBonus = server::PlayerSide(Records({"1;10002;10;3;0;9;0;0;0;100;40;20;6", "2;10002;10;3;0;1;0;0;0;0;0;0;0"}), t);
+  EXPECT_EQ(pairBonus.speed - pairPlain.speed, 10);
+  EXPECT_EQ(pairBonus.critical - pairPlain.critical, 3);
+  // Below the highest break-up the same attributes count for nothing.
+  const auto unbroken = server::PlayerSide(Records({"1;10002;10;3;0;8;0;0;0;100;40;20;6"}), t);
+  const auto unbrokenPlain = server::PlayerSide(Records({"1;10002;10;3;0;8;0;0;0;0;0;0;0"}), t);
+  EXPECT_EQ(unbroken.ap, unbrokenPlain.ap);
+  EXPECT_EQ(unbroken.speed, unbrokenPlain.speed);
+}

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/Console.h"
+#include "client/ConsoleView.h"
 #include "Logic/CtrlManager.h"
 #include "Logic/GameDataManager.h"
 #include "server/ServerState.h"
@@ -101,7 +102,8 @@ TEST_F(ConsoleTest, CoveredWidgetsAreMarkedAndTheSectionListIsDrawnWhole) {
   EXPECT_NE(screen.find("Btn_Back: 返回 (covered by Sp_Mask)"), std::string::npos) << screen;
   err.str("");
   EXPECT_EQ(Run("Btn_Back\n"), 1);
-  EXPECT_EQ(err.str(), "koclient: line 1 (Btn_Back): \"Btn_Back\" is covered by Sp_Mask\n");
+  // The tap lands on the mask, as a finger's would; the script stops there.
+  EXPECT_EQ(err.str(), "koclient: line 1 (Btn_Back): tapped Sp_Mask, which covers Btn_Back (it takes nothing)\n");
   ASSERT_EQ(Run("Btn_Ok\nBtn_SelServer\n"), 0) << err.str();
   screen = Screen();
   for (const char* shown : {"Lbl_Caption: 选择服务区", "Btn_Close: 关闭", "Sp_ChildServer_1: 1区-本地", "全部服务区"})
@@ -115,6 +117,51 @@ namespace {
 
 // A store that cannot be used is reported while the host is built: the
 // console's log output is attached before that, so a person sees the line.
+// What a player sees of a widget's state, drawn on a hand-made panel.
+TEST(ConsoleViewStates, TogglesSlidersRedCostsAndItemCellsSayWhatTheyShow) {
+  host::Host h;
+  auto& scene = h.scene;
+  host::ObjRef panel = scene.Create("ShopPanel", scene.Find("UIRoot"));
+  auto button = [&](const std::string& name) {
+    host::ObjRef b = scene.Create(name, panel);
+    scene.Add<host::Collider>(b)->enabled = true;
+    scene.Add<host::EventListener>(b)->onClick = [](host::ObjRef) {};
+    return b;
+  };
+  auto label = [&](host::ObjRef parent, const std::string& name, const std::string& text) {
+    host::ObjRef l = scene.Create(name, parent);
+    scene.Add<host::Label>(l)->text = text;
+    return l;
+  };
+  auto icon = [&](host::ObjRef parent, const std::string& sprite) {
+    host::ObjRef i = scene.Create("Sp_Icon", parent);
+    scene.Add<host::Sprite>(i)->spriteName = sprite;
+    return i;
+  };
+  host::ObjRef music = button("Tog_Music");
+  scene.Add<host::Toggle>(music)->value = true;
+  scene.Add<host::Toggle>(button("Tog_Sound"))->value = false;
+  scene.Add<host::Slider>(scene.Create("ProBar_Boss", panel))->value = 0.4;
+  label(panel, "Lbl_Cost", "[b][e83c1a]1200[-][-]");
+  label(panel, "Lbl_Gold", "[b]300[-]");
+  host::ObjRef book = button("Sp_ItemBg_1001");
+  icon(book, "IT_1001");
+  label(book, "Lbl_Num", "5");
+  icon(button("Sp_ItemBg_2"), "");
+  host::ObjRef buy = button("Btn_Buy");
+  host::Label* price = scene.Get<host::Label>(label(buy, "Lbl_Name", "100"));
+  price->color = host::Color{1, 0, 0, 1};
+
+  client::ConsoleView view(h);
+  view.SetIconNames([](std::string_view sprite) { return sprite == "IT_1001" ? std::string("经验书") : std::string(); });
+  const std::string drawn = view.Render({panel});
+  for (const char* shown : {"Tog_Music (on)", "Tog_Sound (off)", "ProBar_Boss: 40%", "Lbl_Cost: 1200 (red)",
+                            "Sp_ItemBg_1001: 经验书 5", "Sp_ItemBg_2: empty", "Btn_Buy: 100 (red)"})
+    EXPECT_NE(drawn.find(shown), std::string::npos) << shown << "\n" << drawn;
+  EXPECT_EQ(drawn.find("Lbl_Gold: 300 (red)"), std::string::npos) << drawn;
+  EXPECT_TRUE(view.Shows("经验书"));
+}
+
 TEST(ConsoleStartUp, StorageProblemsWhileTheHostIsBuiltReachTheConsole) {
   const std::string bad = ::testing::TempDir() + "/console_store_not_a_db";
   {

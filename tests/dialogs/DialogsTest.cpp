@@ -3,14 +3,18 @@
 // button runs (once) and that every button closes its own window.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Common/define.h"
+#include "Controller/GuideCtrl.h"
 #include "Controller/WndExpendCtrl.h"
 #include "Controller/WndGetRewardCtrl.h"
 #include "Controller/WndMessageBoxCtrl.h"
 #include "Logic/CtrlManager.h"
+#include "Logic/GameNetManager.h"
 #include "Logic/ScreenProtocol.h"
 #include "Logic/SceneUIManager.h"
 #include "View/WndExpendPanel.h"
@@ -62,6 +66,49 @@ class Dialogs : public ::testing::Test {
 };
 
 // ---- message box ----
+
+// The boxes that end the session open over whatever the player has open:
+// here the gift box and the guide's overlay, each of which covers an
+// ordinary box. Their buttons must take the tap, also with a window opened
+// after them.
+TEST_F(Dialogs, BoxesThatEndTheSessionTakeTapsOverEveryWindow) {
+  struct EndCase {
+    const char* name;
+    std::function<void()> open;
+  };
+  auto& net = d.Rt().Get<game::GameNetManager>();
+  const std::vector<EndCase> cases = {
+      {"the quit box", [&] { Ui().ShowExitBox(); }},
+      {"the session time-out", [&] { net.SessionTimeout("2|{\"result\":\"802\"}"); }},
+      {"the stop of service", [&] { net.ShowStopServiceNotice("70|{\"msg\":\"停服维护\"}"); }},
+  };
+  Run([&] { d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::WndGiftBox); });
+  Run([&] { d.Rt().Get<game::GuideCtrl>().Request(1); });
+  d.Step();
+  ASSERT_TRUE(d.Exists("WndGiftBoxPanel"));
+  ASSERT_TRUE(d.Exists("GuidePanel"));
+  auto front = [&](const char* button) {
+    host::ObjRef b = d.FindIn("WndMessageBoxPanel", button);
+    return !b.IsNull() && d.Host().input.TopAt(b) == b;
+  };
+  // An ordinary box is covered: that is what the session's end must not be.
+  Run([&] { Ui().ShowMessageBox("系统提示", "普通的提示"); });
+  EXPECT_FALSE(front("Btn_Ok"));
+  Run([&] { Ui().ExitWndPanel(d.Find("UIRoot/WndMessageBoxPanel")); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(c.open);
+    ASSERT_TRUE(d.Exists("WndMessageBoxPanel"));
+    EXPECT_TRUE(front("Btn_Ok"));
+    EXPECT_TRUE(front("Btn_Cancel"));
+    // A window opened after it stays behind it.
+    Run([&] { d.Rt().Get<game::CtrlManager>().Open(game::CtrlName::WndGiftBox); });
+    EXPECT_TRUE(front("Btn_Ok"));
+    for (host::ObjRef w : Ui().WindowsOf(Ui().GetCurOpenPanel()))
+      if (d.Host().scene.GetName(w).value_or("") == "WndMessageBoxPanel") Run([&] { Ui().ExitWndPanel(w); });
+    ASSERT_FALSE(d.Exists("WndMessageBoxPanel"));
+  }
+}
 
 struct BoxCase {
   const char* name;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "Controller/GuideCtrl.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/SceneUIManager.h"
 #include "server/PurchaseHandlers.h"
@@ -139,8 +140,15 @@ std::string Driver::Tip() { return rt_->Get<game::SceneUIManager>().TipText(); }
 bool Driver::FinishGuideLesson() {
   const std::string next = "GuidePanel/Anchor_Center/Panel/Pnl_DialogBox/Btn_NextGuide";
   const std::string control = "GuidePanel/Anchor_Center/Panel/Pnl_Control";
-  for (int i = 0; i < 60 && Exists("GuidePanel"); ++i) {
+  auto& guide = rt_->Get<game::GuideCtrl>();
+  for (int i = 0; i < 60 && (Exists("GuidePanel") || guide.WaitingForButton()); ++i) {
     Advance(0.5);  // past a dialog's portrait rise or a button step's delay
+    // A button that takes no tap yet (the first boss before its time) sends
+    // the overlay aside until it does: waited for, as a player waits.
+    for (int waited = 0; !Exists("GuidePanel") && guide.WaitingForButton(); ++waited) {
+      if (waited > 90) return false;
+      Advance(1);
+    }
     if (Active(next)) {
       if (!Click(next)) return false;
     } else if (auto lifted = host_->scene.Children(Find(control)); !lifted.empty()) {

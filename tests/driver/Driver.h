@@ -46,6 +46,10 @@ class Driver {
   // (every request naming a user must carry the user's current session).
   void SignInAs(int64_t uid);
 
+  // A failing transport: while on, every request the client sends fails as
+  // a lost connection does (the busy tip, no reply), as with the server gone.
+  void FailingTransport(bool on) { host_->net.SetOffline(on); }
+
   // Frames of 1/30 s.
   void Step(int frames = 1);
   void Advance(double seconds);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Controller/GuideCtrl.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameManager.h"
 #include "Logic/NoviceGuidance.h"
@@ -101,8 +102,17 @@ class LessonPlayer {
   // Plays the overlay on screen until it closes.
   bool PlayOverlay() {
     auto& view = d_.Rt().Get<game::GuidePanel>();
-    for (int i = 0; i < 600 && d_.Exists("GuidePanel"); ++i) {
+    auto& ctrl = d_.Rt().Get<game::GuideCtrl>();
+    for (int i = 0; i < 600 && (d_.Exists("GuidePanel") || ctrl.WaitingForButton()); ++i) {
       d_.Advance(0.4);  // past a dialog's portrait rise or a press step's delay
+      // A button that takes no tap yet (a boss before its time) sends the
+      // overlay aside until it does: waited for, as a player waits.
+      for (int waited = 0; !d_.Exists("GuidePanel") && ctrl.WaitingForButton(); ++waited) {
+        if (waited > 90) return Stuck("step " + std::to_string(view.GetCurID()) + " waits for its button");
+        // A new monster's card over the window whose button the step wants.
+        CloseCover();
+        d_.Advance(1);
+      }
       if (!d_.Exists("GuidePanel")) break;
       const int64_t step = view.GetCurID();
       if (getenv("GUIDE_TRACE")) {
@@ -131,6 +141,16 @@ class LessonPlayer {
     return !d_.Exists("GuidePanel") || Stuck("the overlay stays at step " + std::to_string(view.GetCurID()));
   }
 
+  // Closes a new monster's card, or the reveal under it, that a summon or a
+  // scroll opened; false when neither is in front.
+  bool CloseCover() {
+    const auto stack = d_.Stack();
+    const std::string top = stack.empty() ? "" : stack.back();
+    if (d_.Top() == "MonsterDetailsPanel") return d_.ClickIn("MonsterDetailsPanel", "Btn_Back"), true;
+    if (top.find("WndSummonListPanel") != std::string::npos) return d_.ClickIn("WndSummonListPanel", "Btn_Skip"), true;
+    return false;
+  }
+
   // Brings the next lesson on screen: ends a fight, closes the windows a
   // boss leaves, stands in for the farming a stage lesson waits for, and
   // goes to the screen its first step names.
@@ -145,11 +165,7 @@ class LessonPlayer {
       }
       const auto stack = d_.Stack();
       const std::string top = stack.empty() ? "" : stack.back();
-      if (d_.Top() == "MonsterDetailsPanel") {
-        // A new monster's card over the reveal a summon or scroll opens.
-        d_.ClickIn("MonsterDetailsPanel", "Btn_Back");
-      } else if (top.find("WndSummonListPanel") != std::string::npos) {
-        d_.ClickIn("WndSummonListPanel", "Btn_Skip");
+      if (CloseCover()) {
       } else if (top.find("WndBreakChapterPanel") != std::string::npos) {
         d_.ClickIn("WndBreakChapterPanel", "Btn_GotoNextChapter");
       } else if (top.find("WndGetRewardPanel") != std::string::npos) {
@@ -260,6 +276,12 @@ TEST(GuideLessons, AFreshRoleFollowsTheLessonsInTableOrder) {
     const int64_t group = guide.GetCurGuide();
     ASSERT_TRUE(d.Exists("GuidePanel") || player.BringNextLesson()) << player.Where();
     ASSERT_TRUE(player.PlayOverlay()) << "lesson " << group << ": " << player.Where();
+    // A lesson's fight sends its overlay aside until the idle screen is back:
+    // the rest of the lesson follows the fight.
+    for (int part = 0; part < 3 && guide.GetCurGuide() == group; ++part) {
+      ASSERT_TRUE(player.BringNextLesson()) << "lesson " << group << " after its fight: " << player.Where();
+      ASSERT_TRUE(player.PlayOverlay()) << "lesson " << group << ": " << player.Where();
+    }
     // A lesson ends once its last step is left: the next one is current.
     ASSERT_GT(guide.GetCurGuide(), group) << "lesson " << group << " did not end";
     // The tower lesson ends at the tower's door; its marker rides on the

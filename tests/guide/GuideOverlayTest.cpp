@@ -172,6 +172,58 @@ TEST_F(GuideOverlay, SecondRequestIsAbsorbed) {
   EXPECT_EQ(guidetest::CountNamed(h, "GuidePanel"), 1);
 }
 
+TEST_F(GuideOverlay, NoStepShowsOverANoGuideScreenAndItComesBackWithItsScreen) {
+  for (const char* screen : {"BattlePanel", "LoginPanel", "RegisterPanel", "SelServerPanel", "NoticePanel"}) {
+    SCOPED_TRACE(screen);
+    Enter(0, 111, 111);
+    Base("MainPanel");
+    ASSERT_TRUE(d.Exists("UIRoot/GuidePanel"));
+    Next();
+    ASSERT_EQ(guide().GetCurID(), 2);
+    // Pushed over the hub in the frame the overlay is built for it: the
+    // overlay goes; its step stays current.
+    host::ObjRef cover = Make(h, screen);
+    h.Dispatch([&] {
+      guide().ChangeUI("MainPanel");
+      stack().AddPanel(cover, game::SceneUIManager::kPush);
+    });
+    d.Step();
+    EXPECT_FALSE(d.Exists("UIRoot/GuidePanel"));
+    EXPECT_EQ(guide().GetCurID(), 2);
+    h.Dispatch([&] { guide().ChangeUI("MainPanel"); });  // the hub's name while it is hidden
+    EXPECT_FALSE(d.Exists("UIRoot/GuidePanel"));
+    h.Dispatch([&] { stack().ExitPanel(); });
+    d.Step();
+    ASSERT_TRUE(d.Exists("UIRoot/GuidePanel"));
+    EXPECT_EQ(view().GetCurID(), 2);
+    h.Dispatch([&] { d.Rt().Get<game::GuideCtrl>().Reset(); });
+    h.Dispatch([&] { stack().DelAllPanel(); });
+  }
+}
+
+TEST_F(GuideOverlay, AButtonThatTakesNoTapLeavesTheScreenFreeUntilItDoes) {
+  Enter(0, 111, 111);
+  Bar();
+  host::Collider* adventure = h.scene.Get<host::Collider>(d.Find(std::string(kGrid) + "/FC_Adventure"));
+  adventure->enabled = false;
+  Base("MainPanel");
+  for (int s = 2; s <= 7; ++s) Next();
+  d.Advance(0.4);
+  auto& ctrl = d.Rt().Get<game::GuideCtrl>();
+  EXPECT_FALSE(d.Exists("UIRoot/GuidePanel"));
+  EXPECT_TRUE(ctrl.WaitingForButton());
+  EXPECT_EQ(guide().GetCurID(), 7);
+  EXPECT_TRUE(d.Host().input.IsClickable(d.Find(std::string(kGrid) + "/FC_MainCity")));
+  d.Advance(3);
+  EXPECT_FALSE(d.Exists("UIRoot/GuidePanel"));
+  adventure->enabled = true;
+  d.Advance(1);
+  ASSERT_TRUE(d.Exists("UIRoot/GuidePanel"));
+  EXPECT_FALSE(ctrl.WaitingForButton());
+  d.Advance(0.4);
+  EXPECT_TRUE(d.Exists("GuidePanel/Anchor_Center/Panel/Pnl_Control/FC_Adventure"));
+}
+
 TEST_F(GuideOverlay, ExitGuideRunsToItsEndAndRestoresNoviceMode) {
   Enter(400, 111, 111);
   Base("GameIdlePanel");

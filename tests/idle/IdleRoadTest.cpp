@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "Controller/GuideCtrl.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameManager.h"
 #include "Logic/NoviceGuidance.h"
@@ -35,8 +36,12 @@ class IdleRoad : public ::testing::Test {
   bool PlayGuide(const std::function<bool()>& until, int steps = 200) {
     const std::string next = "GuidePanel/Anchor_Center/Panel/Pnl_DialogBox/Btn_NextGuide";
     const std::string control = "GuidePanel/Anchor_Center/Panel/Pnl_Control";
-    for (int i = 0; i < steps && d.Exists("GuidePanel") && !until(); ++i) {
+    auto& ctrl = d.Rt().Get<game::GuideCtrl>();
+    for (int i = 0; i < steps && (d.Exists("GuidePanel") || ctrl.WaitingForButton()) && !until(); ++i) {
       d.Advance(0.5);
+      // A button that takes no tap yet (the boss before its time) sends the
+      // overlay aside until it does.
+      if (!d.Exists("GuidePanel")) continue;
       if (d.Active(next)) {
         d.Click(next);
       } else if (auto lifted = d.Host().scene.Children(d.Find(control)); !lifted.empty()) {
@@ -63,9 +68,11 @@ TEST_F(IdleRoad, TheFirstLessonsLeadFromTheHubIntoTheFirstBossFightAndBack) {
   EXPECT_FALSE(d.Host().scene.Get<host::Collider>(d.Find(Idle("Anchor_Right/Panel/Btn_StartBattle")))->enabled);
 
   // The lessons go on to the boss button, which takes the tap once the 30 s
-  // of 1-1 have passed, then to the tips' confirm, and read on through the fight.
+  // of 1-1 have passed, then to the tips' confirm; their lines about the
+  // fight wait for its end.
   ASSERT_TRUE(PlayGuide([&] { return false; }));
   EXPECT_EQ(d.Top(), "BattlePanel");
+  EXPECT_FALSE(d.Exists("GuidePanel"));
   EXPECT_EQ(Sent("oneFight"), 1u);
   // Watched to its end (the test clock moves a second at a time), then closed.
   for (int i = 0; i < 300 && !d.Host().Click(d.FindIn("BattlePanel", "Pnl_BattleOver")); ++i) d.Advance(1);

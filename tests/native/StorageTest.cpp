@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "host/Host.h"
 #include "host/Log.h"
 #include "host/native/CredentialStore.h"
 #include "host/native/LocalStore.h"
@@ -164,6 +165,18 @@ TEST_F(CredentialStoreTest, PasswordNeverReachesTheStringStore) {
   EXPECT_EQ(bytes.find(secret), std::string::npos);
   EXPECT_NE(bytes.find("alice"), std::string::npos);
   for (const auto& l : log_.Lines()) EXPECT_EQ(l.text.find(secret), std::string::npos);
+}
+
+TEST(CredentialStore, TheMemorySettingKeepsTheHostOffTheSystemStore) {
+  // The console asks for the system store unless it keeps nothing on disk;
+  // the setting that says "memory" must win over that wish.
+  HostOptions o;
+  o.systemCredentials = true;
+  o.overrides = {{"credentialStore", "memory"}};
+  Host h(o);
+  EXPECT_TRUE(h.log.Contains("CredentialStore: in-memory store"));
+  EXPECT_FALSE(h.log.Contains("CredentialStore: using the Secret Service"));
+  EXPECT_STREQ(h.credentials->Kind(), "memory");
 }
 
 TEST(CredentialStore, NoSessionBusFallsBackToMemory) {

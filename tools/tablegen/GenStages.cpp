@@ -3,19 +3,13 @@
 #include <cmath>
 
 #include "tools/tablegen/GenUtil.h"
+#include "tools/tablegen/StageCurve.h"
 
 namespace tablegen {
 
 using namespace gen;
 
 namespace {
-
-constexpr int64_t kUnlockHp[50] = {
-    0,       250,     1000,    2500,    6000,    11000,   20000,   35000,   50000,   70000,
-    95000,   125000,  160000,  200000,  245000,  295000,  345000,  400000,  460000,  530000,
-    605000,  690000,  780000,  880000,  990000,  1110000, 1240000, 1370000, 1500000, 1650000,
-    1800000, 1980000, 2160000, 2340000, 2540000, 2760000, 3000000, 3250000, 3520000, 3800000,
-    4080000, 4380000, 4700000, 5020000, 5350000, 5720000, 6100000, 6500000, 6900000, 7300000};
 
 const std::vector<std::string> kPlaceA = {"迷雾", "幽冥", "赤焰", "寒霜", "枯骨", "血月", "雷鸣", "落日", "深渊", "荒芜",
                                           "苍穹", "鬼哭", "沉睡", "腐朽", "星陨", "碧落", "黄泉", "紫竹", "断魂", "无尽"};
@@ -40,6 +34,22 @@ struct Stage {
   int chapter, diff, stage;
   int64_t code() const { return chapter * 100 + diff * 10 + stage; }
 };
+
+// The curve over the monster table: its weakest leader and weakest monster.
+StageCurve CurveOf(const TableSet& t) {
+  double leader = 0, monster = 0;
+  auto it = t.find("Excel_role");
+  if (it != t.end())
+    for (const Row& r : it->second.rows) {
+      const std::string* hp = r.Get("HP");
+      const std::string* isLeader = r.Get("Leader");
+      int64_t v = 0;
+      if (!hp || !ParseInt(*hp, v) || v <= 0) continue;
+      double& low = isLeader && *isLeader == "1" ? leader : monster;
+      if (low == 0 || static_cast<double>(v) < low) low = static_cast<double>(v);
+    }
+  return StageCurve(leader, monster);
+}
 
 std::vector<Stage> AllStages() {
   std::vector<Stage> s;
@@ -95,7 +105,8 @@ void GenStageTables(TableSet& t, Rng& rng) {
 
   std::vector<Stage> stages = AllStages();
   const double last = static_cast<double>(stages.size() - 1);
-  int64_t prevHp = 0, prevExp = 0, prevGold = 0;
+  const StageCurve curve = CurveOf(t);
+  int64_t prevExp = 0, prevGold = 0;
   std::map<int64_t, std::string> nameOf;
   for (const Species& s : species) nameOf[s.id] = s.name;
   for (size_t i = 0; i < stages.size(); ++i) {
@@ -106,9 +117,6 @@ void GenStageTables(TableSet& t, Rng& rng) {
     int64_t gold = std::max(prevGold, static_cast<int64_t>(std::llround(2.0 * std::pow(5000.0, f))));
     prevExp = exp;
     prevGold = gold;
-    int64_t hp = std::max(prevHp + 1, static_cast<int64_t>(std::llround(25.0 * std::pow(7927000.0 / 25.0, f))));
-    if (i == stages.size() - 1) hp = 7927000;
-    prevHp = hp;
     std::string rewardType = "200;100", rewardNum = N(gold * 60 * s.stage) + ";" + N(exp * 60 * s.stage);
     if (s.stage == 5) {
       int scroll = s.chapter < 10 ? 3041 : s.chapter < 25 ? 3042 : s.chapter < 40 ? 3045 : 3043;
@@ -153,16 +161,17 @@ void GenStageTables(TableSet& t, Rng& rng) {
       for (int k = 0; k < more; ++k) pos.push_back(Pick(rng, list));
     }
     std::string boss = pos.empty() ? "妖怪" : nameOf[pos.front()];
+    const BossStats b = curve.Boss(s.chapter, s.diff, s.stage);
     Add(embattle, {{"ID", N(key)},
                    {"Chapter", N(s.code())},
                    {"Name", boss},
-                   {"HP", N(hp)},
+                   {"HP", N(b.hp)},
                    {"Position", Join(pos)},
-                   {"Skill", "4001"},
-                   {"Atk", N(std::max<int64_t>(1, hp / 5))},
-                   {"Def", N(std::max<int64_t>(1, hp / 8))},
-                   {"Crt", N(5 + s.diff * 2)},
-                   {"Spd", N(90 + s.chapter)}});
+                   {"Skill", N(kBossSkill)},
+                   {"Atk", N(b.atk)},
+                   {"Def", N(b.def)},
+                   {"Crt", N(b.crt)},
+                   {"Spd", N(b.spd)}});
   }
 }
 
@@ -267,14 +276,27 @@ void CheckStageTables(const TableSet& t, Violations& v) {
   }
 
   if (embattle) {
-    int64_t prev = 0;
+    // Each difficulty's bosses rise stage by stage and chapter by chapter and
+    // follow the curve; the normal and hard bosses of a chapter stand above
+    // the next chapter's first easy ones, so the table order is not one rise.
+    const StageCurve curve = CurveOf(t);
+    std::map<int64_t, int64_t> lastOfTrack;  // difficulty -> HP of its latest stage
     for (const Row& r : embattle->rows) {
       std::string w = Check::Where(*embattle, r);
       c.Columns(*embattle, r, {"ID", "Chapter", "Name", "HP", "Position", "Skill", "Atk", "Def", "Crt", "Spd"});
-      int64_t hp = 0;
-      if (c.Int(*embattle, r, "HP", 1, int64_t{1} << 40, &hp)) {
-        if (hp <= prev) c.Fail(w, "enemy power does not rise with the stage order");
+      int64_t hp = 0, code = 0;
+      if (ParseInt(c.Get(r, "Chapter"), code) && c.Int(*embattle, r, "HP", 1, int64_t{1} << 40, &hp)) {
+        const int chap = static_cast<int>(code / 100), diff = static_cast<int>(code / 10 % 10),
+                  stage = static_cast<int>(code % 10);
+        int64_t& prev = lastOfTrack[diff];
+        if (hp <= prev) c.Fail(w, "boss power does not rise along its difficulty");
         prev = hp;
+        const BossStats b = curve.Boss(chap, diff, stage);
+        c.Is(*embattle, r, "HP", N(b.hp));
+        c.Is(*embattle, r, "Atk", N(b.atk));
+        c.Is(*embattle, r, "Def", N(b.def));
+        c.Is(*embattle, r, "Spd", N(b.spd));
+        c.Is(*embattle, r, "Crt", N(b.crt));
       }
       std::vector<int64_t> ids;
       if (c.Nums(*embattle, r, "Position", ids)) {
@@ -286,8 +308,8 @@ void CheckStageTables(const TableSet& t, Violations& v) {
       if (c.Int(*embattle, r, "Skill", 1, 6999, &sk) && !c.HasOrAbsent("Excel_skill", N(sk))) c.Fail(w, "skill " + N(sk) + " not in Excel_skill");
     }
     if (!embattle->rows.empty()) {
-      c.Is(*embattle, embattle->rows.front(), "HP", "25");
-      c.Is(*embattle, embattle->rows.back(), "HP", "7927000");
+      c.Is(*embattle, embattle->rows.front(), "HP", N(kFirstBossHp));
+      c.Is(*embattle, embattle->rows.back(), "HP", N(kLastBossHp));
     }
   }
 }

@@ -1,0 +1,91 @@
+#include "tools/tablegen/StageCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tablegen {
+
+namespace {
+
+// Per chapter (index 0 is chapter 1, unused), the share of a chapter's last
+// easy boss's power that the gate's squad holds. Measured with the fight
+// simulator (`stagerates --calibrate`): at this share the gate's squad wins
+// a little over half its fights and the next gate's squad nine in ten or
+// more. It moves from chapter to chapter with the monsters a squad of that
+// chapter is made of (their speed, critical rate and skills).
+constexpr double kGateShare[53] = {
+    0,      0.8392, 0.8388, 0.8329, 0.8285, 0.7992, 0.8363, 0.8324, 0.7816, 0.7816,  // 1-10
+    0.8324, 0.8207, 0.8500, 0.8422, 0.8305, 0.7680, 0.7753, 0.8129, 0.8109, 0.8031,  // 11-20
+    0.7953, 0.7894, 0.7994, 0.8114, 0.8344, 0.7953, 0.7974, 0.8313, 0.8093, 0.8285,  // 21-30
+    0.8093, 0.8132, 0.8191, 0.8671, 0.8648, 0.8307, 0.7914, 0.7994, 0.8073, 0.8174,  // 31-40
+    0.8152, 0.8450, 0.8309, 0.8691, 0.8074, 0.8432, 0.8311, 0.8562, 0.8450, 0.8313,  // 41-50
+    0.8313, 0.8313, 0.8313};                                                          // 51-53
+
+// Boss stats per point of boss power: HP (what the boss tips show as the
+// enemy's power), defence, and the damage one of its hits deals.
+constexpr double kHpShare = 0.82, kDefShare = 0.05, kHitShare = 0.085;
+// A squad's defence per point of power, for one member (the monsters'
+// Defense to HP ratio); a squad of n averages it over n.
+constexpr double kSquadDefence = 0.087;
+// Chapter 1 is the novice guide's: its fresh leader wins every boss of it.
+// The bosses after the first one stand at these shares of the leader's power.
+constexpr double kFirstChapter[5] = {0, 0.55, 0.60, 0.65, 0.70};
+// The first boss of a chapter stands this little above the last easy boss
+// before it, so that the easy track keeps rising.
+constexpr double kFirstStep = 1.01;
+
+}  // namespace
+
+double StageCurve::FirstStep() { return kFirstStep; }
+
+double StageCurve::EntryPower(int c) const {
+  if (c <= 2) return leader_;
+  const double fifth = static_cast<double>(kUnlockHp[4]);
+  if (c <= 5) return leader_ * std::pow(fifth / leader_, (c - 2) / 3.0);
+  if (c <= 50) return static_cast<double>(kUnlockHp[c - 1]);
+  const double last = static_cast<double>(kUnlockHp[49]), before = static_cast<double>(kUnlockHp[48]);
+  return last * std::pow(last / before, c - 50);
+}
+
+int StageCurve::SquadSize(int c) const {
+  const double room = std::max(0.0, EntryPower(c) - leader_);
+  return static_cast<int>(std::min(5.0, 1 + std::floor(room / std::max(1.0, monster_))));
+}
+
+double StageCurve::LastEasyPower(int c) const {
+  if (c <= 1) return leader_ * kFirstChapter[4];
+  // The last chapter's hard track ends on the pinned last boss.
+  if (c == 52) return kLastBossHp / kHpShare;
+  return EntryPower(c) / kGateShare[std::clamp(c, 1, 53) - 1];
+}
+
+double StageCurve::BossPower(int chapter, int difficulty, int stage) const {
+  // The normal difficulty is the easy track one chapter on, the hard one two.
+  const int c = chapter + std::clamp(difficulty, 1, 3) - 1;
+  const int s = std::clamp(stage, 1, 5);
+  if (c == 1) return s == 1 ? kFirstBossHp / kHpShare : leader_ * kFirstChapter[s - 1];
+  const double first = LastEasyPower(c - 1) * kFirstStep, last = LastEasyPower(c);
+  return first * std::pow(last / first, (s - 1) / 4.0);
+}
+
+BossStats StageCurve::StatsAt(double x, int c) const {
+  // The attack whose hits deal kHitShare of the boss power through the
+  // defence of the squad the boss is made for: a² / (a + d) = h.
+  const double h = kHitShare, d = kSquadDefence / SquadSize(c);
+  BossStats b;
+  b.hp = std::llround(kHpShare * x);
+  b.atk = std::max<int64_t>(1, std::llround(x * (h + std::sqrt(h * h + 4 * h * d)) / 2));
+  b.def = std::max<int64_t>(1, std::llround(kDefShare * x));
+  b.spd = std::llround(100 + c / 2.0);
+  b.crt = 3;
+  return b;
+}
+
+BossStats StageCurve::Boss(int chapter, int difficulty, int stage) const {
+  BossStats b = StatsAt(BossPower(chapter, difficulty, stage), chapter + std::clamp(difficulty, 1, 3) - 1);
+  if (chapter == 1 && difficulty == 1 && stage == 1) b.hp = kFirstBossHp;
+  if (chapter == 50 && difficulty == 3 && stage == 5) b.hp = kLastBossHp;
+  return b;
+}
+
+}  // namespace tablegen
