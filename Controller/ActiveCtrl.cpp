@@ -34,7 +34,6 @@ constexpr int64_t kMonsterScrollFirst = 3061, kMonsterScrollLast = 3099;
 // The gift-code tab asks for this many free idle-bag slots.
 constexpr int64_t kGiftCodeSlots = 5;
 // What of the tier list shows above the bottom bar.
-constexpr double kVisibleHeight = 640;
 
 // A table cell as text ("" when absent) and as a whole number (0 when absent).
 std::string Str(std::optional<std::string_view> v) { return std::string(v.value_or("")); }
@@ -78,9 +77,9 @@ std::vector<std::shared_ptr<UserMonster>> GrantActivityReward(Runtime& rt, const
 
 ActiveCtrl::ActiveCtrl(Runtime& rt) : ScreenController(rt, "Active"), view_(rt.Get<ActivePanel>()) {}
 
-ActiveCtrl::~ActiveCtrl() { ticker_.Stop(); }
+ActiveCtrl::~ActiveCtrl() = default;
 
-void ActiveCtrl::Close() { ticker_.Stop(); }
+void ActiveCtrl::Close() {}
 
 void ActiveCtrl::OnCreate(host::ObjRef obj) {
   rt_.Get<SceneUIManager>().AddPanel(obj, SceneUIManager::kClear);
@@ -96,12 +95,6 @@ void ActiveCtrl::OnCreate(host::ObjRef obj) {
   if (view_.ActiveTypeBar_Item.IsNull() || view_.ExChange_Item.IsNull() || view_.Gift_Item.IsNull() ||
       view_.Gift_Role.IsNull() || view_.CDkey_Item.IsNull())
     h.log.Error("data/panels/Active.json: a row template is missing; the screen stays empty");
-  ticker_.Stop();
-  ticker_ = h.scheduler.CreateTicker(1, [this] {
-    auto& ui = rt_.Get<SceneUIManager>();
-    scroll_.Frame(HostRef(), ui.GetCurOpenPanel() == obj_ && ui.WindowsOf(obj_).empty());
-  }, this);
-  ticker_.Start();
 }
 
 ActivityContext ActivityContextNow(Runtime& rt) {
@@ -170,12 +163,11 @@ void ActiveCtrl::Delete() {
   for (host::ObjRef child : scene.Children(view_.Grid_ExChange_Item)) scene.Destroy(child);
 }
 
-void ActiveCtrl::FinishList(size_t rows) {
+void ActiveCtrl::FinishList() {
   auto& scene = HostRef().scene;
   scene.Reposition(view_.Grid_ExChange_Item);
-  const auto* grid = scene.Get<host::Grid>(view_.Grid_ExChange_Item);
-  scroll_.Reset(view_.Grid_ExChange_Item, scene.LocalPosition(view_.Grid_ExChange_Item).value_or(host::Vec3{}).y,
-                static_cast<double>(rows) * (grid ? grid->cellHeight : 0), kVisibleHeight);
+  // Another tab's rows start at the top of the list.
+  HostRef().scrolls.Reset(scene.Parent(view_.Grid_ExChange_Item));
 }
 
 bool ActiveCtrl::FreeIdleSlotsBelow(int64_t slots) const {
@@ -193,7 +185,7 @@ void ActiveCtrl::setCDkey() {
     SetLabel(scene.FindChild(row, "TitleBack/Ipt_Name/Label"), std::string(kPlaceholder));
     ListenClick(scene.FindChild(row, "CDkeyBtn"));
   }
-  FinishList(1);
+  FinishList();
   if (FreeIdleSlotsBelow(kGiftCodeSlots)) rt_.Get<SceneUIManager>().ShowMsgInfo(StrDefin::GUAJI_BAG_IS_LESS_THAN_FIVE);
 }
 
@@ -316,7 +308,7 @@ void ActiveCtrl::createItems() {
             HostRef().scene.FindChild(view_.Grid_ExChange_Item, std::string(kRowPrefix) + id + "/TitleBack/TitlePic")))
       sp->spriteName = Str(x.GetExcel_ActivityInfo(key, "ConditionIcon"));
   }
-  FinishList(tiers.size());
+  FinishList();
 }
 
 void ActiveCtrl::createItems_char() {
@@ -344,7 +336,7 @@ void ActiveCtrl::createItems_char() {
             HostRef().scene.FindChild(view_.Grid_ExChange_Item, std::string(kRowPrefix) + id + "/TitleBack/TitlePic")))
       sp->spriteName = icon;
   }
-  FinishList(tiers.size());
+  FinishList();
 }
 
 std::string ActiveCtrl::GetDataStr(std::string_view s) {

@@ -6,7 +6,6 @@
 #include "Common/RewardEntry.h"
 #include "Logic/HubProgress.h"
 #include "Logic/ScreenProtocol.h"
-#include "View/ListScroll.h"
 #include "host/loop/Scheduler.h"
 #include "host/native/JsonNode.h"
 
@@ -83,7 +82,7 @@ class ActiveCtrl : public ScreenController {
   void AddRow(const ExcelRow& tier, size_t k, const std::string& caption, std::optional<int64_t> p, bool claimed,
               bool neverClaim, std::string_view buttonPrefix, const std::string& progress);
   void AddIcons(host::ObjRef prize, const std::string& reward, const std::string& counts);
-  void FinishList(size_t rows);
+  void FinishList();
   bool FreeIdleSlotsBelow(int64_t slots) const;
   void PressTier(host::ObjRef widget, bool charge, size_t k);
   void GetGiftBack(const BoundReply& r, const Claim& c);
@@ -93,8 +92,6 @@ class ActiveCtrl : public ScreenController {
 
   ActivePanel& view_;
   std::vector<RewardEntry> cdkeyRewards_;
-  host::FrameTicker ticker_;
-  ListScroll scroll_;
 };
 
 }  // namespace game

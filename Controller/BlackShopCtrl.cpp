@@ -82,7 +82,6 @@ BlackShopCtrl::BlackShopCtrl(Runtime& rt) : ScreenController(rt, "BlackShop"), v
 
 BlackShopCtrl::~BlackShopCtrl() {
   timer_.Stop();
-  ticker_.Stop();
   rt_.Get<SelMonsterCtrl>().SetClient(SceneUIManager::BlackShopPanel, nullptr);
 }
 
@@ -99,12 +98,6 @@ void BlackShopCtrl::OnCreate(host::ObjRef obj) {
   timer_.Stop();
   timer_ = h.scheduler.CreateTimer(1.0, -1, [this] { TimerUpdate(); }, this);
   timer_.Start();
-  ticker_.Stop();
-  ticker_ = h.scheduler.CreateTicker(1, [this] {
-    auto& ui = rt_.Get<SceneUIManager>();
-    scroll_.Frame(HostRef(), ui.GetCurOpenPanel() == obj_ && ui.WindowsOf(obj_).empty());
-  }, this);
-  ticker_.Start();
   InitAssetBundle();
   InitEventListener();
 }
@@ -122,7 +115,6 @@ void BlackShopCtrl::InitEventListener() { ListenClick(view_.Btn_Back); }
 
 void BlackShopCtrl::Close() {
   timer_.Stop();
-  ticker_.Stop();
   view_.ItemDescObj = {};
 }
 
@@ -190,8 +182,6 @@ void BlackShopCtrl::InitPanel() {
     if (!BuildRow(e, ++n, y)) break;
     y += kRowHeight;
   }
-  const double top = scene.LocalPosition(view_.Grid_shop).value_or(host::Vec3{}).y;
-  scroll_.Reset(view_.Grid_shop, top, y, kVisibleHeight);
   TimerUpdate();
 }
 

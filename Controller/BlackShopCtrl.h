@@ -7,7 +7,6 @@
 
 #include "Logic/BlackMarket.h"
 #include "Logic/ScreenProtocol.h"
-#include "View/ListScroll.h"
 #include "View/SelMonsterPanel.h"
 #include "host/loop/Scheduler.h"
 #include "host/native/DateTime.h"
@@ -34,7 +33,6 @@ class BlackShopCtrl : public ScreenController, public MonsterPickerClient {
   static constexpr double kHeaderHeight = 60;
   static constexpr double kRowHeight = 250;
   // What of the list shows above the bottom bar.
-  static constexpr double kVisibleHeight = 760;
 
   explicit BlackShopCtrl(Runtime& rt);
   ~BlackShopCtrl() override;
@@ -71,8 +69,6 @@ class BlackShopCtrl : public ScreenController, public MonsterPickerClient {
 
   BlackShopPanel& view_;
   host::RepeatTimer timer_;
-  host::FrameTicker ticker_;
-  ListScroll scroll_;
   std::optional<host::DateTimeValue> openDate_;
 };
 

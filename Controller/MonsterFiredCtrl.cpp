@@ -256,7 +256,7 @@ void MonsterFiredCtrl::ShowFireCount(bool show) {
 }
 
 double MonsterFiredCtrl::ScrollPos() const {
-  return MonsterGrid::ScrollPos(HostRef(), view_.ScrollView_Monster, view_.Grid_Monster);
+  return MonsterGrid::ScrollPos(HostRef().scene, view_.ScrollView_Monster);
 }
 
 void MonsterFiredCtrl::OnClick(host::ObjRef widget) {

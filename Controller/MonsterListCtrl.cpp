@@ -206,7 +206,7 @@ void MonsterListCtrl::ShowMonsterNum() {
 }
 
 double MonsterListCtrl::ScrollPos() const {
-  return MonsterGrid::ScrollPos(HostRef(), view_.ScrollView_Monster, view_.Grid_Monster);
+  return MonsterGrid::ScrollPos(HostRef().scene, view_.ScrollView_Monster);
 }
 
 void MonsterListCtrl::OnClick(host::ObjRef widget) {

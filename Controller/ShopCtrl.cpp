@@ -20,7 +20,6 @@ namespace {
 std::string Cell(std::optional<std::string_view> v) { return v ? std::string(*v) : std::string(); }
 constexpr std::string_view kBuyPrefix = "Btn_";
 // What of the list shows above the bottom bar.
-constexpr double kVisibleHeight = 760;
 
 void SetLabel(host::SceneGraph& scene, host::ObjRef w, const std::string& text) {
   if (auto* l = scene.Get<host::Label>(w)) l->text = text;
@@ -33,9 +32,9 @@ std::string Column(const ExcelRow& row, std::string_view column) { return std::s
 
 ShopCtrl::ShopCtrl(Runtime& rt) : ScreenController(rt, "Shop"), view_(rt.Get<ShopPanel>()) {}
 
-ShopCtrl::~ShopCtrl() { ticker_.Stop(); }
+ShopCtrl::~ShopCtrl() = default;
 
-void ShopCtrl::Close() { ticker_.Stop(); }
+void ShopCtrl::Close() {}
 
 std::string ShopCtrl::RowName(size_t i) { return "item_" + host::NumberText(static_cast<int64_t>(i)); }
 
@@ -44,12 +43,6 @@ void ShopCtrl::OnCreate(host::ObjRef obj) {
   Keep(obj);
   if (auto pb = host::PanelBehaviour::Of(HostRef().scene, obj_)) view_.Shop_Item = pb->GetGameObject("Shop_Item");
   if (view_.Shop_Item.IsNull()) HostRef().log.Error("data/panels/Shop.json: no row template \"Shop_Item\"");
-  ticker_.Stop();
-  ticker_ = HostRef().scheduler.CreateTicker(1, [this] {
-    auto& ui = rt_.Get<SceneUIManager>();
-    scroll_.Frame(HostRef(), ui.GetCurOpenPanel() == obj_ && ui.WindowsOf(obj_).empty());
-  }, this);
-  ticker_.Start();
   InitPanel();
   InitEventListener();
 }
@@ -79,9 +72,6 @@ void ShopCtrl::InitPanel() {
     SetSprite(scene, scene.FindChild(cell, "Gift_Item/Sprite"), Cell(excel.GetExcel_GameProp(item, "ItemIcon")));
   }
   scene.Reposition(view_.Grid_Shop);
-  const auto* grid = scene.Get<host::Grid>(view_.Grid_Shop);
-  scroll_.Reset(view_.Grid_Shop, scene.LocalPosition(view_.Grid_Shop).value_or(host::Vec3{}).y,
-                static_cast<double>(i) * (grid ? grid->cellHeight : 0), kVisibleHeight);
 }
 
 void ShopCtrl::InitEventListener() {

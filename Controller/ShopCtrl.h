@@ -2,7 +2,6 @@
 #include <string>
 
 #include "Logic/ScreenProtocol.h"
-#include "View/ListScroll.h"
 #include "host/loop/Scheduler.h"
 
 namespace game {
@@ -28,9 +27,6 @@ class ShopCtrl : public ScreenController {
 
  private:
   ShopPanel& view_;
-  // Dragging scrolls the rows; nothing else runs by time here.
-  host::FrameTicker ticker_;
-  ListScroll scroll_;
 };
 
 }  // namespace game

@@ -486,12 +486,16 @@ void WndTowerAudioCtrl::SendNetstring3Ok(const BoundReply& r, size_t n) {
   const int64_t d = Value(slot.d).i64();
   const int64_t vit = p ? p->vitCost * d : 0, speeders = p ? p->speederCost * d : 0;
   auto& data = rt_.Data();
-  data.SetGameItem(Value(Item_VitPoint), Value(-vit));
+  // The record's stamina is its own value beside the tower's: the dig lowers
+  // it by the same amount, down to 0, as the server does.
+  const auto record = data.UserData();
+  const int64_t held = record ? std::max<int64_t>(0, (*record)[UserGameData::Vit].i64()) : 0;
+  data.SetGameItem(Value(Item_VitPoint), Value(-std::min(vit, held)));
   data.SendAnalytics(Value(Item_VitPoint), Value(-vit), kDigReason);
   data.SendAnalytics(Value(Item_SoulSpeeder), Value(-speeders), kDigReason);
   auto& tower = rt_.Get<TowerMainPanel>();
-  tower.SetField(TowerInfo::soulSpeeder, tower.Field(TowerInfo::soulSpeeder) - speeders);
-  tower.CurVit -= vit;
+  tower.SetField(TowerInfo::soulSpeeder, std::max<int64_t>(0, tower.Field(TowerInfo::soulSpeeder) - speeders));
+  tower.CurVit = std::max<int64_t>(0, tower.CurVit - vit);
   auto& towerCtrl = rt_.Get<TowerMainCtrl>();
   towerCtrl.ShowBeastEater();
   towerCtrl.ShowVitInfo();

@@ -84,10 +84,8 @@ bool LongPressDue(bool& pressed, double& heldSeconds, double maxSeconds) {
   return true;
 }
 
-double ScrollPos(host::Host& h, host::ObjRef scrollView, host::ObjRef grid) {
-  const double y = h.scene.LocalPosition(scrollView).value_or(host::Vec3{}).y;
-  host::KoUIWrapContent wrap(h.scene, h.methods);
-  return y + wrap.ScrollOffset(grid).value_or(0);
+double ScrollPos(const host::SceneGraph& scene, host::ObjRef scrollView) {
+  return scene.LocalPosition(scrollView).value_or(host::Vec3{}).y;
 }
 
 }  // namespace game::MonsterGrid

@@ -111,9 +111,9 @@ std::optional<int64_t> CellUcid(std::string_view name);
 void FillMonsterCell(host::SceneGraph& scene, const ExcelManager& excel, GameDataManager& data, host::ObjRef cell,
                      const UserMonster& m, std::string_view namePrefix);
 
-// Where a recycling list stands: the scroll view's height plus the
-// recycler's offset (a press that ends elsewhere was a scroll).
-double ScrollPos(host::Host& h, host::ObjRef scrollView, host::ObjRef grid);
+// Where a list stands: the scroll view's local vertical position, which a
+// drag moves (a press that ends elsewhere was a scroll).
+double ScrollPos(const host::SceneGraph& scene, host::ObjRef scrollView);
 
 // One 0.1 s tick of a held press: true once it has been held `maxSeconds`
 // (the press then ends, so it fires once).

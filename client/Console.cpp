@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -33,7 +35,9 @@ const char* const kHelp =
     "commands: <n> or <path> tap it (a covered widget: the tap lands on what covers it, as on a phone) |\n"
     "          type <n|path> <text> | wait <seconds> | expect <text> [seconds] |\n"
     "          press <n|path> <seconds> (a hold: opens an item's or monster's details where the game has them) |\n"
-    "          drag <from> <to> | swipe left|right | back (the phone's back key: on most screens the quit box) |\n"
+    "          drag <from> <to> | swipe left|right|up|down [<list>] |\n"
+    "          scroll <list> up|down|left|right|to <row>|to <n|path> | scroll to <n|path> (a list, as a thumb would) |\n"
+    "          back (the phone's back key: on most screens the quit box) |\n"
     "          network off|on (requests fail as without a connection) | show | help | quit\n"
     "checks:   screens (those reached so far) | expect-screens all [except <screen>...] | expect-screens <screen>... |\n"
     "          reenter (enter the section afresh and compare with the client's copy) |\n"
@@ -396,10 +400,22 @@ Console::Outcome Console::UsePlayer(std::istringstream& in) {
 Console::Outcome Console::Gesture(const std::string& cmd, std::istringstream& in) {
   host::Gestures g(host_, [this](double s) { RunFor(s); });
   if (cmd == "swipe") {
-    std::string dir;
-    in >> dir;
-    if (dir != "left" && dir != "right") return Fail("swipe: left or right, not \"" + dir + "\"");
-    g.Swipe(dir == "left" ? -200 : 200);
+    std::string dir, over;
+    in >> dir >> over;
+    if (dir != "left" && dir != "right" && dir != "up" && dir != "down")
+      return Fail("swipe: left, right, up or down, not \"" + dir + "\"");
+    // Across the screen's middle, or over the list named.
+    host::ObjRef list = over.empty() ? host::ObjRef{} : ListNamed(over);
+    if (!over.empty() && list.IsNull()) return Fail("swipe: no list called \"" + over + "\"");
+    if (list.IsNull() && (dir == "left" || dir == "right")) {
+      g.Swipe(dir == "left" ? -200 : 200);
+      return Outcome::Go;
+    }
+    host::Vec3 mid{host_.screen.Width() / 2.0, host_.screen.Height() / 2.0, 0};
+    if (!list.IsNull())
+      if (auto p = g.ScreenPointOfView(list)) mid = *p;
+    const double dx = dir == "left" ? -200 : dir == "right" ? 200 : 0, dy = dir == "down" ? -200 : dir == "up" ? 200 : 0;
+    g.Stroke({mid.x - dx / 2, mid.y - dy / 2, 0}, {mid.x + dx / 2, mid.y + dy / 2, 0});
     return Outcome::Go;
   }
   std::string a, b;
@@ -415,6 +431,70 @@ Console::Outcome Console::Gesture(const std::string& cmd, std::istringstream& in
   host::ObjRef to = view_.Resolve(b);
   if (to.IsNull()) return Fail("drag: nothing called \"" + b + "\"");
   if (!g.Drag(from, to)) return Fail("drag: \"" + a + "\" does not respond");
+  return Outcome::Go;
+}
+
+host::ObjRef Console::ListNamed(const std::string& what) const {
+  const auto& scene = host_.scene;
+  host::ObjRef obj = view_.Resolve(what);
+  if (obj.IsNull()) return {};
+  if (host::ObjRef v = host_.scrolls.ViewOf(obj); !v.IsNull()) return v;
+  std::vector<host::ObjRef> todo{obj};
+  while (!todo.empty()) {
+    host::ObjRef o = todo.front();
+    todo.erase(todo.begin());
+    if (!scene.ActiveInHierarchy(o)) continue;
+    if (scene.Get<host::ScrollView>(o) && host_.scrolls.Measure(o)) return o;
+    for (host::ObjRef c : scene.ChildrenView(o)) todo.push_back(c);
+  }
+  return {};
+}
+
+Console::Outcome Console::Scroll(std::istringstream& in) {
+  std::string what, dir, row;
+  in >> what >> dir >> row;
+  // "scroll to NAME": the list NAME is in.
+  if (what == "to" && row.empty()) {
+    row = dir;
+    dir = what;
+    what = row;
+  }
+  host::ObjRef list = ListNamed(what);
+  if (list.IsNull()) return Fail("scroll: no list called \"" + what + "\"");
+  if (!host_.scene.ActiveInHierarchy(list)) return Fail("scroll: \"" + what + "\" is not shown");
+  auto e = host_.scrolls.Measure(list);
+  if (!e) return Fail("scroll: \"" + what + "\" has no visible area to scroll");
+  const bool vertical = e->axis == host::ScrollAxis::Vertical;
+  // A page keeps one row of the last one in sight.
+  const double page = std::max(e->row, e->view - e->row);
+  std::optional<double> delta;
+  if (dir == "down" || dir == "right") delta = vertical ? page : -page;
+  else if (dir == "up" || dir == "left") delta = vertical ? -page : page;
+  else if (dir == "to") {
+    int n = 0;
+    auto r = std::from_chars(row.data(), row.data() + row.size(), n);
+    if (!row.empty() && r.ec == std::errc() && r.ptr == row.data() + row.size()) {
+      if (n < 1) return Fail("scroll: rows count from 1");
+      delta = host_.scrolls.DeltaToRow(list, n);
+    } else {
+      host::ObjRef target = view_.Resolve(row);
+      if (target.IsNull()) return Fail("scroll: nothing called \"" + row + "\"");
+      if (host_.scrolls.ViewOf(target) != list) return Fail("scroll: \"" + row + "\" is not in " + what);
+      delta = host_.scrolls.DeltaToShow(list, target);
+    }
+    if (!delta) return Fail("scroll: " + what + " cannot tell where \"" + row + "\" is");
+  } else {
+    return Fail("scroll: up, down, left, right or to <row>, not \"" + dir + "\"");
+  }
+  if (std::abs(*delta) < 0.5) return Outcome::Go;
+  host::Gestures g(host_, [this](double s) { RunFor(s); });
+  if (std::abs(g.Scroll(list, *delta)) < 0.5) {
+    const auto* sv = host_.scene.Get<host::ScrollView>(list);
+    if (sv && !sv->enabled) return Fail("scroll: " + what + " does not scroll (it is switched off)");
+    if (e->before + e->after < 0.5) return Fail("scroll: " + what + " does not scroll (it all fits its view)");
+    return Fail(std::string("scroll: ") + what + " is already at its " + ((*delta > 0) == vertical ? "end" : "start"));
+  }
+  Settle();
   return Outcome::Go;
 }
 
@@ -471,6 +551,7 @@ Console::Outcome Console::Command(const std::string& line) {
     return Outcome::Go;
   }
   if (cmd == "press" || cmd == "drag" || cmd == "swipe") return Gesture(cmd, in);
+  if (cmd == "scroll") return Scroll(in);
   if (cmd == "screens" || cmd == "expect-screens" || cmd == "reenter" || cmd == "player") {
     if (!session_) return Fail(cmd + ": this console has no session of its own");
     if (cmd == "expect-screens") return ExpectScreens(in);
@@ -499,7 +580,11 @@ Console::Outcome Console::Command(const std::string& line) {
   host::ObjRef obj = view_.Resolve(what);
   if (obj.IsNull()) return Fail("nothing called \"" + what + "\"");
   if (!host_.scene.ActiveInHierarchy(obj)) return Fail("\"" + what + "\" is not shown");
-  if (host::ObjRef top = host_.input.TopAt(obj); !top.IsNull() && top != obj && host_.input.IsClickable(obj)) {
+  const host::ObjRef top = host_.input.TopAt(obj);
+  // A row outside its list's view is reached by scrolling, not through what lies there.
+  if (top != obj && host_.input.IsClickable(obj) && host_.input.Map().ReachOf(obj).outOfView)
+    return Fail("\"" + what + "\" is out of view (scroll its list to it first)");
+  if (!top.IsNull() && top != obj && host_.input.IsClickable(obj)) {
     // As on a phone, the finger lands on what covers the widget.
     const std::string cover = host_.scene.GetName(top).value_or("?");
     const bool answered = host_.Click(top);

@@ -104,6 +104,13 @@ class Console {
   Outcome Fail(std::string why);
   // Long press, drag and swipe, played with the pointer as a finger would.
   Outcome Gesture(const std::string& cmd, std::istringstream& in);
+  // scroll NAME up|down|left|right|to ROW|to WIDGET, or scroll to WIDGET
+  // (its own list): moves a list by strokes across it, as a person's thumb
+  // would.
+  Outcome Scroll(std::istringstream& in);
+  // The scroll view `what` names: the list itself, something in it, or the
+  // first shown list inside it (a panel, a tab).
+  host::ObjRef ListNamed(const std::string& what) const;
   std::vector<host::ObjRef> PanelsInOrder() const;
 
   ConsoleSession* session_ = nullptr;

@@ -58,9 +58,9 @@ std::vector<host::ObjRef> ConsoleView::DefaultPanels() const {
   std::vector<host::ObjRef> out;
   auto& scene = host_.scene;
   host::ObjRef root = scene.Find("UIRoot");
-  for (host::ObjRef c : scene.Children(root))
+  for (host::ObjRef c : scene.ChildrenView(root))
     if (!IsServiceObject(scene.GetName(c).value_or(""))) out.push_back(c);
-  for (host::ObjRef c : scene.Children(scene.Find("UIRoot/Container"))) out.push_back(c);
+  for (host::ObjRef c : scene.ChildrenView(scene.Find("UIRoot/Container"))) out.push_back(c);
   return out;
 }
 
@@ -76,7 +76,7 @@ ConsoleView::Caption ConsoleView::CaptionOf(host::ObjRef obj) const {
   // A button reads as the first visible label inside it (or its own).
   auto& scene = host_.scene;
   if (std::string t = LabelText(obj); !t.empty()) return {t, obj};
-  for (host::ObjRef c : scene.Children(obj)) {
+  for (host::ObjRef c : scene.ChildrenView(obj)) {
     if (!scene.ActiveInHierarchy(c) || scene.Get<host::Collider>(c)) continue;
     Caption inner = CaptionOf(c);
     if (!inner.text.empty()) return inner;
@@ -93,7 +93,7 @@ bool ConsoleView::LitPoint(host::ObjRef obj) const {
 }
 
 bool ConsoleView::HasLitPoint(host::ObjRef obj) const {
-  for (host::ObjRef c : host_.scene.Children(obj))
+  for (host::ObjRef c : host_.scene.ChildrenView(obj))
     if (LitPoint(c) || (!host_.scene.Get<host::Collider>(c) && HasLitPoint(c))) return true;
   return false;
 }
@@ -104,7 +104,7 @@ bool ConsoleView::Locked(host::ObjRef obj) const {
   const host::PushButton* b = scene.Get<host::PushButton>(obj);
   if ((c && !c->enabled) || (b && !b->enabled)) return true;
   // A lock image shown on the button.
-  for (host::ObjRef k : scene.Children(obj)) {
+  for (host::ObjRef k : scene.ChildrenView(obj)) {
     if (!scene.ActiveInHierarchy(k)) continue;
     const host::Sprite* s = scene.Get<host::Sprite>(k);
     if (s && s->enabled && s->spriteName.find("Lock") != std::string::npos) return true;
@@ -145,10 +145,9 @@ void ConsoleView::Button(host::ObjRef obj, int depth, std::string& out) {
   if (const auto* t = scene.Get<host::Toggle>(obj)) line += t->value ? " (on)" : " (off)";
   if (HasLitPoint(obj)) line += " (!)";
   if (Locked(obj)) line += " (locked)";
-  if (host::ObjRef top = host_.input.TopAt(obj); !top.IsNull() && top != obj && Usable(obj))
-    line += " (covered by " + scene.GetName(top).value_or("?") + ")";
+  if (Usable(obj)) line += Reach(obj);
   out += line + "\n";
-  for (host::ObjRef c : scene.Children(obj))
+  for (host::ObjRef c : scene.ChildrenView(obj))
     if (!LitPoint(c)) Walk(c, depth + 1, out, cap.label);
 }
 
@@ -159,7 +158,7 @@ void ConsoleView::Walk(host::ObjRef obj, int depth, std::string& out, host::ObjR
   std::string name = scene.GetName(obj).value_or("");
   if (auto* in = scene.Get<host::TextInput>(obj)) {
     std::string hint;
-    for (host::ObjRef c : scene.Children(obj))
+    for (host::ObjRef c : scene.ChildrenView(obj))
       if (hint.empty()) hint = CaptionOf(c).text;
     std::string line = indent;
     if (host_.input.IsClickable(obj)) {
@@ -169,8 +168,8 @@ void ConsoleView::Walk(host::ObjRef obj, int depth, std::string& out, host::ObjR
       line += "- ";
     }
     line += name + (hint.empty() ? "" : " (" + hint + ")") + " = \"" + (in->password ? Masked(in->value) : in->value) + "\"";
-    if (host::ObjRef top = host_.input.TopAt(obj); !top.IsNull() && top != obj && host_.input.IsClickable(obj))
-      line += " (covered by " + scene.GetName(top).value_or("?") + ")";
+    if (!hint.empty()) shown_.push_back(hint);
+    if (host_.input.IsClickable(obj)) line += Reach(obj);
     out += line + "\n";
     return;
   }
@@ -189,6 +188,15 @@ void ConsoleView::Walk(host::ObjRef obj, int depth, std::string& out, host::ObjR
     }
   }
   if (LitPoint(obj)) out += indent + name + " (!)\n";
+  if (scene.Get<host::ScrollView>(obj)) {
+    if (auto e = host_.scrolls.Measure(obj)) {
+      const bool across = e->axis == host::ScrollAxis::Horizontal;
+      std::string rows = name + ": " + std::to_string(e->RowsBefore()) + (across ? " columns left, " : " rows above, ") +
+                         std::to_string(e->RowsAfter()) + (across ? " right" : " below");
+      out += indent + rows + "\n";
+      shown_.push_back(std::move(rows));
+    }
+  }
   if (const auto* sl = scene.Get<host::Slider>(obj))
     out += indent + name + ": " + std::to_string(static_cast<int>(sl->value * 100 + 0.5)) + "%\n";
   if (const auto* a = scene.Get<host::SkeletalAnimation>(obj); a && !a->model.empty()) {
@@ -198,12 +206,20 @@ void ConsoleView::Walk(host::ObjRef obj, int depth, std::string& out, host::ObjR
   }
   // Holders that show nothing themselves (anchors, backgrounds) add no indent.
   const int inner = out.size() > before ? depth + 1 : depth;
-  for (host::ObjRef c : scene.Children(obj)) Walk(c, inner, out, skip);
+  for (host::ObjRef c : scene.ChildrenView(obj)) Walk(c, inner, out, skip);
+}
+
+std::string ConsoleView::Reach(host::ObjRef obj) const {
+  const host::HitMap::Reach r = hits_.ReachOf(obj);
+  if (r.outOfView) return " (out of view)";
+  if (!r.top.IsNull() && r.top != obj) return " (covered by " + host_.scene.GetName(r.top).value_or("?") + ")";
+  return {};
 }
 
 std::string ConsoleView::Render(const std::vector<host::ObjRef>& panels) {
   targets_.clear();
   shown_.clear();
+  hits_ = host_.input.Map();
   drawn_ = panels;
   std::string out;
   for (host::ObjRef p : panels) {
@@ -213,7 +229,7 @@ std::string ConsoleView::Render(const std::vector<host::ObjRef>& panels) {
       continue;
     }
     out += "== " + name + "\n";
-    for (host::ObjRef c : host_.scene.Children(p)) Walk(c, 1, out, {});
+    for (host::ObjRef c : host_.scene.ChildrenView(p)) Walk(c, 1, out, {});
   }
   if (panels.empty()) out += "(no screen)\n";
   return out;

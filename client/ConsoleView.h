@@ -11,7 +11,10 @@ namespace client {
 // Draws the panels as text: each panel with every visible widget a player
 // reads (labels by name and text, button captions, inputs with their hint,
 // red points, locks, models on show), and every button and text input a
-// player can use numbered so that a person can name it by number.
+// player can use numbered so that a person can name it by number. A widget
+// covered by another, or outside its list's visible area, is marked so; a
+// list that scrolls says how many rows lie above and below what it shows.
+// One draw walks the scene for taps once (a host::HitMap).
 class ConsoleView {
  public:
   explicit ConsoleView(host::Host& host) : host_(host) {}
@@ -34,8 +37,12 @@ class ConsoleView {
   // then absolute. A bare name also matches deeper in a panel.
   host::ObjRef Resolve(std::string_view what) const;
 
-  // Whether a visible label, button caption or tip in the last Render shows text.
+  // Whether a visible label, button caption, text input's hint, tip or a
+  // list's rows line ("ScrollView_X: 2 rows above, 5 below") in the last
+  // Render shows text.
   bool Shows(std::string_view text) const;
+  // Where taps landed when the last Render was made.
+  const host::HitMap& Hits() const { return hits_; }
 
  private:
   struct Caption {
@@ -45,6 +52,8 @@ class ConsoleView {
   void Walk(host::ObjRef obj, int depth, std::string& out, host::ObjRef skip);
   void Button(host::ObjRef obj, int depth, std::string& out);
   Caption CaptionOf(host::ObjRef obj) const;
+  // " (out of view)", " (covered by NAME)" or "" for a usable widget.
+  std::string Reach(host::ObjRef obj) const;
   std::string LabelText(host::ObjRef obj) const;  // "" when not visible
   bool LitPoint(host::ObjRef obj) const;
   bool HasLitPoint(host::ObjRef obj) const;
@@ -62,6 +71,7 @@ class ConsoleView {
   std::vector<host::ObjRef> targets_;
   std::vector<host::ObjRef> drawn_;
   std::vector<std::string> shown_;
+  host::HitMap hits_;
 };
 
 }  // namespace client

@@ -27,6 +27,7 @@ Host::Host(HostOptions options)
       panels(scene, templates, methods, log),
       input(scene),
       screen(scene),
+      scrolls(scene, screen, input, methods),
       assets(scene, templates, log),
       store(log, StorePath(options_, config, log)),
       // The credentialStore setting "memory" keeps the system's store out as well.
@@ -55,6 +56,8 @@ void Host::Frame(double dt) {
   else
     dt = clock.Sync();
   screen.BeginFrame();
+  scrolls.Frame();
+  panels.Drain();
   net.Pump();
   panels.Drain();
   scheduler.Step(dt);
@@ -74,8 +77,8 @@ void Host::Advance(double seconds, double step) {
   }
 }
 
-bool Host::Click(ObjRef obj) {
-  bool handled = input.Tap(obj);
+bool Host::Click(ObjRef obj, ObjRef* reached) {
+  bool handled = input.Tap(obj, reached);
   panels.Drain();
   return handled;
 }

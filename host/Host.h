@@ -23,6 +23,7 @@
 #include "host/scene/PanelHost.h"
 #include "host/scene/SceneGraph.h"
 #include "host/scene/ScreenService.h"
+#include "host/scene/ScrollViews.h"
 #include "host/scene/TemplateLibrary.h"
 #include "host/scene/UiInput.h"
 
@@ -61,7 +62,8 @@ class Host {
   const HostOptions& Options() const { return options_; }
 
   // One frame: in manual mode the clock moves by dt (real mode reads the
-  // machine clock and ignores dt); then replies, timers and routines,
+  // machine clock and ignores dt); then the held pointer's drag of a scroll
+  // view, replies, timers and routines,
   // tweens and delayed destroys, asset requests, and queued panel builds.
   void Frame(double dt);
   // Frames of `step` seconds until `seconds` have passed.
@@ -76,7 +78,8 @@ class Host {
   // Input from the player, test or console: a tap on the object's centre
   // (by object or path), which reaches the top-most collider there as on a
   // phone; true only when the object itself was reached and answered.
-  bool Click(ObjRef obj);
+  // `reached` (when given) receives what the tap landed on.
+  bool Click(ObjRef obj, ObjRef* reached = nullptr);
   bool ClickPath(std::string_view path);
   bool Press(ObjRef obj, bool pressed);
   // Types a value into a TextInput (by object); false when it has none.
@@ -95,6 +98,7 @@ class Host {
   PanelHost panels;
   UiInput input;
   ScreenService screen;
+  ScrollViews scrolls;
   AssetLoader assets;
 
   LocalStore store;

@@ -14,6 +14,7 @@
 #include "server/Vocabulary.h"
 #include "server/rules/Times.h"
 #include "server/rules/SectionDates.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -24,7 +25,6 @@ std::string Str(std::optional<std::string_view> v) { return std::string(v.value_
 
 constexpr const char* kFirstChargeType = "15";
 constexpr double kMonsterIds = 10000;
-constexpr int64_t kSoulSpeeder = 650, kTowerPass = 801;
 
 constexpr const char* kClaimed = "836";
 constexpr const char* kNoSuchCode = "826";
@@ -79,47 +79,11 @@ Reply Ok(ServerState& s, const std::string& function, Json body) {
 
 void Append(std::string& list, const std::string& id) { list = list.empty() ? id : list + ";" + id; }
 
-// A new monster of that species with the next free UCID, at its first level.
-std::string NewMonster(Json& state, const std::string& species) {
-  int64_t top = 0;
-  if (state.contains("role") && state["role"].is_array())
-    for (const auto& m : state["role"]) {
-      auto f = Split(TextOf(m), ';');
-      if (!f.empty()) top = std::max<int64_t>(top, static_cast<int64_t>(Number(f[0])));
-    }
-  else
-    state["role"] = Json::array();
-  const std::string record = std::to_string(top + 1) + ";" + species + ";1;1;0;1;0;0;0;0;0;0;0";
-  state["role"].push_back(record);
-  RecordGallerySpecies(state, species);
-  return record;
-}
-
-// One item of a reward: soul speeders and tower passes go to the tower
-// record (the client reads them from there), the rest to the player state.
-void GrantItem(ServerState& s, const Account& who, Json& state, const std::string& id, const std::string& num) {
-  const int64_t n = static_cast<int64_t>(Number(id));
-  if (n == kSoulSpeeder || n == kTowerPass) {
-    TowerProgress& tower = s.Towers().Of(who.uid, who.section);
-    (n == kSoulSpeeder ? tower.soulSpeeder : tower.voucher) += static_cast<int64_t>(Number(num));
-    return;
-  }
-  GrantToState(state, id, num);
-}
-
 // Grants a tier's reward list; a monster id gives that many new monsters.
 Json GrantTier(ServerState& s, const Account& who, Json& state, const std::string& reward, const std::string& counts) {
-  const auto ids = Split(reward, ';');
-  const auto nums = Split(counts, ';');
-  Json roles = Json::array();
-  for (size_t i = 0; i < ids.size() && i < nums.size(); ++i) {
-    if (Number(ids[i]) > kMonsterIds) {
-      for (int64_t k = 0; k < static_cast<int64_t>(Number(nums[i])); ++k) roles.push_back(NewMonster(state, ids[i]));
-    } else {
-      GrantItem(s, who, state, ids[i], nums[i]);
-    }
-  }
-  return Json{{"res", Json{{"ID", Join(ids, ';')}, {"num", Join(nums, ';')}}}, {"role", roles}};
+  Granted got = GrantList({s, who.uid, who.section, state}, reward, counts);
+  return Json{{"res", Json{{"ID", Join(Split(reward, ';'), ';')}, {"num", Join(Split(counts, ';'), ';')}}},
+              {"role", std::move(got.roles)}};
 }
 
 struct Claimant {
@@ -223,9 +187,7 @@ Reply CdKey(RequestContext& ctx, const GiftCodes& codes) {
     return s.Result(r.function, kCodeNotHere);
   HubProgress& hub = s.Hub().Of(who->uid);
   if (game::ListHas(hub.giftCodes, it->first)) return s.Result(r.function, kCodeUsed);
-  const auto ids = Split(g.reward, ';');
-  const auto nums = Split(g.num, ';');
-  for (size_t i = 0; i < ids.size() && i < nums.size(); ++i) GrantItem(s, *who, *state, ids[i], nums[i]);
+  GrantList({s, who->uid, who->section, *state}, g.reward, g.num);
   Append(hub.giftCodes, it->first);
   return Ok(s, r.function, Json{{"res", Json{{"ID", g.reward}, {"num", g.num}}}});
 }

@@ -10,6 +10,7 @@
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
 #include "server/rules/Tower.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -41,12 +42,12 @@ Json BuffJson(const std::vector<std::pair<int64_t, int64_t>>& buffs) {
   return j;
 }
 
-void Grant(Json& state, const RewardRow* row) {
+void Grant(const GrantTarget& to, const RewardRow* row) {
   if (!row) return;
   for (size_t i = 0; i < row->ids.size(); ++i) {
     const std::string& id = row->ids[i];
     if (id == "null" || Number(id) == 0 || i >= row->counts.size()) continue;
-    GrantToState(state, id, row->counts[i]);
+    GrantItem(to, id, row->counts[i]);
   }
 }
 
@@ -178,16 +179,16 @@ Reply Fight(int kind, RequestContext& ctx, BattleStates& b) {
       if (won) {
         const std::string nw = NextFrontier(*state, *t, stage);
         if (!nw.empty() && ApplyNwToState(*state, nw, std::to_string(stage), won)) body["nw"] = nw;
-        Grant(*state, reward);
+        Grant({s, who->uid, section, *state}, reward);
       }
       break;
     case game::BattleStateType::PvpFight:
-      GrantToState(*state, std::to_string(game::Item_PvpPoint), won ? "2" : "1");
+      GrantItem({s, who->uid, section, *state}, game::Item_PvpPoint, won ? 2 : 1);
       if (b.pvp) b.pvp->LadderOutcome(s, who->uid, section, stage, won);
       break;
     case game::BattleStateType::TowerBossFight:
       if (won) {
-        if (tower.maxFloor < tower.achieveFloor + 1) Grant(*state, reward);
+        if (tower.maxFloor < tower.achieveFloor + 1) Grant({s, who->uid, section, *state}, reward);
         // Past the top floor the highest floor becomes one beyond it, so the
         // top floor's reward is granted once.
         if (tower.maxFloor < tower.achieveFloor + 1)
@@ -200,14 +201,14 @@ Reply Fight(int kind, RequestContext& ctx, BattleStates& b) {
       break;
     case game::BattleStateType::TowerFiendFight:
       if (won) {
-        Grant(*state, reward);
+        Grant({s, who->uid, section, *state}, reward);
         ++tower.fiendLv;
         --tower.fiendNum;
       }
       break;
     case game::BattleStateType::TowerEventFight:
       if (won) {
-        Grant(*state, reward);
+        Grant({s, who->uid, section, *state}, reward);
         tower.eventID = 0;
       }
       break;

@@ -11,6 +11,7 @@
 #include "server/rules/Achievements.h"
 #include "server/rules/Idle.h"
 #include "server/rules/Tower.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -20,7 +21,6 @@ constexpr const char* kSignedAlready = "835";
 constexpr const char* kClaimedAlready = "836";
 constexpr const char* kBagFull = "823";
 constexpr const char* kSignStamp = "yyyyMMddHHmmss";
-constexpr int64_t kFirstRelic = 4901, kLastRelic = 4920;
 // The columns of one day's sign-in row, by slot.
 constexpr std::pair<const char*, const char*> kSignColumns[] = {{"SignFR", "NumFR"}, {"SignSR", "NumSR"}, {"SignTR", "NumTR"}};
 
@@ -34,21 +34,6 @@ Reply Ok(ServerState& s, const std::string& function, Json body) {
 bool Fits(ServerState& s, const Json& state, const std::string& item, int64_t count) {
   const bool idle = s.Tables().GetExcel_GameProp(game::ExcelId(item), "Group").value_or("") == "1";
   return static_cast<double>(IdleBagUnits(state, s.Tables()) + (idle ? count : 0)) <= GameValue(state, kBackPackLimit);
-}
-
-// Soul speeders and tower vouchers live in the tower climb of the section, a
-// relic joins the owned list ("skill"), everything else goes to the state.
-void Grant(ServerState& s, const Account& who, Json& state, const std::string& item, int64_t count) {
-  const auto id = WholeNumber(item);
-  if (id && who.section != 0 && GrantTowerItem(s.Towers().Of(who.uid, who.section), *id, count)) return;
-  if (id && *id >= kFirstRelic && *id <= kLastRelic) {
-    std::vector<std::string> owned = Split(state.contains("skill") ? TextOf(state["skill"]) : "", ';');
-    owned.erase(std::remove(owned.begin(), owned.end(), "0"), owned.end());
-    if (std::find(owned.begin(), owned.end(), item) == owned.end()) owned.push_back(item);
-    state["skill"] = Join(owned, ';');
-    return;
-  }
-  GrantToState(state, item, std::to_string(count));
 }
 
 Json Reward(const std::string& item, int64_t count) { return Json{{"ID", item}, {"num", std::to_string(count)}}; }
@@ -74,7 +59,7 @@ Reply Sign1(RequestContext& ctx) {
     return s.Result(r.function, kResultSystemError);
   }
   if (!Fits(s, *state, item, *count)) return s.Result(r.function, kBagFull);
-  Grant(s, *who, *state, item, *count);
+  GrantItem({s, who->uid, who->section, *state}, item, std::to_string(*count));
   hub.sign = now.Tostring(kSignStamp);
   std::vector<int64_t> signs = CounterList(hub.signs, 3);
   ++signs[static_cast<size_t>(slot - 1)];
@@ -119,7 +104,7 @@ Reply Achieve(RequestContext& ctx) {
     return s.Result(r.function, kResultSystemError);
   }
   if (!Fits(s, *state, item, *count)) return s.Result(r.function, kBagFull);
-  Grant(s, *who, *state, item, *count);
+  GrantItem({s, who->uid, who->section, *state}, item, std::to_string(*count));
   hub.reward = hub.reward.empty() ? id : hub.reward + ";" + id;
   return Ok(s, r.function, Json{{"res", Reward(item, *count)}});
 }

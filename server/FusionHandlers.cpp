@@ -131,8 +131,10 @@ Reply Merge(RequestContext& ctx, const game::FusionRecipes& recipes) {
   auto a = UcidParam(r.Param("aucid")), b = UcidParam(r.Param("bucid"));
   auto id = WholeNumber(r.Param("ID"));
   const int ia = a ? roster.Find(*a) : -1, ib = b ? roster.Find(*b) : -1;
+  // Both monsters leave the roster: never the leader, a squad member or one
+  // monster named twice, as a release refuses them.
   if (!id || ia < 0 || ib < 0 || ia == ib || IsLeader(roster.fields[ia]) || IsLeader(roster.fields[ib]) ||
-      roster.fields[ia].size() < 7 || roster.fields[ib].size() < 7)
+      InAnySquad(state, *a) || InAnySquad(state, *b) || roster.fields[ia].size() < 7 || roster.fields[ib].size() < 7)
     return s.Result(r.function, kResultInvalidInput);
   const auto main = Record(roster.fields[ia]), vice = Record(roster.fields[ib]);
   const game::RecipeFound found = recipes.SearchMonsters(static_cast<int64_t>(Number(roster.fields[ia][1])),

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -44,6 +45,11 @@ constexpr size_t kMaxLogLines = 2000;
 // without a request, kReadTimeoutSeconds without a byte in the middle of one,
 // or kKeepAliveRequests requests.
 constexpr size_t kMaxConnections = 128;
+// While connections wait for a thread, one that has held its thread this long
+// is closed after its current reply: it reconnects and waits its turn, so
+// that a crowd larger than the pool is served in turn rather than the first
+// comers keeping their threads for their 1000 requests.
+constexpr auto kCrowdedTurn = std::chrono::milliseconds(50);
 constexpr size_t kKeepAliveRequests = 1000;
 constexpr time_t kKeepAliveIdleSeconds = 1;
 constexpr time_t kReadTimeoutSeconds = 2;
@@ -114,6 +120,10 @@ std::string ForeignPeer(const httplib::Request& req, int ourPort) {
   return {};
 }
 
+// When the connection served by the calling pool thread began (set by the
+// pool before it hands the thread a connection; a thread serves one pool).
+thread_local std::chrono::steady_clock::time_point tConnectionBegan;
+
 // The connection pool: a thread per connection, made when a connection finds
 // none idle, up to the limit; after that connections wait in arrival order.
 class ConnectionPool : public httplib::TaskQueue {
@@ -125,8 +135,16 @@ class ConnectionPool : public httplib::TaskQueue {
       std::lock_guard<std::mutex> lock(mutex_);
       jobs_.push_back(std::move(fn));
       if (jobs_.size() > idle_ && threads_.size() < max_) threads_.emplace_back([this] { Work(); });
+      Count();
     }
     wake_.notify_one();
+  }
+
+  // Whether the connection the calling pool thread serves should end after
+  // its current reply, for connections waiting for a thread.
+  bool TurnOver() const {
+    return crowded_.load(std::memory_order_relaxed) &&
+           std::chrono::steady_clock::now() - tConnectionBegan >= kCrowdedTurn;
   }
 
   // Called by the listener once it has stopped accepting: the connections
@@ -145,16 +163,22 @@ class ConnectionPool : public httplib::TaskQueue {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       ++idle_;
+      Count();
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
       --idle_;
       if (jobs_.empty()) return;
       std::function<void()> fn = std::move(jobs_.front());
       jobs_.pop_front();
+      Count();
       lock.unlock();
+      tConnectionBegan = std::chrono::steady_clock::now();
       fn();
       lock.lock();
     }
   }
+  // Connections wait when there are more than idle threads to take them
+  // (and no thread can be added); mutex_ is held.
+  void Count() { crowded_.store(jobs_.size() > idle_ && threads_.size() >= max_, std::memory_order_relaxed); }
 
   const size_t max_;
   std::mutex mutex_;
@@ -163,6 +187,7 @@ class ConnectionPool : public httplib::TaskQueue {
   std::vector<std::thread> threads_;
   size_t idle_ = 0;
   bool stopping_ = false;
+  std::atomic<bool> crowded_{false};
 };
 
 void PlainStatus(httplib::Response& res, int status, const char* text) {
@@ -182,6 +207,7 @@ const std::string& RecordedRequest::Header(const std::string& name) const {
 struct GameServer::Http {
   httplib::Server svr;
   socket_t listener = INVALID_SOCKET;
+  ConnectionPool* pool = nullptr;  // owned by svr, made before it accepts a connection
 };
 
 GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
@@ -234,7 +260,7 @@ bool GameServer::Start() {
     return false;
   http_ = std::make_unique<Http>();
   auto& svr = http_->svr;
-  svr.new_task_queue = [] { return new ConnectionPool(kMaxConnections); };
+  svr.new_task_queue = [http = http_.get()] { return http->pool = new ConnectionPool(kMaxConnections); };
   svr.set_payload_max_length(kMaxBodyBytes);
   svr.set_keep_alive_max_count(kKeepAliveRequests);
   // Also bounds how long Stop waits for an idle kept-alive connection to notice.
@@ -289,6 +315,7 @@ bool GameServer::Start() {
     HeaderPairs headers(req.headers.begin(), req.headers.end());
     Outcome o = Process(function, std::move(body), std::move(headers));
     if (o.delayMs > 0 && !SleepUnlessStopping(o.delayMs)) o.kind = QueuedReply::Kind::Dropped;
+    if (http_->pool && http_->pool->TurnOver()) res.set_header("Connection", "close");
     switch (o.kind) {
       case QueuedReply::Kind::Dropped:
         // Promise a body and close the connection without it.

@@ -10,6 +10,8 @@
 #include "server/rules/Draws.h"
 #include "server/rules/Idle.h"
 #include "server/rules/Fights.h"
+#include "server/rules/MonthCard.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -98,6 +100,7 @@ Reply GetTimerResult(RequestContext& ctx) {
   const game::ExcelManager& excel = s.Tables();
   const std::string code = r.Param("warID");
   if (code.empty() || code != IdleTimerField(*state, "timer")) return s.Result(r.function, kResultInvalidInput);
+  SettleMonthCard(s, ctx.Uid(), *state);  // the card's shorter intervals end with it
   const PiledDrops piled = CountPiledDrops(*state, excel);
   if (static_cast<double>(IdleBagUnits(*state, excel) + piled.count) > GameValue(*state, kBackPackLimit))
     return s.Result(r.function, kBagFull);
@@ -123,8 +126,9 @@ Reply GetTimerResult(RequestContext& ctx) {
       ++it->second;
   }
   std::string ids, nums;
+  const Account* who = s.AccountOf(r);
   for (const auto& [id, n] : drops) {
-    GrantToState(*state, id, std::to_string(n));
+    GrantItem({s, who->uid, who->section, *state}, id, std::to_string(n));
     ids += id + ";";
     nums += std::to_string(n) + ";";
   }

@@ -11,6 +11,7 @@
 #include "server/Vocabulary.h"
 #include "server/rules/Draws.h"
 #include "server/rules/Tower.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -52,25 +53,6 @@ Json& Roles(Json& state) {
   Json& roles = state["role"];
   if (!roles.is_array()) roles = Json::array();
   return roles;
-}
-
-// A fresh monster of that species with the next free UCID, recorded in the
-// roster and the gallery; returns its record text.
-std::string NewMonster(Json& state, int64_t monsterId) {
-  Json& roles = Roles(state);
-  int64_t top = 0;
-  for (const Json& rec : roles) {
-    if (!rec.is_string()) continue;
-    auto f = Split(rec.get<std::string>(), ';');
-    if (!f.empty())
-      if (auto u = WholeNumber(f[0])) top = std::max(top, *u);
-  }
-  const std::string id = std::to_string(monsterId);
-  // Level 1, class 1, not broken (1), not woken, not strengthened, no leader.
-  const std::string text = std::to_string(top + 1) + ";" + id + ";1;1;0;1;0;0;0;0;0;0;0";
-  roles.push_back(text);
-  RecordGallerySpecies(state, id);
-  return text;
 }
 
 size_t RosterSize(Json& state) { return Roles(state).size(); }
@@ -130,7 +112,7 @@ Reply BuyRmbShop(RequestContext& ctx) {
   const double items = Number(std::string(row->Get("ItemNum").value_or(""))) * static_cast<double>(*n);
   if (GameValue(*state, kDiamond) < price) return s.Result(r.function, kDiamondShort);
   SetGameValue(*state, kDiamond, GameValue(*state, kDiamond) - price);
-  GrantToState(*state, std::string(row->Get("Item").value_or("")), NumberText(items));
+  GrantItem({s, who->uid, who->section, *state}, std::string(row->Get("Item").value_or("")), NumberText(items));
   return Ok(s, r.function, Json::object());
 }
 
@@ -160,10 +142,13 @@ Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
       s.Log("UseProp: scroll " + std::to_string(*id) + " draws from no known monster");
       return s.Result(r.function, kResultInvalidInput);
     }
-    body["role"] = NewMonster(*state, *monster);
+    Granted got;
+    GrantItem({s, who->uid, who->section, *state}, *monster, 1, &got);
+    body["role"] = got.roles.empty() ? Json("") : got.roles[0];
   } else if (game::IsExpBookId(*id) || game::IsGoldBookId(*id)) {
     const double each = Number(std::string(s.Tables().GetExcel_PropUse(game::ExcelId(*id), "TransNum").value_or("")));
-    GrantToState(*state, game::IsExpBookId(*id) ? "100" : "200", NumberText(each * k));
+    GrantItem({s, who->uid, who->section, *state}, game::IsExpBookId(*id) ? game::Item_Experience : game::Item_Gold,
+              static_cast<int64_t>(each * k));
   } else if (game::IsMagicBoxId(*id)) {
     std::map<int64_t, int64_t> got;
     std::vector<int64_t> order;
@@ -175,7 +160,7 @@ Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
     }
     std::string ids, nums;
     for (int64_t item : order) {
-      GrantToState(*state, std::to_string(item), std::to_string(got[item]));
+      GrantItem({s, who->uid, who->section, *state}, item, got[item]);
       ids += (ids.empty() ? "" : ";") + std::to_string(item);
       nums += (nums.empty() ? "" : ";") + std::to_string(got[item]);
     }
@@ -245,8 +230,9 @@ Reply GetToyEgg(RequestContext& ctx, const SummonPools& pools) {
     }
     drawn.push_back(*monster);
   }
-  Json roles = Json::array();
-  for (int64_t m : drawn) roles.push_back(NewMonster(*state, m));
+  Granted got;
+  for (int64_t m : drawn) GrantItem({s, who->uid, who->section, *state}, m, 1, &got);
+  Json roles = std::move(got.roles);
   if (diamond) {
     SetGameValue(*state, kDiamond, GameValue(*state, kDiamond) - price);
     (*state)[kDiamondEggs] = made + n;
@@ -299,16 +285,21 @@ Reply ClaimMail(RequestContext& ctx) {
     return s.Result(r.function, kResultInvalidInput);
   }
   Json body = Json::object();
-  if (*reward > 10000) {
-    if (static_cast<double>(RosterSize(*state)) >= GameValue(*state, kHeroLimit))
+  const GrantKind kind = GrantKindOf(*reward);
+  if (kind == GrantKind::Monster) {
+    if (static_cast<double>(RosterSize(*state) + static_cast<size_t>(*count)) > GameValue(*state, kHeroLimit))
       return s.Result(r.function, kRosterFull);
-    body["role"] = Json::array({NewMonster(*state, *reward)});
   } else {
     const bool idle = s.Tables().GetExcel_GameProp(game::ExcelId(*reward), "Group").value_or("") == "1";
     if (idle && GameValue(*state, kBackPackLimit) < IdleUnits(s, *state) + static_cast<double>(*count))
       return s.Result(r.function, kBagFull);
-    GrantToState(*state, std::to_string(*reward), std::to_string(*count));
   }
+  Granted got;
+  if (!GrantItem({s, who->uid, who->section, *state}, *reward, *count, &got)) {
+    s.Log("Mail: mail " + r.Param("mailID") + " of user " + std::to_string(who->uid) + " grants nothing");
+    return s.Result(r.function, kResultInvalidInput);
+  }
+  if (kind == GrantKind::Monster) body["role"] = std::move(got.roles);
   hub.mails.erase(mail);
   return Ok(s, r.function, std::move(body));
 }

@@ -6,9 +6,9 @@
 
 #include "Logic/BlackMarket.h"
 #include "Logic/ExcelManager.h"
-#include "server/GalleryRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Grants.h"
 #include "server/rules/SectionDates.h"
 
 namespace server {
@@ -164,20 +164,6 @@ void RemoveMonster(Json& state, const std::string& ucid) {
   }
 }
 
-std::string AddMonster(Json& state, const std::string& species) {
-  Json& roles = state["role"];
-  if (!roles.is_array()) roles = Json::array();
-  int64_t next = 1;
-  for (const Json& rec : roles) {
-    const auto f = Split(TextOf(rec), ';');
-    if (!f.empty()) next = std::max<int64_t>(next, WholeNumber(f[0]).value_or(0) + 1);
-  }
-  const std::string record = std::to_string(next) + ";" + species + ";1;1;0;1;0;0;0;0;0;0;0";
-  roles.push_back(record);
-  RecordGallerySpecies(state, species);
-  return record;
-}
-
 Reply Exchg(RequestContext& ctx) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
@@ -251,6 +237,9 @@ Reply Exchg(RequestContext& ctx) {
   if (nextUcid != ucids.size()) return refuse(kResultInvalidInput, "more monsters than the costs name");
   if (ucids.size() == 2 && ucids[0] == ucids[1]) return refuse(kResultInvalidInput, "one monster named twice");
 
+  // Read before the state changes: the view points into the state, and the
+  // grant may add keys to it.
+  const std::string dayly = m.Dayly();
   for (const std::string& u : ucids) RemoveMonster(state, u);
   for (const auto& [id, n] : spend) GrantToState(state, id, NumberText(-n));
   const std::string reward = Cell(tables.GetExcel_Market(offer, "Reward"));
@@ -259,12 +248,10 @@ Reply Exchg(RequestContext& ctx) {
   body["result"] = kResultOk;
   body["ID"] = reward;
   body["num"] = count;
-  if (Number(reward) > 10000)
-    body["role"] = Json::array({AddMonster(state, reward)});
-  else
-    GrantToState(state, reward, count);
+  Granted granted;
+  GrantItem({s, c.who->uid, c.who->section, state}, reward, count, &granted);
+  if (GrantKindOf(WholeNumber(reward).value_or(0)) == GrantKind::Monster) body["role"] = std::move(granted.roles);
 
-  const std::string dayly = m.Dayly();
   Json& rec = MarketRecord(state);
   if (listKey == "dayly") {
     rec["dayly"] = Appended(dayly, offer);

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
+
 namespace server {
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HubProgress, sign, constant, week, day7, act, pvp, card, dayCharge,
@@ -10,16 +12,49 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HubProgress, sign, constant, wee
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DigSlot, state, floor, hours, end)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TowerProgress, fiendLv, fiendNum, maxFloor, currentFloor, achieveFloor,
                                                 progress, souls, collectSoul, collectStart, eventID, eventTimeStart,
-                                                soulSpeeder, voucher, vit, vitMark, digs)
+                                                soulSpeeder, voucher, vit, vitMark, digs, offeredEvent)
+
+namespace {
+
+// Equal values that would be written out alike: the same types throughout
+// (the library's own comparison finds 1 and 1.0 equal, whose texts differ)
+// and numbers with the same bits.
+bool SameJson(const Json& a, const Json& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Json::value_t::object: {
+      if (a.size() != b.size()) return false;
+      for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (i.key() != j.key() || !SameJson(*i, *j)) return false;
+      return true;
+    }
+    case Json::value_t::array: {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (!SameJson(a[i], b[i])) return false;
+      return true;
+    }
+    case Json::value_t::number_float: {
+      const double x = a.get<double>(), y = b.get<double>();
+      return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default:
+      return a == b;
+  }
+}
+
+}  // namespace
 
 bool KeptStore::Restore(const Database::DataRow& row, std::string* error) {
   if (!Take(row.uid, row.section, row.data, error)) return false;
   saved_[{row.uid, row.section}] = row.data;
+  KeepSaved(row.uid, row.section);
   return true;
 }
 
 void KeptStore::CollectChanges(std::vector<Database::DataRow>* out) {
   for (const Key& k : touched_) {
+    if (SameAsKept(k.first, k.second)) continue;
     std::optional<std::string> text = TextOf(k.first, k.second);
     if (!text) continue;
     auto it = saved_.find(k);
@@ -54,6 +89,17 @@ std::optional<std::string> SectionStates::TextOf(int64_t uid, int64_t section) c
   return it->second.dump();
 }
 
+bool SectionStates::SameAsKept(int64_t uid, int64_t section) const {
+  auto it = states_.find({uid, section});
+  auto kept = kept_.find({uid, section});
+  return it != states_.end() && kept != kept_.end() && SameJson(it->second, kept->second);
+}
+
+void SectionStates::KeepSaved(int64_t uid, int64_t section) {
+  auto it = states_.find({uid, section});
+  if (it != states_.end()) kept_[{uid, section}] = it->second;
+}
+
 bool SectionStates::Take(int64_t uid, int64_t section, const std::string& text, std::string* error) {
   Json j = Json::parse(text, nullptr, false);
   if (!j.is_object()) {
@@ -69,6 +115,17 @@ std::optional<std::string> HubStates::TextOf(int64_t uid, int64_t) const {
   auto it = states_.find(uid);
   if (it == states_.end()) return std::nullopt;
   return nlohmann::json(it->second).dump();
+}
+
+bool HubStates::SameAsKept(int64_t uid, int64_t) const {
+  auto it = states_.find(uid);
+  auto kept = kept_.find(uid);
+  return it != states_.end() && kept != kept_.end() && it->second == kept->second;
+}
+
+void HubStates::KeepSaved(int64_t uid, int64_t) {
+  auto it = states_.find(uid);
+  if (it != states_.end()) kept_[uid] = it->second;
 }
 
 bool HubStates::Take(int64_t uid, int64_t, const std::string& text, std::string* error) {

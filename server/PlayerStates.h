@@ -30,7 +30,10 @@ class KeptStore {
   // The noted entries whose text differs from the saved one.
   void CollectChanges(std::vector<Database::DataRow>* out);
   // After the transaction: remember the rows as saved, or note them again.
-  void Saved(const Database::DataRow& row) { saved_[{row.uid, row.section}] = row.data; }
+  void Saved(const Database::DataRow& row) {
+    saved_[{row.uid, row.section}] = row.data;
+    KeepSaved(row.uid, row.section);
+  }
   void NotSaved(const Database::DataRow& row) { Touch(row.uid, row.section); }
 
  protected:
@@ -40,6 +43,14 @@ class KeptStore {
   // The entry as text, or nothing when it does not exist.
   virtual std::optional<std::string> TextOf(int64_t uid, int64_t section) const = 0;
   virtual bool Take(int64_t uid, int64_t section, const std::string& text, std::string* error) = 0;
+  // Most entries a request touches come out unchanged, and writing each out
+  // to compare texts is most of a small request's time under the server's
+  // lock. A store may keep a copy of every entry as last saved (KeepSaved,
+  // called once its text is saved or restored) and tell an unchanged one by
+  // comparing with it: true when the entry equals its copy exactly (the same
+  // text would come out); false when it differs or there is no copy.
+  virtual bool SameAsKept(int64_t, int64_t) const { return false; }
+  virtual void KeepSaved(int64_t, int64_t) {}
 
  private:
   using Key = std::pair<int64_t, int64_t>;
@@ -74,9 +85,12 @@ class SectionStates : public KeptStore {
  protected:
   std::optional<std::string> TextOf(int64_t uid, int64_t section) const override;
   bool Take(int64_t uid, int64_t section, const std::string& text, std::string* error) override;
+  bool SameAsKept(int64_t uid, int64_t section) const override;
+  void KeepSaved(int64_t uid, int64_t section) override;
 
  private:
   std::map<std::pair<int64_t, int64_t>, Json> states_;
+  std::map<std::pair<int64_t, int64_t>, Json> kept_;  // as last saved
 };
 
 // What the server keeps of one player's activity, mail and achievement
@@ -103,6 +117,8 @@ struct HubProgress {
   std::string loginDay, loginPeriod, chargeDay, chargeActivity;
   std::string giftCodes;  // gift codes this player has redeemed (";")
   std::string signs = "0;0;0";  // daily sign-ins by the slot they took (1, 2, 3)
+
+  bool operator==(const HubProgress&) const = default;
 };
 
 // Progress per user (one per user, whatever the section), used only under the
@@ -124,9 +140,12 @@ class HubStates : public KeptStore {
  protected:
   std::optional<std::string> TextOf(int64_t uid, int64_t section) const override;
   bool Take(int64_t uid, int64_t section, const std::string& text, std::string* error) override;
+  bool SameAsKept(int64_t uid, int64_t section) const override;
+  void KeepSaved(int64_t uid, int64_t section) override;
 
  private:
   std::map<int64_t, HubProgress> states_;
+  std::map<int64_t, HubProgress> kept_;  // as last saved
 };
 
 // One auto-dig slot of a climb: state -1 locked, 0 free, 1 digging (done
@@ -148,6 +167,9 @@ struct TowerProgress {
   std::vector<int64_t> souls = std::vector<int64_t>(6, 0);
   int64_t collectSoul = 0, collectStart = 0;  // the soul being collected and when it began
   int64_t eventID = 0, eventTimeStart = 0;     // the devil event and when it appeared
+  // A devil event found while another was held: offered in its place until
+  // the player takes it (TowerEvent) or the next explore; 0 none.
+  int64_t offeredEvent = 0;
   int64_t soulSpeeder = 0, voucher = 0;
   int64_t vit = -1;    // tower stamina; -1 until first seen (then the player's limit)
   int64_t vitMark = 0;  // when the count toward the next stamina point began

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "Common/define.h"
 #include "Logic/ExcelManager.h"
 #include "host/native/DateTime.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
 #include "server/rules/Times.h"
 #include "server/rules/Activity.h"
+#include "server/rules/Grants.h"
+#include "server/rules/MonthCard.h"
 
 namespace server {
 
@@ -16,7 +19,6 @@ namespace {
 // Player record fields this file writes besides the resources of StateEdits.h.
 // The monster-limit raise of the month card, once per card held.
 constexpr double kMonthCardHeroLimit = 50;
-constexpr int kMonthCardDays = 30;
 constexpr const char* kMonthCardPack = "1";
 
 // The server's own bookkeeping inside a player state: EnterSection leaves
@@ -59,11 +61,7 @@ std::optional<host::DateTimeValue> DayOf(const std::string& yyyymmdd) {
                                         std::stoi(yyyymmdd.substr(6, 2)));
 }
 
-// The card is held up to and including its end date.
-bool CardHeld(const std::string& card, const std::string& today) {
-  auto parts = Split(card, ',');
-  return parts.size() >= 2 && parts[1].size() == 8 && parts[1] >= today;
-}
+bool CardHeld(const std::string& card, const std::string& today) { return MonthCardHeld(card, today); }
 
 // A bought card starts today, or extends one still held by its length.
 std::string ExtendCard(const std::string& card, const std::string& today) {
@@ -122,14 +120,17 @@ Reply GetOrder(RequestContext& ctx) {
 }
 
 // The pack's grant on the player state, as the client applies it to its copy.
-void GrantPack(Json& state, HubProgress& hub, const game::ExcelManager& tables, const std::string& pack,
+void GrantPack(const GrantTarget& to, HubProgress& hub, const game::ExcelManager& tables, const std::string& pack,
                const std::string& today) {
+  Json& state = to.state;
+  // A card that ended is not held: a new one raises the limit again.
+  SettleMonthCard(to.s, to.uid, state);
   const double diamond = Number(std::string(tables.GetExcel_Charge_conf(pack, "diamond").value_or("0")));
   const double bonus = Number(std::string(tables.GetExcel_Charge_conf(pack, "rewardNum").value_or("0")));
   const double price = Number(std::string(tables.GetExcel_Charge_conf(pack, "chargeNum").value_or("0")));
   const std::string discount = GameText(state, kDiscountInfo);
   const double grant = diamond + (InList(discount, ',', pack) ? 0 : bonus);
-  SetGameValue(state, kDiamond, GameValue(state, kDiamond) + grant);
+  GrantItem(to, game::Item_Diamond, static_cast<int64_t>(grant));
   SetGameText(state, kDiscountInfo, discount.empty() ? pack : discount + "," + pack);
   SetGameValue(state, kTotalRefund, GameValue(state, kTotalRefund) + price);
   if (Number(pack) == Number(kMonthCardPack)) {
@@ -158,7 +159,7 @@ Reply Refund(RequestContext& ctx) {
   if (status == kFulfilled) return s.Result(r.function, kOrderDone);
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
   const std::string pack = TextOf(order["pack"]);
-  GrantPack(*state, s.Hub().Of(who->uid), s.Tables(), pack, CardDay(ctx.nowMillis));
+  GrantPack({s, who->uid, who->section, *state}, s.Hub().Of(who->uid), s.Tables(), pack, CardDay(ctx.nowMillis));
   NoteCharge(s, s.Hub().Of(who->uid), pack);
   order["status"] = kFulfilled;
   RemovePending(*state, id);
@@ -173,12 +174,13 @@ Reply GetMonthCard(RequestContext& ctx) {
   if (!state || !s.TablesLoaded()) return s.Result(r.function, kResultInvalidInput);
   HubProgress& hub = s.Hub().Of(who->uid);
   const std::string today = CardDay(ctx.nowMillis);
+  SettleMonthCard(s, who->uid, *state);
   if (!CardHeld(hub.card, today)) return s.Result(r.function, kResultInvalidInput);
   auto parts = Split(hub.card, ',');
   if (parts.size() >= 3 && parts[2] == today) return s.Result(r.function, kMonthCardClaimed);
-  const auto ids = Split(std::string(s.Tables().GetExcel_Vip_Daily_Reward("1", "Reward").value_or("")), ';');
-  const auto nums = Split(std::string(s.Tables().GetExcel_Vip_Daily_Reward("1", "RewardNum").value_or("")), ';');
-  for (size_t i = 0; i < ids.size() && i < nums.size(); ++i) GrantToState(*state, ids[i], nums[i]);
+  GrantList({s, who->uid, who->section, *state},
+            std::string(s.Tables().GetExcel_Vip_Daily_Reward("1", "Reward").value_or("")),
+            std::string(s.Tables().GetExcel_Vip_Daily_Reward("1", "RewardNum").value_or("")));
   hub.card = parts[0] + "," + parts[1] + "," + today;
   return s.Result(r.function, kResultOk);
 }

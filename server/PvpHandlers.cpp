@@ -12,6 +12,8 @@
 #include "server/rules/Names.h"
 #include "server/rules/PvpDraws.h"
 #include "server/rules/Times.h"
+#include "server/rules/MonthCard.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -381,7 +383,7 @@ class PvpRules final : public PvpFightRules {
       GrantToState(*state, coins[i], NumberText(-Number(prices[i]) * static_cast<double>(*num)));
     const std::string item = text("Item");
     const std::string count = NumberText(Number(text("ItemNum")) * static_cast<double>(*num));
-    GrantToState(*state, item, count);
+    GrantItem({s, s.AccountOf(r)->uid, section, *state}, item, count);
     Json body = Json::object();
     body["result"] = kResultOk;
     body["IDs"] = item;
@@ -399,6 +401,7 @@ class PvpRules final : public PvpFightRules {
     *section = who->section;
     *state = s.Sections().Find(who->uid, who->section);
     if (!*state) return s.Result(r.function, kNoSection);
+    SettleMonthCard(s, who->uid, **state);  // a refresh after the card ends gives the challenges without it
     return std::nullopt;
   }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "server/Vocabulary.h"
+#include "server/rules/MonthCard.h"
 #include "server/rules/Idle.h"
 
 namespace server {
@@ -70,13 +71,30 @@ Reply SectionRegister(RequestContext& ctx) {
   }
   if (!s.ClaimNickName(nick)) return s.Result(r.function, kResultNickNameExists);
   state.erase("result");
+  // A prepared player may bring its gift box: "_mails", MailEntry texts
+  // ("id^title^-^rewardId^count") that replace the starting mails.
+  if (auto it = state.find("_mails"); it != state.end()) {
+    if (it->is_array()) {
+      auto& mails = s.Hub().Of(who->uid).mails;
+      mails.clear();
+      for (const Json& m : *it)
+        if (m.is_string()) {
+          const std::string text = m.get<std::string>();
+          mails.emplace_back(text.substr(0, text.find('^')), text);
+        }
+    } else {
+      s.Log("SectionRegister: the prepared player's \"_mails\" is not a list; the starting mails stay");
+    }
+    state.erase(it);
+  }
   states.Put(who->uid, *section, std::move(state));
   ctx.Enter(*section);
   return s.Result(r.function, kResultOk);
 }
 
 // The section entry, in this order: the session is checked, the section
-// becomes the one entered last (every later request acts on it), the idle
+// becomes the one entered last (every later request acts on it), an ended
+// month card is cleared (the idle point's intervals depend on it), the idle
 // point is counted up to now, and the state is handed back.
 Reply EnterSection(RequestContext& ctx) {
   const Request& r = ctx.request;
@@ -88,6 +106,7 @@ Reply EnterSection(RequestContext& ctx) {
   if (!s.Sections().Has(who->uid, *section)) return s.Result(r.function, kResultNoSectionData);
   ctx.Enter(*section);
   Json* state = ctx.Player();
+  SettleMonthCard(s, who->uid, *state);
   AccrueIdle(*state, s.Tables(), ctx.NowSeconds());
   Json body = Json::object();
   body["result"] = kResultOk;

@@ -1,54 +1,35 @@
 #include "server/ServerLock.h"
 
-#include <chrono>
-#include <thread>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace server {
 
 namespace {
 
-// How long a waiting thread spins before it sleeps: several times the usual
-// hold, so that a task queued behind a few others is mostly done by then; a
-// sleep and its wake-up cost far more on a busy machine.
-constexpr int kSpinMicros = 50;
-
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  _mm_pause();
-#else
-  std::this_thread::yield();
-#endif
-}
+// Tasks a holder runs between two wake-ups of the threads whose work it has
+// done, and in all before it hands the lock on. A waiting thread does not
+// spin: on a machine with more busy threads than cores, a spinning waiter
+// takes the core the holder needs (at 50 clients a 50 us spin cost more CPU
+// per request and gave a higher p99 than none); std::atomic's wait spins
+// briefly on its own before it sleeps.
+constexpr size_t kRound = 8;
+constexpr size_t kTurn = 32;
 
 }  // namespace
 
-void CombiningLock::SpinWhileNotDone(const Task& task) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicros);
-  for (;;) {
-    for (int i = 0; i < 16; ++i) {
-      if (task.done.load(std::memory_order_acquire) != 0) return;
-      Pause();
-    }
-    if (std::chrono::steady_clock::now() >= until) return;
-  }
-}
-
 void CombiningLock::unlock() {
   std::vector<TaskPtr> finished;
+  size_t ran = 0;
   for (;;) {
+    // Work queued while the lock was held, by threads that found it taken.
+    if (queued_.load(std::memory_order_relaxed) != 0) ran += RunQueued(&finished, kRound);
     mutex_.unlock();
+    Wake(&finished);
     // Pairs with the fence in Run: either this sees the task queued, or the
     // queuing thread sees the lock free.
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (queued_.load(std::memory_order_relaxed) == 0 || !mutex_.try_lock()) break;
-    // Queued while the lock was held, by threads that found it taken.
-    RunQueued(&finished);
+    if (queued_.load(std::memory_order_relaxed) == 0) return;
+    if (ran >= kTurn) return HandOver();
+    if (!mutex_.try_lock()) return;  // its holder runs them
   }
-  Wake(&finished);
 }
 
 void CombiningLock::Run(const std::function<void()>& fn) {
@@ -62,36 +43,35 @@ void CombiningLock::Run(const std::function<void()>& fn) {
   std::atomic_thread_fence(std::memory_order_seq_cst);
   // Whoever holds the lock now runs the task before giving it back (see
   // unlock); this thread takes the lock itself when it is free.
-  while (task->done.load(std::memory_order_acquire) == 0) {
+  for (;;) {
+    uint32_t state = task->state.load(std::memory_order_acquire);
+    if (state == kDone) break;
+    // Handed the lock: it may have been taken meanwhile, whose holder then runs the task.
+    if (state == kYourTurn && !task->state.compare_exchange_strong(state, kQueued, std::memory_order_acq_rel)) continue;
     if (mutex_.try_lock()) {
-      std::vector<TaskPtr> finished;
-      RunQueued(&finished);
       unlock();
-      Wake(&finished);
       continue;
     }
-    SpinWhileNotDone(*task);
-    // Pairs with the fence in RunQueued: either this sees the task done, or
-    // the thread that ran it sees this one sleeping and wakes it.
+    // Pairs with the fences in RunQueued and HandOver: either this sees the
+    // task no longer queued, or the thread that changed it sees this one
+    // sleeping and wakes it.
     task->sleeping.store(true, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    task->done.wait(0, std::memory_order_acquire);
+    task->state.wait(kQueued, std::memory_order_acquire);
     task->sleeping.store(false, std::memory_order_relaxed);
   }
   if (task->error) std::rethrow_exception(task->error);
 }
 
-void CombiningLock::RunQueued(std::vector<TaskPtr>* finished) {
-  for (;;) {
+size_t CombiningLock::RunQueued(std::vector<TaskPtr>* finished, size_t most) {
+  size_t ran = 0;
+  while (ran < most) {
     TaskPtr t;
     {
       std::lock_guard<std::mutex> q(queueMutex_);
-      if (head_ == queue_.size()) {
-        queue_.clear();
-        head_ = 0;
-        return;
-      }
-      t = std::move(queue_[head_++]);
+      if (queue_.empty()) break;
+      t = std::move(queue_.front());
+      queue_.pop_front();
       queued_.fetch_sub(1, std::memory_order_relaxed);
     }
     try {
@@ -99,15 +79,31 @@ void CombiningLock::RunQueued(std::vector<TaskPtr>* finished) {
     } catch (...) {
       t->error = std::current_exception();
     }
-    t->done.store(1, std::memory_order_release);
+    ++ran;
+    t->state.store(kDone, std::memory_order_release);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     // A thread still spinning sees it done by itself; only sleepers need a wake-up.
     if (t->sleeping.load(std::memory_order_relaxed)) finished->push_back(std::move(t));
   }
+  return ran;
+}
+
+void CombiningLock::HandOver() {
+  TaskPtr next;
+  {
+    // Still queued while the queue's own lock is held: nobody runs it meanwhile.
+    std::lock_guard<std::mutex> q(queueMutex_);
+    if (queue_.empty()) return;
+    next = queue_.front();
+    uint32_t queued = kQueued;
+    if (!next->state.compare_exchange_strong(queued, kYourTurn, std::memory_order_acq_rel)) return;
+  }
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (next->sleeping.load(std::memory_order_relaxed)) next->state.notify_one();
 }
 
 void CombiningLock::Wake(std::vector<TaskPtr>* finished) {
-  for (auto& t : *finished) t->done.notify_one();
+  for (auto& t : *finished) t->state.notify_one();
   finished->clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -15,8 +16,12 @@ namespace server {
 // thread to be woken and scheduled, one after another; on a busy machine
 // that is where the milliseconds go, and a thread that keeps losing the race
 // waits longest. Here a request is queued instead (Run): whichever thread
-// holds the lock runs what is queued, in arrival order, before it lets go,
-// and the waiting threads are woken together once their work is done.
+// holds the lock runs what is queued, in arrival order, before it lets go.
+//
+// It runs them in rounds of a few and wakes the threads whose work is done
+// after each round, so that nobody waits for a long run of others' work to
+// end; and after a turn of several rounds it hands the lock on to the thread
+// whose work is next, so that its own client is not kept waiting either.
 //
 // It is also an ordinary Lockable (lock, try_lock, unlock) for everything
 // else done under the server's lock; whoever unlocks runs what was queued
@@ -37,25 +42,28 @@ class CombiningLock {
   void Run(const std::function<void()>& fn);
 
  private:
+  // A task's state: queued, run, or queued with its thread asked to take the
+  // lock and run what is queued (a hand-over).
+  enum : uint32_t { kQueued = 0, kDone = 1, kYourTurn = 2 };
   struct Task {
     const std::function<void()>* fn = nullptr;
     std::exception_ptr error;
-    std::atomic<uint32_t> done{0};
-    std::atomic<bool> sleeping{false};  // its thread waits in done.wait, to be woken
+    std::atomic<uint32_t> state{kQueued};
+    std::atomic<bool> sleeping{false};  // its thread waits in state.wait, to be woken
   };
   using TaskPtr = std::shared_ptr<Task>;
 
-  // Runs every queued task; the lock is held. The finished ones are left in
-  // *finished, to be woken once it is given back.
-  void RunQueued(std::vector<TaskPtr>* finished);
+  // Runs up to `most` queued tasks; the lock is held. The finished ones whose
+  // threads sleep are left in *finished, to be woken once it is given back.
+  size_t RunQueued(std::vector<TaskPtr>* finished, size_t most);
+  // Asks the thread of the oldest queued task to take the lock over; the
+  // lock is free.
+  void HandOver();
   static void Wake(std::vector<TaskPtr>* finished);
-  // Returns when the task is done or after a short while.
-  static void SpinWhileNotDone(const Task& task);
 
   std::mutex mutex_;       // the lock itself
   std::mutex queueMutex_;  // guards queue_ only, for a push or a pop
-  std::vector<TaskPtr> queue_;
-  size_t head_ = 0;  // queue_[head_..] wait to run
+  std::deque<TaskPtr> queue_;  // waiting to run, oldest first
   std::atomic<size_t> queued_{0};
 };
 

@@ -11,6 +11,7 @@
 #include "server/rules/Draws.h"
 #include "server/rules/Times.h"
 #include "server/rules/Tower.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -20,7 +21,7 @@ constexpr size_t kSlots = 5;
 constexpr int64_t kFloors = 4, kMaxHours = 8;
 constexpr const char* kResultNoStamina = "839";
 constexpr const char* kResultDiamondsShort = "811";
-constexpr int64_t kDiamondItem = 300, kStaminaItem = 550;
+constexpr int64_t kDiamondItem = 300;
 
 int64_t UnlockPrice(size_t slot) { return int64_t{100} << slot; }  // slot 0-based: 100, 200, 400 ...
 
@@ -68,8 +69,9 @@ Reply TowerDig(RequestContext& ctx) {
     if (t.soulSpeeder < speeders) return s.Result(r.function, kResultInvalidInput);
     t.vit -= vit;
     t.soulSpeeder -= speeders;
-    // The client takes the same amount from the player record's stamina too.
-    GrantToState(*state, std::to_string(kStaminaItem), std::to_string(-vit));
+    // The tower's stamina pays for the dig; the player record's stamina is a
+    // value of its own that the dig lowers by the same amount, down to 0.
+    SetGameValue(*state, kVit, std::max(0.0, GameValue(*state, kVit) - static_cast<double>(vit)));
     slot = DigSlot{1, *floor, *hours, now + *hours * 3600};
     Json body = Json::object();
     body["mine"] = DigSlotJson(slot);
@@ -89,7 +91,7 @@ Reply TowerDig(RequestContext& ctx) {
     }
     std::vector<std::string> nums;
     for (size_t i = 0; i < rewards.size(); ++i) {
-      if (counts[i] > 0) GrantToState(*state, rewards[i], std::to_string(counts[i]));
+      if (counts[i] > 0) GrantItem({s, who->uid, who->section, *state}, rewards[i], std::to_string(counts[i]));
       nums.push_back(std::to_string(counts[i]));
     }
     slot = DigSlot{0, 0, 0, 0};

@@ -5,10 +5,10 @@
 
 #include "Logic/ExcelManager.h"
 #include "Logic/TowerRules.h"
-#include "server/GalleryRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
 #include "server/rules/Tower.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -19,6 +19,7 @@ constexpr const char* kResultNoSouls = "821";
 // The player's state and climb, settled to now; a refusal for an unknown
 // user or a section without state.
 struct Player {
+  const Account* who = nullptr;
   Json* state = nullptr;
   TowerProgress* tower = nullptr;
 };
@@ -28,6 +29,7 @@ std::optional<Reply> Enter(RequestContext& ctx, Player& p) {
   ServerState& s = ctx.state;
   const Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
+  p.who = who;
   p.state = ctx.Player();
   if (!p.state) return s.Result(r.function, kResultNoSectionData);
   p.tower = &s.Towers().Of(who->uid, who->section);
@@ -35,22 +37,18 @@ std::optional<Reply> Enter(RequestContext& ctx, Player& p) {
   return std::nullopt;
 }
 
-// A devil event the server could have offered: a challenge with its fight
-// row, or a contract for a monster some floor prices.
-bool KnownDevilEvent(const game::ExcelManager& x, int64_t e) {
-  if (game::IsDevilChallenge(e)) return x.GetExcel_Tower_Battle(e, "Position").has_value();
-  return game::IsDevilContract(e) && game::ContractPrice(x, e).has_value();
-}
-
 Reply TowerEvent(RequestContext& ctx) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
   Player p;
   if (auto refused = Enter(ctx, p)) return *refused;
+  // Only the event the last explore offered in place of the one held: an
+  // event is found by exploring, never named into the climb by a request.
   const auto e = WholeNumber(r.Param("event"));
-  if (!e || !KnownDevilEvent(s.Tables(), *e)) return s.Result(r.function, kResultInvalidInput);
+  if (!e || *e == 0 || *e != p.tower->offeredEvent) return s.Result(r.function, kResultInvalidInput);
   p.tower->eventID = *e;
   p.tower->eventTimeStart = ctx.NowSeconds();
+  p.tower->offeredEvent = 0;
   return s.Result(r.function, kResultOk);
 }
 
@@ -65,9 +63,10 @@ Reply TowerEventBuy(RequestContext& ctx) {
   if (!price) return s.Result(r.function, kResultInvalidInput);
   if (GameValue(*p.state, kSoulNum) < static_cast<double>(*price)) return s.Result(r.function, kResultNoSouls);
   GrantToState(*p.state, std::to_string(game::Item_SoulStone), std::to_string(-*price));
-  const std::string role = AddNewMonster(*p.state, std::to_string(t.eventID));
+  Granted got;
+  GrantItem({s, p.who->uid, p.who->section, *p.state}, t.eventID, 1, &got);
   t.eventID = t.eventTimeStart = 0;
-  Json body{{"result", kResultOk}, {"role", role}};
+  Json body{{"result", kResultOk}, {"role", got.roles.empty() ? Json("") : got.roles[0]}};
   return Reply{s.IdFor(r.function), body.dump()};
 }
 
@@ -82,7 +81,7 @@ Reply TowerReset(RequestContext& ctx) {
   std::fill(t.souls.begin(), t.souls.end(), 0);
   // A soul being collected is lost, not granted.
   t.collectSoul = t.collectStart = 0;
-  t.eventID = t.eventTimeStart = 0;
+  t.eventID = t.eventTimeStart = t.offeredEvent = 0;
   return s.Result(r.function, kResultOk);
 }
 

@@ -8,6 +8,7 @@
 #include "Logic/TowerRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Grants.h"
 
 namespace server {
 
@@ -123,6 +124,11 @@ Reply TowerExplore(RequestContext& ctx) {
     found.emplace_back(id, n);
   };
   int64_t exp = 0, event = 0;
+  // Each explore's offer replaces the last one's: its replace prompt is gone.
+  // A devil met while another was waiting is offered in its place (the
+  // client asks the player); with none waiting the first one met stays.
+  t.offeredEvent = 0;
+  const bool waiting = t.eventID > 0;
   for (int i = 0; i < (ten ? 10 : 1); ++i) {
     if (*floor == t.achieveFloor) t.progress = std::min(ceiling, t.progress + 1);
     exp += 5 * *floor;
@@ -152,13 +158,15 @@ Reply TowerExplore(RequestContext& ctx) {
       }
     }
   }
+  if (waiting && event > 0) t.offeredEvent = event;
   std::string ids, nums;
+  const GrantTarget to{s, c.who->uid, c.who->section, *c.state};
   for (const auto& [id, n] : found) {
-    if (game::IsTowerStone(id)) GrantToState(*c.state, std::to_string(id), std::to_string(n));
+    if (game::IsTowerStone(id)) GrantItem(to, id, n);
     ids += (ids.empty() ? "" : ";") + std::to_string(id);
     nums += (nums.empty() ? "" : ";") + std::to_string(n);
   }
-  GrantToState(*c.state, std::to_string(game::Item_Experience), std::to_string(exp));
+  GrantItem(to, game::Item_Experience, exp);
   t.currentFloor = *floor;
   Json body = Body();
   body["climb"] = TowerRecordText(c.who->uid, t);
@@ -202,7 +210,7 @@ Reply TowerGetSoul(RequestContext& ctx) {
   } else if (ctx.NowSeconds() - t.collectStart < Cell(x, "soul", t.collectSoul, "Collection") * 60) {
     return s.Result(r.function, kResultInvalidInput);
   }
-  GrantToState(*c.state, std::to_string(t.collectSoul), "1");
+  GrantItem({s, c.who->uid, c.who->section, *c.state}, t.collectSoul, 1);
   const int si = SoulIndex(t.collectSoul);
   if (si >= 0 && t.souls[static_cast<size_t>(si)] > 0) --t.souls[static_cast<size_t>(si)];
   t.collectSoul = t.collectStart = 0;

@@ -59,14 +59,26 @@ struct PanelLayer {
   int depth = 0;
   double clipOffsetX = 0, clipOffsetY = 0;
   // The visible area of a clipping layer, centred on its position plus the
-  // clip offset; 0 in either direction leaves that direction unclipped.
+  // clip centre plus the clip offset; 0 in either direction leaves that
+  // direction unclipped.
   double clipSizeX = 0, clipSizeY = 0;
   bool clipping = false;
   double alpha = 1;
+  // Where the visible area's centre sits (from the layer's position) at
+  // rest; a scroll view moves the offset.
+  double clipCenterX = 0, clipCenterY = 0;
 };
 
+enum class ScrollAxis { Vertical, Horizontal };
+
+// A list that scrolls: the object carries a clipping PanelLayer, and a drag
+// inside its visible area moves the object (with its content) along the
+// axis while its clip offset moves back by the same amount, so the visible
+// area stays where it is on screen (host::ScrollViews does the moving).
+// Disabled, it stays put.
 struct ScrollView {
   bool enabled = true;
+  ScrollAxis axis = ScrollAxis::Vertical;
   int resetCount = 0;
   void ResetPosition() { ++resetCount; }
 };

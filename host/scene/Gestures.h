@@ -32,6 +32,16 @@ class Gestures {
   // A horizontal swipe of dx pixels (negative: to the left) across the
   // screen's middle, at yShare of its height from the bottom edge.
   void Swipe(double dx, double yShare = 0.3);
+  // Finger down at one screen point, moved to another in `steps` frames,
+  // then up; no widget's press events.
+  void Stroke(Vec3 from, Vec3 to, int steps = 6);
+  // Scrolls a scroll view by `delta` of its own units (as
+  // ScrollViews::ScrollBy counts them) with strokes across its visible
+  // area, each at most most of its length, as a person's thumb would.
+  // Returns how far the content moved.
+  double Scroll(ObjRef view, double delta);
+  // Where the middle of a scroll view's visible area is on screen.
+  std::optional<Vec3> ScreenPointOfView(ObjRef view) const;
 
  private:
   Host& host_;

@@ -15,7 +15,7 @@ bool KoUIWrapContent::InitWrapContent(ObjRef grid, double itemHeight, int minInd
   w->maxIndex = std::max(minIndex, maxIndex);
   w->module = module;
   w->function = function;
-  w->scrollOffset = 0;
+  w->scrollOffset = ViewScroll(scene_, grid);
   w->rows = scene_.Children(grid);
   w->shownReal.assign(w->rows.size(), WrapContent::kNone);
   w->initialised = true;
@@ -32,6 +32,14 @@ bool KoUIWrapContent::SetScrollOffset(ObjRef grid, double offset) {
 bool KoUIWrapContent::ScrollBy(ObjRef grid, double delta) {
   auto cur = ScrollOffset(grid);
   return cur && SetScrollOffset(grid, *cur + delta);
+}
+
+double KoUIWrapContent::ViewScroll(const SceneGraph& scene, ObjRef grid) {
+  for (ObjRef o = scene.Parent(grid); !o.IsNull(); o = scene.Parent(o)) {
+    const PanelLayer* l = scene.Get<PanelLayer>(o);
+    if (l && scene.Get<ScrollView>(o)) return -l->clipOffsetY;
+  }
+  return 0;
 }
 
 std::optional<double> KoUIWrapContent::ScrollOffset(ObjRef grid) const {

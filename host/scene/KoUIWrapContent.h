@@ -17,6 +17,10 @@ namespace host {
 // maxIndex], "module.function" is called by name with (row object, wrap
 // index = the row object's place among the rows, real index). The offset is
 // clamped so the window stays inside the range.
+//
+// Inside a scroll view the offset is how far the view has scrolled down from
+// its start (host::ScrollViews sets it as the view moves, and a list started
+// on a scrolled view starts there), so the rows follow a finger's drag.
 class KoUIWrapContent {
  public:
   KoUIWrapContent(SceneGraph& scene, MethodRegistry& methods) : scene_(scene), methods_(methods) {}
@@ -27,6 +31,9 @@ class KoUIWrapContent {
   bool SetScrollOffset(ObjRef grid, double offset);
   bool ScrollBy(ObjRef grid, double delta);
   std::optional<double> ScrollOffset(ObjRef grid) const;
+  // How far the scroll view holding the grid (its nearest ancestor with a
+  // ScrollView and a PanelLayer) has scrolled down from its start; 0 outside one.
+  static double ViewScroll(const SceneGraph& scene, ObjRef grid);
 
  private:
   bool Refresh(ObjRef grid);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -48,8 +49,14 @@ class SceneGraph {
   bool SetParent(ObjRef obj, ObjRef parent);
   int ChildCount(ObjRef r) const;
   ObjRef Child(ObjRef r, int n) const;  // n counts from 0 in child order
+  // A copy of the child list: safe to hold while the children change.
   std::vector<ObjRef> Children(ObjRef r) const;
   std::vector<ObjRef> Roots() const;
+  // The children (or the root-level objects) without a copy, for walks that
+  // change nothing: valid until the tree changes.
+  class ChildView;
+  ChildView ChildrenView(ObjRef r) const;
+  ChildView RootsView() const;
   bool IsDetached(ObjRef r) const;
 
   // Absolute path: the first segment names a root-level object or, failing
@@ -181,6 +188,7 @@ class SceneGraph {
   uint32_t FindByNameAnywhere(std::string_view name) const;
   uint32_t ChildNamed(uint32_t i, std::string_view name) const;
 
+  friend class ChildView;
   std::deque<Node> nodes_;  // slot 0 unused; a deque keeps Node addresses stable while growing
   std::vector<uint32_t> free_;
   std::vector<uint32_t> roots_;
@@ -192,5 +200,47 @@ class SceneGraph {
   uint64_t tweenSerial_ = 0;
   size_t live_ = 0;
 };
+
+class SceneGraph::ChildView {
+ public:
+  class iterator {
+   public:
+    using difference_type = std::ptrdiff_t;
+    using value_type = ObjRef;
+    iterator() = default;
+    iterator(const SceneGraph* g, std::vector<uint32_t>::const_iterator it) : g_(g), it_(it) {}
+    ObjRef operator*() const { return g_->RefOf(*it_); }
+    iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++it_;
+      return old;
+    }
+    bool operator==(const iterator& o) const { return it_ == o.it_; }
+
+   private:
+    const SceneGraph* g_ = nullptr;
+    std::vector<uint32_t>::const_iterator it_;
+  };
+  ChildView(const SceneGraph* g, const std::vector<uint32_t>* list) : g_(g), list_(list ? list : &kEmpty) {}
+  iterator begin() const { return {g_, list_->begin()}; }
+  iterator end() const { return {g_, list_->end()}; }
+  size_t size() const { return list_->size(); }
+  bool empty() const { return list_->empty(); }
+
+ private:
+  static inline const std::vector<uint32_t> kEmpty{};
+  const SceneGraph* g_;
+  const std::vector<uint32_t>* list_;
+};
+
+inline SceneGraph::ChildView SceneGraph::ChildrenView(ObjRef r) const {
+  const Node* n = Slot(r);
+  return ChildView(this, n ? &n->children : nullptr);
+}
+inline SceneGraph::ChildView SceneGraph::RootsView() const { return ChildView(this, &roots_); }
 
 }  // namespace host

@@ -232,11 +232,18 @@ class Parser {
       case ComponentKind::PanelLayer: {
         auto& v = c.Ensure<PanelLayer>();
         ok = f.Int("depth", v.depth) && f.Bool("clipping", v.clipping) &&
-             f.Pair("clipOffset", v.clipOffsetX, v.clipOffsetY) &&
+             f.Pair("clipOffset", v.clipOffsetX, v.clipOffsetY) && f.Pair("clipCenter", v.clipCenterX, v.clipCenterY) &&
              f.Pair("clipSize", v.clipSizeX, v.clipSizeY) && f.Num("alpha", v.alpha);
         break;
       }
-      case ComponentKind::ScrollView: ok = f.Bool("enabled", c.Ensure<ScrollView>().enabled); break;
+      case ComponentKind::ScrollView: {
+        auto& v = c.Ensure<ScrollView>();
+        std::string axis = "vertical";
+        ok = f.Bool("enabled", v.enabled) && f.Text("axis", axis);
+        if (ok && axis != "horizontal" && axis != "vertical") ok = f.Bad("axis", "\"horizontal\" or \"vertical\"");
+        v.axis = axis == "horizontal" ? ScrollAxis::Horizontal : ScrollAxis::Vertical;
+        break;
+      }
       case ComponentKind::TextInput: {
         auto& v = c.Ensure<TextInput>();
         ok = f.Text("value", v.value) && f.Bool("password", v.password);

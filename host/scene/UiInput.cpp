@@ -1,8 +1,11 @@
 #include "host/scene/UiInput.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <numbers>
 
 namespace host {
 
@@ -11,56 +14,94 @@ namespace {
 constexpr double kSlack = 1e-6;
 }  // namespace
 
-std::pair<double, double> UiInput::WorldScale(ObjRef obj) const {
-  double sx = 1, sy = 1;
-  for (ObjRef o = obj; !o.IsNull(); o = scene_.Parent(o)) {
-    Vec3 s = scene_.LocalScale(o).value_or(Vec3{1, 1, 1});
-    sx *= s.x;
-    sy *= s.y;
+struct UiInput::Place {
+  // World = [a b; c d] * local + (tx, ty); the scale alone as a collider's size sees it.
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, sx = 1, sy = 1;
+  int depth = 0;
+  HitMap::Rect clip{-kInf, -kInf, kInf, kInf};
+  static constexpr double kInf = std::numeric_limits<double>::infinity();
+};
+
+// Depth first in child order, so among equal depths the last one visited is
+// drawn last. Each node's place is its parent's with its own transform
+// applied, so no object's chain of parents is walked again. `enter` may
+// prune a subtree by the visible area it would be seen through.
+template <class Visit, class Enter>
+void UiInput::Walk(ObjRef o, const Place& parent, Visit& visit, Enter& enter) const {
+  if (!scene_.ActiveSelf(o).value_or(false)) return;
+  const Vec3 lp = scene_.LocalPosition(o).value_or(Vec3{});
+  const Vec3 ls = scene_.LocalScale(o).value_or(Vec3{1, 1, 1});
+  const double rz = scene_.LocalRotation(o).value_or(Vec3{}).z;
+  Place p = parent;
+  p.tx = parent.a * lp.x + parent.b * lp.y + parent.tx;
+  p.ty = parent.c * lp.x + parent.d * lp.y + parent.ty;
+  double cs = 1, sn = 0;
+  if (rz != 0) {
+    const double r = rz * std::numbers::pi / 180.0;
+    cs = std::cos(r);
+    sn = std::sin(r);
   }
-  return {sx, sy};
+  // M * R(rz) * S(scale)
+  const double m00 = cs * ls.x, m01 = -sn * ls.y, m10 = sn * ls.x, m11 = cs * ls.y;
+  p.a = parent.a * m00 + parent.b * m10;
+  p.b = parent.a * m01 + parent.b * m11;
+  p.c = parent.c * m00 + parent.d * m10;
+  p.d = parent.c * m01 + parent.d * m11;
+  p.sx = parent.sx * ls.x;
+  p.sy = parent.sy * ls.y;
+  bool surface = false;
+  if (const PanelLayer* l = scene_.Get<PanelLayer>(o)) {
+    p.depth = l->depth;
+    if (l->clipping) {
+      const double cx = p.tx + (l->clipCenterX + l->clipOffsetX) * p.sx;
+      const double cy = p.ty + (l->clipCenterY + l->clipOffsetY) * p.sy;
+      if (l->clipSizeX > 0) {
+        const double hx = std::abs(l->clipSizeX * p.sx) / 2 + kSlack;
+        p.clip.x0 = std::max(p.clip.x0, cx - hx);
+        p.clip.x1 = std::min(p.clip.x1, cx + hx);
+      }
+      if (l->clipSizeY > 0) {
+        const double hy = std::abs(l->clipSizeY * p.sy) / 2 + kSlack;
+        p.clip.y0 = std::max(p.clip.y0, cy - hy);
+        p.clip.y1 = std::min(p.clip.y1, cy + hy);
+      }
+      surface = l->clipSizeX > 0 && l->clipSizeY > 0 && scene_.Get<ScrollView>(o);
+    }
+  }
+  if (!enter(p.clip)) return;
+  if (surface) visit(o, p.depth, p.clip, p.clip, p.tx, p.ty, true);
+  if (const Collider* c = scene_.Get<Collider>(o); c && c->enabled) {
+    const double hx = std::abs(c->sizeX * p.sx) / 2 + kSlack, hy = std::abs(c->sizeY * p.sy) / 2 + kSlack;
+    visit(o, p.depth, HitMap::Rect{p.tx - hx, p.ty - hy, p.tx + hx, p.ty + hy}, p.clip, p.tx, p.ty, false);
+  }
+  for (ObjRef child : scene_.ChildrenView(o)) Walk(child, p, visit, enter);
 }
 
-bool UiInput::Covers(ObjRef obj, const Collider& c, double x, double y) const {
-  std::optional<Vec3> p = scene_.WorldPosition(obj);
-  if (!p) return false;
-  auto [sx, sy] = WorldScale(obj);
-  return std::abs(x - p->x) <= std::abs(c.sizeX * sx) / 2 + kSlack &&
-         std::abs(y - p->y) <= std::abs(c.sizeY * sy) / 2 + kSlack;
+template <class Visit, class Enter>
+void UiInput::WalkAll(Visit& visit, Enter& enter) const {
+  const Place top;
+  for (ObjRef root : scene_.RootsView()) Walk(root, top, visit, enter);
 }
 
-bool UiInput::InsideClip(ObjRef layerObj, const PanelLayer& l, double x, double y) const {
-  std::optional<Vec3> p = scene_.WorldPosition(layerObj);
-  if (!p) return false;
-  auto [sx, sy] = WorldScale(layerObj);
-  const double cx = p->x + l.clipOffsetX * sx, cy = p->y + l.clipOffsetY * sy;
-  return (l.clipSizeX <= 0 || std::abs(x - cx) <= std::abs(l.clipSizeX * sx) / 2 + kSlack) &&
-         (l.clipSizeY <= 0 || std::abs(y - cy) <= std::abs(l.clipSizeY * sy) / 2 + kSlack);
-}
-
-ObjRef UiInput::HitTest(double x, double y) const {
+ObjRef UiInput::PointTest(double x, double y, bool surfaces) const {
   ObjRef best;
   int bestDepth = INT_MIN;
-  // Depth first in child order: among equal depths the last one found is drawn last.
-  // clipped: the point lies outside the region of a clipping layer at or
-  // above the object, so nothing below that layer is seen there.
-  std::function<void(ObjRef, int, bool)> walk = [&](ObjRef o, int depth, bool clipped) {
-    if (!scene_.ActiveSelf(o).value_or(false)) return;
-    if (const PanelLayer* l = scene_.Get<PanelLayer>(o)) {
-      depth = l->depth;
-      if (l->clipping && !clipped) clipped = !InsideClip(o, *l, x, y);
-    }
-    if (const Collider* c = scene_.Get<Collider>(o);
-        !clipped && c && c->enabled && depth >= bestDepth && Covers(o, *c, x, y)) {
+  auto visit = [&](ObjRef o, int depth, const HitMap::Rect& box, const HitMap::Rect& clip, double, double,
+                   bool surface) {
+    if ((surfaces || !surface) && depth >= bestDepth && box.Contains(x, y) && clip.Contains(x, y)) {
       best = o;
       bestDepth = depth;
     }
-    for (ObjRef child : scene_.Children(o)) walk(child, depth, clipped);
   };
-  for (ObjRef root : scene_.Roots())
-    if (!scene_.IsDetached(root)) walk(root, 0, false);
+  // Nothing below a clipping layer is seen outside its area.
+  auto enter = [&](const HitMap::Rect& clip) { return clip.Contains(x, y); };
+  WalkAll(visit, enter);
   return best;
 }
+
+ObjRef UiInput::HitTest(double x, double y) const { return PointTest(x, y, false); }
+
+ObjRef UiInput::DragTarget(double x, double y) const { return PointTest(x, y, true); }
 
 ObjRef UiInput::TopAt(ObjRef obj) const {
   if (!scene_.ActiveInHierarchy(obj)) return {};
@@ -68,9 +109,45 @@ ObjRef UiInput::TopAt(ObjRef obj) const {
   return p ? HitTest(p->x, p->y) : ObjRef{};
 }
 
-bool UiInput::Tap(ObjRef obj) {
+HitMap UiInput::Map() const {
+  HitMap m;
+  m.scene_ = &scene_;
+  uint32_t order = 0;
+  auto visit = [&](ObjRef o, int depth, const HitMap::Rect& box, const HitMap::Rect& clip, double cx, double cy,
+                   bool surface) {
+    if (!surface) m.areas_.push_back(HitMap::Area{o, depth, order++, box, clip, cx, cy});
+  };
+  auto enter = [](const HitMap::Rect&) { return true; };
+  WalkAll(visit, enter);
+  std::sort(m.areas_.begin(), m.areas_.end(), [](const HitMap::Area& a, const HitMap::Area& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order > b.order;
+  });
+  m.byObj_.reserve(m.areas_.size());
+  for (size_t i = 0; i < m.areas_.size(); ++i) m.byObj_.emplace(m.areas_[i].obj, i);
+  return m;
+}
+
+ObjRef HitMap::At(double x, double y) const {
+  for (const Area& a : areas_)
+    if (a.box.Contains(x, y) && a.clip.Contains(x, y)) return a.obj;
+  return {};
+}
+
+HitMap::Reach HitMap::ReachOf(ObjRef obj) const {
+  if (!scene_ || !scene_->ActiveInHierarchy(obj)) return {};
+  if (auto it = byObj_.find(obj); it != byObj_.end()) {
+    const Area& a = areas_[it->second];
+    return Reach{At(a.cx, a.cy), !a.clip.Contains(a.cx, a.cy)};
+  }
+  std::optional<Vec3> p = scene_->WorldPosition(obj);
+  return p ? Reach{At(p->x, p->y), false} : Reach{};
+}
+
+bool UiInput::Tap(ObjRef obj, ObjRef* reached) {
+  if (reached) *reached = {};
   if (!IsClickable(obj)) return false;
   ObjRef top = TopAt(obj);
+  if (reached) *reached = top;
   if (top != obj) {
     // The finger lands on whatever covers the widget; a mask has no handler.
     if (!top.IsNull()) Click(top);

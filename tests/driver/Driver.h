@@ -64,6 +64,15 @@ class Driver {
   // so tests need not spell a widget's whole path.
   host::ObjRef FindIn(std::string_view panel, std::string_view name) const;
   bool ClickIn(std::string_view panel, std::string_view name) { return host_->Click(FindIn(panel, name)); }
+  // Moves the list holding obj (at once, no frame passing) until obj is in
+  // its view; false when obj is in no list or the list cannot show it.
+  bool ScrollToShow(host::ObjRef obj) {
+    host::ObjRef view = host_->scrolls.ViewOf(obj);
+    auto delta = host_->scrolls.DeltaToShow(view, obj);
+    if (!delta) return false;
+    host_->scrolls.ScrollBy(view, *delta);
+    return !host_->input.Map().ReachOf(obj).outOfView;
+  }
   bool TypeIn(std::string_view panel, std::string_view name, std::string_view text) {
     return host_->Type(FindIn(panel, name), text);
   }

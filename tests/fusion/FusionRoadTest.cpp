@@ -92,14 +92,6 @@ TEST_F(FusionRoad, AFusionSendsOnceConsumesThePairAndEndsOnTheNewMonster) {
   EXPECT_EQ(d.Label("CompoundPanel/Anchor_Center/Panel/Lbl_GetExp"), "48");  // 0.8 x (60 + 0)
   EXPECT_EQ(d.Label("CompoundPanel/Anchor_Center/Panel/Btn_EndLook/Lbl_MonsterName"), "霜魔童");
 
-  // The vice monster has meanwhile been put in s2 on both sides (the picker
-  // chose it while it stood in no squad): consumed, it leaves the squad too.
-  d.Rt().Data().Embattle()->s2.push_back(game::Value("3"));
-  d.Server().WithState([&](server::ServerState& s) {
-    (*s.Sections().Find(uid, 1))["sudoku"]["s2"] = "3";
-    return 0;
-  });
-
   // A refusal leaves everything and the window open.
   d.Server().QueueReply("Merge", server::QueuedReply::Code("821"));
   ASSERT_TRUE(d.ClickIn("CompoundPanel", "Btn_Compount"));
@@ -111,13 +103,33 @@ TEST_F(FusionRoad, AFusionSendsOnceConsumesThePairAndEndsOnTheNewMonster) {
   EXPECT_EQ(Field(UserGameData::SoulNum), 2500);
   ASSERT_TRUE(d.Exists("WndComPreviewPanel"));
 
+  // The vice monster has meanwhile been put in s2 on both sides (the picker
+  // chose it while it stood in no squad): the server never consumes a squad
+  // member, so nothing changes until it leaves the squad again.
+  auto squad = [&](bool in) {
+    auto& s2 = d.Rt().Data().Embattle()->s2;
+    s2.clear();
+    if (in) s2.push_back(game::Value("3"));
+    d.Server().WithState([&](server::ServerState& s) {
+      (*s.Sections().Find(uid, 1))["sudoku"]["s2"] = in ? "3" : "";
+      return 0;
+    });
+  };
+  squad(true);
+  ASSERT_TRUE(d.ClickIn("WndComPreviewPanel", "Btn_Ture"));
+  ASSERT_TRUE(d.Settle());
+  EXPECT_TRUE(Owns(2) && Owns(3));
+  EXPECT_EQ(Field(UserGameData::SoulNum), 2500);
+  ASSERT_TRUE(d.Exists("WndComPreviewPanel"));
+  squad(false);
+
   // Two presses while the first is on its way send one fusion.
   const double expBefore = Field(UserGameData::Experience);
   d.Server().QueueReply("Merge", server::QueuedReply::Slow(300));
   ASSERT_TRUE(d.ClickIn("WndComPreviewPanel", "Btn_Ture"));
   d.ClickIn("WndComPreviewPanel", "Btn_Ture");
   ASSERT_TRUE(d.RunUntil([&] { return !Owns(2); }));
-  EXPECT_EQ(Sent("Merge"), 2u);
+  EXPECT_EQ(Sent("Merge"), 3u);  // the two refused ones and this one
   EXPECT_FALSE(Owns(3));
   EXPECT_TRUE(d.Rt().Data().Embattle()->s2.empty());
   ASSERT_TRUE(Owns(8));

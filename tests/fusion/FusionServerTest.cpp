@@ -12,10 +12,10 @@
 namespace {
 
 // Recipe 40 fuses 10002 (main) with 10051 (vice) into 10084 for 2000 soul
-// stones; 10002 at level 2 has ExpSum 60. Monster 4 stands in s1, monster 2 in s2.
+// stones; 10002 at level 2 has ExpSum 60. Monster 4 stands in s1 and s2.
 server::Json State() {
   return server::Json::parse(R"({"game":"Lord;1;5000;100;10;60;2500;0;0;0;0;10;5;0;50;100;0;0;0;0",
-    "sudoku":{"default":"s1","s1":"4","s2":"2;4","s3":""},
+    "sudoku":{"default":"s1","s1":"4","s2":"4","s3":""},
     "role":["1;12003;1;1;0;1;0;1;0;0;0;0;0","2;10002;2;1;0;1;0;0;0;0;0;0;0","3;10051;1;1;0;1;0;0;0;0;0;0;0",
             "4;10001;1;1;0;1;0;0;0;0;0;0;0","5;10010;1;1;0;1;0;0;0;0;0;0;0","6;10005;3;1;0;1;0;0;0;0;0;0;0",
             "7;10002;17;6;1;3;12;0;0;0;0;0;0"],
@@ -73,12 +73,47 @@ TEST_F(FusionServer, MergeRefusesWhatTheClientCouldNotHaveChosen) {
       {"&ID=40&aucid=2&bucid=9", "801"},   // not owned
       {"&ID=40&aucid=2&bucid=2", "801"},   // the same monster twice
       {"&ID=40&aucid=1&bucid=3", "801"},   // the leader
+      {"&ID=40&aucid=3&bucid=1", "801"},   // the leader as the vice
       {"&ID=39&aucid=2&bucid=3", "801"},   // not the recipe the search finds for the pair
       {"&ID=40&aucid=3&bucid=2", "801"},   // the slots swapped: the recipe is for 10002 as the main
       {"&ID=x&aucid=2&bucid=3", "801"},
   };
   for (const Case& c : cases) EXPECT_EQ(client->Call("Merge", u + c.query), std::string("16|{\"result\":\"") + c.result + "\"}") << c.query;
+  // The pair fits recipe 40, but a squad member (of the active squad or
+  // another, main or vice) never leaves the roster by a fusion.
+  const std::pair<const char*, const char*> squads[] = {{"s1", "4;2"}, {"s1", "3"}, {"s2", "2;4"}, {"s3", "3"}};
+  for (const auto& [key, members] : squads) {
+    srv->WithState([&](server::ServerState& s) {
+      (*s.Sections().Find(uid, 1))["sudoku"][key] = members;
+      return 0;
+    });
+    EXPECT_EQ(client->Call("Merge", u + "&ID=40&aucid=2&bucid=3"), R"(16|{"result":"801"})") << key << " " << members;
+    srv->WithState([&](server::ServerState& s) {
+      (*s.Sections().Find(uid, 1))["sudoku"] = State()["sudoku"];
+      return 0;
+    });
+  }
   EXPECT_EQ(Roster(), "1 2 3 4 5 6 7 ");
+}
+
+// Recipe 226 fuses two 10055: one monster named twice (in any spelling of
+// its UCID) is refused, two of them are fused.
+TEST_F(FusionServer, ASameSpeciesRecipeTakesTwoMonstersNeverOneNamedTwice) {
+  Enter();
+  srv->WithState([&](server::ServerState& s) {
+    server::Json& st = *s.Sections().Find(uid, 1);
+    st["role"].push_back("8;10055;1;1;0;1;0;0;0;0;0;0;0");
+    st["role"].push_back("9;10055;1;1;0;1;0;0;0;0;0;0;0");
+    server::SetGameValue(st, server::kSoulNum, 5000);
+    return 0;
+  });
+  for (const char* q : {"&ID=226&aucid=8&bucid=8", "&ID=226&aucid=8&bucid=08", "&ID=226&aucid=09&bucid=9"})
+    EXPECT_EQ(client->Call("Merge", u + q), R"(16|{"result":"801"})") << q;
+  EXPECT_EQ(Roster(), "1 2 3 4 5 6 7 8 9 ");
+  EXPECT_EQ(server::GameValue(Stored(), server::kSoulNum), 5000);
+  const std::string reply = client->Call("Merge", u + "&ID=226&aucid=8&bucid=9");
+  EXPECT_NE(reply.find("\"result\":\"200\""), std::string::npos) << reply;
+  EXPECT_EQ(Roster(), "1 2 3 4 5 6 7 10 ");
 }
 
 TEST_F(FusionServer, MergeSpendsTheCostRebatesAndHandsOutTheNewMonster) {
@@ -103,8 +138,8 @@ TEST_F(FusionServer, MergeSpendsTheCostRebatesAndHandsOutTheNewMonster) {
   EXPECT_EQ(server::GameValue(st, server::kSoulNum), 0);
   EXPECT_EQ(server::GameValue(st, server::kExperience), 10 + 0.8 * 60);
   EXPECT_EQ(Roster(), "1 4 5 6 7 8 ");
-  // The consumed monster left the squad it stood in; the new species joined the gallery.
-  EXPECT_EQ(st["sudoku"]["s2"], "4");
+  // The squads are as they were; the new species joined the gallery.
+  EXPECT_EQ(st["sudoku"], State()["sudoku"]);
   EXPECT_NE(st["gallery"].get<std::string>().find("10084"), std::string::npos);
 }
 

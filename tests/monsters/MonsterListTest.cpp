@@ -220,11 +220,19 @@ TEST_F(MonsterListScreen, AHoldOfSixTenthsOpensDetailsUnlessReleasedEarlierOrScr
     const int64_t first = (*rows[0][0])[UserMonster::UCID].i64();
     host::ObjRef cell = Icon(first);
     ASSERT_FALSE(cell.IsNull());
+    // The scroll is the finger itself moving up the list while it holds
+    // the cell: the list follows it.
     bool scrolled = false;
     host::Gestures g(d.Host(), [&](double sec) {
       if (c.scroll && !scrolled && sec > 0.2) {
         scrolled = true;
-        host::KoUIWrapContent(d.Host().scene, d.Host().methods).ScrollBy(ListView().Grid_Monster, 108);
+        auto& screen = d.Host().screen;
+        const host::Vec3 at = screen.PointerPosition();
+        for (int i = 1; i <= 4; ++i) {
+          screen.PointerMove(at.x, at.y + 30 * i);
+          d.Advance(1.0 / 30);
+        }
+        sec -= 4.0 / 30;
       }
       d.Advance(sec);
     });

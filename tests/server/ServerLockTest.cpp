@@ -53,6 +53,30 @@ TEST(CombiningLock, QueuedWorkAndPlainHoldersNeverOverlapAndNoneIsLeftBehind) {
   EXPECT_EQ(counter, int64_t{kRunners} * kEach + int64_t{kHolders} * (kEach / 10));
 }
 
+TEST(CombiningLock, AQueueLongerThanOneHoldersTurnIsHandedOnAndFullyRun) {
+  // A holder runs a few dozen tasks and then hands the lock to the thread of
+  // the next one: with many more waiters than that, queued behind a holder
+  // that sleeps, every task still runs exactly once and every caller returns.
+  CombiningLock lock;
+  constexpr int kRunners = 96, kEach = 40;
+  std::vector<int> ran(kRunners, 0);  // guarded by the lock
+  std::atomic<int> returned{0};
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<CombiningLock> g(lock);
+    for (int t = 0; t < kRunners; ++t)
+      threads.emplace_back([&, t] {
+        const std::function<void()> fn = [&ran, t] { ++ran[t]; };
+        for (int i = 0; i < kEach; ++i) lock.Run(fn);
+        returned.fetch_add(1);
+      });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let them queue up behind this holder
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(returned.load(), kRunners);
+  for (int t = 0; t < kRunners; ++t) EXPECT_EQ(ran[t], kEach) << t;
+}
+
 TEST(CombiningLock, WorkQueuedBehindAHolderRunsWhenItLetsGoAndErrorsReachTheirCaller) {
   CombiningLock lock;
   std::atomic<int> ran{0};

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "Logic/ExcelManager.h"
@@ -276,6 +277,57 @@ TEST_F(ServerStore, AChangeThatCannotBeWrittenChangesNothing) {
   EXPECT_EQ(c.Call("Mail", "userID=" + p.uid + "&mailID=0&a=1"), mails);
   EXPECT_EQ(p.Enter(c), entered);
   EXPECT_EQ(Body(c.Call("Login", "username=lostuser&password=secret99&clientV=2100")).value("result", ""), "807");
+}
+
+// Entries a request touched are compared with a copy of what was last saved
+// before any text is written out: an unchanged one is not written again, and
+// every change is, even one the JSON library's comparison calls equal.
+TEST(KeptStores, WriteWhatChangedSinceTheLastSaveAndNothingElse) {
+  auto changes = [](server::KeptStore& store) {
+    std::vector<server::Database::DataRow> rows;
+    store.CollectChanges(&rows);
+    return rows;
+  };
+  server::SectionStates sections;
+  sections.StartSaving();
+  std::string error;
+  ASSERT_TRUE(sections.Restore({"section", 7, 1, R"({"a":1,"b":["x","y"],"c":{"d":0}})"}, &error)) << error;
+  ASSERT_NE(sections.Find(7, 1), nullptr);
+  EXPECT_TRUE(changes(sections).empty());
+
+  const std::vector<std::pair<std::string, std::function<void(Json&)>>> edits = {
+      {R"({"a":1.0,"b":["x","y"],"c":{"d":0}})", [](Json& j) { j["a"] = 1.0; }},  // equal to 1 for the library
+      {R"({"a":1.0,"b":["x","z"],"c":{"d":0}})", [](Json& j) { j["b"][1] = "z"; }},
+      {R"({"a":1.0,"b":["x","z"],"c":{"d":0,"e":null}})", [](Json& j) { j["c"]["e"] = nullptr; }},
+      {R"({"a":0.0,"b":["x","z"],"c":{"d":0,"e":null}})", [](Json& j) { j["a"] = 0.0; }},
+      {R"({"a":-0.0,"b":["x","z"],"c":{"d":0,"e":null}})", [](Json& j) { j["a"] = -0.0; }},  // equal to 0.0
+  };
+  for (const auto& [text, edit] : edits) {
+    edit(*sections.Find(7, 1));
+    auto rows = changes(sections);
+    ASSERT_EQ(rows.size(), 1u) << text;
+    EXPECT_EQ(rows[0].data, text);
+    sections.Saved(rows[0]);
+    sections.Find(7, 1);
+    EXPECT_TRUE(changes(sections).empty()) << text;
+  }
+  // A change whose write failed is written with the next request.
+  (*sections.Find(7, 1))["a"] = 2;
+  auto failed = changes(sections);
+  ASSERT_EQ(failed.size(), 1u);
+  sections.NotSaved(failed[0]);
+  EXPECT_EQ(changes(sections).size(), 1u);
+
+  server::HubStates hub;
+  hub.StartSaving();
+  hub.Of(7);
+  auto first = changes(hub);  // never saved: written
+  ASSERT_EQ(first.size(), 1u);
+  hub.Saved(first[0]);
+  hub.Of(7);
+  EXPECT_TRUE(changes(hub).empty());
+  hub.Of(7).mails.emplace_back("2", "2^x^0^300^1");
+  EXPECT_EQ(changes(hub).size(), 1u);
 }
 
 TEST(PasswordHash, IsPbkdf2WithItsRoundsAndSaltInAVersionedRecord) {

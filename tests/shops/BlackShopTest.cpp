@@ -130,12 +130,18 @@ TEST_F(BlackShop, RotatesOverADayAndAWeek) {
 TEST_F(BlackShop, APressWhileAnExchangeIsOnItsWaySendsNothingAndTheReplyKeepsItsRow) {
   Enter();
   OpenMarket();
-  // Row 1 (offer 3000: 100 of 4001 and 200000 gold) and row 4 (3003) are both payable.
+  // Row 1 (offer 3000: 100 of 4001 and 200000 gold) and row 4 (3003) are both
+  // payable. The list shows one of the two buttons at a time: it is moved
+  // between the taps at once, no frame passing, so the second tap comes
+  // before the first reply.
   ScrollTo(2);
   ASSERT_TRUE(Choose(kOffer3003, 1, 3));
   ASSERT_TRUE(Choose(kOffer3003, 2, 4));
+  host::ObjRef view = d.FindIn("BlackShopPanel", "ScrollView_shop");
   d.Server().ClearRequests();
+  d.Host().scrolls.Reset(view);
   ASSERT_TRUE(d.Host().Click(ExchangeButton(1)));
+  d.Host().scrolls.ScrollBy(view, 310);
   ASSERT_TRUE(d.Host().Click(ExchangeButton(kOffer3003)));  // before the first reply
   ASSERT_TRUE(d.Settle());
   ASSERT_EQ(Sent("Exchg"), 1u);
@@ -258,19 +264,21 @@ TEST_F(BlackShop, DraggingScrollsTheListWithinItsLength) {
   Enter();
   OpenMarket();
   auto& scene = d.Host().scene;
-  host::ObjRef grid = d.FindIn("BlackShopPanel", "Grid_shop");
-  const double top = scene.LocalPosition(grid)->y;
-  // Row 4's first cost lies under the bottom bar: it takes no tap until
-  // the list is dragged up.
+  host::ObjRef view = d.FindIn("BlackShopPanel", "ScrollView_shop");
+  // Row 4's first cost lies under the bottom bar, below the list's view:
+  // it takes no tap until the list is dragged up.
   host::ObjRef icon = CostIcon(kOffer3003, 1);
   EXPECT_NE(d.Host().input.TopAt(icon), icon);
   DragList(300);
-  EXPECT_EQ(scene.LocalPosition(grid)->y, top + 300);
+  EXPECT_EQ(scene.LocalPosition(view)->y, 300);
   EXPECT_EQ(d.Host().input.TopAt(icon), icon);
   DragList(-500);  // not above the top
-  EXPECT_EQ(scene.LocalPosition(grid)->y, top);
-  DragList(100000);  // not past the last row: 2 headers and 13 rows, 760 shown
-  EXPECT_EQ(scene.LocalPosition(grid)->y, top + 2 * 60 + 13 * 250 - 760);
+  EXPECT_EQ(scene.LocalPosition(view)->y, 0);
+  // Not past the last row: 2 headers and 13 rows stacked from the grid at
+  // 400; the last row's bottom, 2840 below the list's origin, comes up to
+  // the view's bottom, 260 below it (720 shown from 460 down to the bar).
+  DragList(100000);
+  EXPECT_EQ(scene.LocalPosition(view)->y, 2840 - 260);
 }
 
 }  // namespace

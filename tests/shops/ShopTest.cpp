@@ -84,7 +84,10 @@ TEST_F(Shop, ListsTheOffersInIdOrderDrawnFromTheItemTable) {
 
 TEST_F(Shop, ABuyButtonOpensTheBatchPurchaseForItsItem) {
   // Row 10 is offer 10, selling the prop 5001: the window gets the item, not the offer id.
-  ASSERT_TRUE(d.Host().Click(d.Host().scene.FindChild(Row(10), "Btn_5001")));
+  host::ObjRef buy = d.Host().scene.FindChild(Row(10), "Btn_5001");
+  EXPECT_FALSE(d.Host().Click(buy));  // below the list's view
+  ASSERT_TRUE(d.ScrollToShow(buy));
+  ASSERT_TRUE(d.Host().Click(buy));
   d.Settle();
   EXPECT_EQ(d.Rt().Get<BuyPanel>().items, (std::vector<std::string>{"5001"}));
   EXPECT_FALSE(d.Rt().Get<BuyPanel>().hadBack);

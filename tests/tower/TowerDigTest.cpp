@@ -7,6 +7,7 @@
 #include "Logic/GameDataManager.h"
 #include "View/WndTowerAudioPanel.h"
 #include "host/scene/Gestures.h"
+#include "server/StateEdits.h"
 #include "tests/driver/ReloadEquivalence.h"
 #include "tests/tower/TowerFixture.h"
 
@@ -205,6 +206,28 @@ TEST_F(TowerDig, ADigWhoseEndHasComeWhileTheWindowWasClosedOpensFinished) {
   ASSERT_TRUE(d.Settle());
   EXPECT_EQ(DigRequests("2"), 1u);
   EXPECT_FALSE(d.Find("WndGetRewardPanel").IsNull());
+}
+
+// The record's stamina is its own value beside the tower's: a dig the
+// tower's stamina pays for lowers it by the same amount, but never below 0,
+// on the screen's copy as on the server's.
+TEST_F(TowerDig, ADigLeavesTheRecordsStaminaAtZeroNotBelow) {
+  ASSERT_NO_FATAL_FAILURE(OpenDig());
+  const int64_t uid = d.Rt().Data().GetValue(game::GameAttributeName::UserID).i64();
+  d.Server().WithState([&](server::ServerState& s) {
+    server::SetGameValue(*s.CurrentState(uid), server::kVit, 15);
+    return 0;
+  });
+  d.Host().Dispatch([&] { d.Rt().Data().SetVit(game::Value(15)); });
+  ASSERT_TRUE(d.Click(Row(1, "Btn_TowerBackage")));  // one hour on dig floor 1: 20 stamina
+  ASSERT_TRUE(d.Settle());
+  ASSERT_EQ(View().Slot(1).s, "1");
+  EXPECT_EQ(Panel().CurVit, 80);
+  EXPECT_EQ(UserField(game::UserGameData::Vit), 0);
+  EXPECT_EQ(d.Server().WithState([&](server::ServerState& s) { return server::GameValue(*s.CurrentState(uid), server::kVit); }),
+            0);
+  const auto diffs = driver::CheckReloadEquivalence(d);
+  EXPECT_TRUE(diffs.empty()) << ::testing::PrintToString(diffs);
 }
 
 }  // namespace

@@ -55,14 +55,6 @@ class TowerEvent : public tower_test::TowerFixture {
     OnServer([&](server::TowerProgress&, server::Json& state) { server::SetGameValue(state, server::kSoulNum, static_cast<double>(n)); });
     d.Host().Dispatch([&] { d.Rt().Data().SetSoulNum(game::Value(n)); });
   }
-  // Leaves for the hub and opens the tower again: a fresh "TowerIn".
-  void Reopen() {
-    ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_MainCity"));
-    ASSERT_TRUE(d.Reach("MainPanel"));
-    ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_Tower"));
-    ASSERT_TRUE(d.Reach("TowerMainPanel"));
-    ASSERT_TRUE(d.Settle());
-  }
   // Taps the devil card and waits for the window.
   void OpenCard(int kind) {
     ASSERT_TRUE(d.Click(Card(kind, "")));
@@ -222,6 +214,8 @@ TEST_F(TowerEvent, AContractReplyAppliesWhatItsRequestBoughtAndADoublePressBuysO
 
 TEST_F(TowerEvent, TheReplacePromptPutsTheNewEventInPlaceWithItsFullTime) {
   ASSERT_NO_FATAL_FAILURE(EnterTower());
+  // The explore that met the challenge offered it in the waiting contract's place.
+  OnServer([](server::TowerProgress& t, server::Json&) { t.offeredEvent = 101; });
   Wait(100);
   const int64_t shown = Panel().EventTime;
   ASSERT_GE(shown, 99);

@@ -50,6 +50,14 @@ class TowerFixture : public ::testing::Test {
     ASSERT_TRUE(d.Settle());
     ASSERT_TRUE(Panel().TowerInfoTab);
   }
+  // Leaves for the hub and opens the tower again: a fresh "TowerIn".
+  void Reopen() {
+    ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_MainCity"));
+    ASSERT_TRUE(d.Reach("MainPanel"));
+    ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_Tower"));
+    ASSERT_TRUE(d.Reach("TowerMainPanel"));
+    ASSERT_TRUE(d.Settle());
+  }
   // Moves both clocks by whole seconds, a second at a time, so every tick of
   // the screen's timer runs.
   void Wait(int seconds) {

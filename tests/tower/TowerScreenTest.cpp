@@ -30,14 +30,6 @@ class TowerScreen : public tower_test::TowerFixture {
     ASSERT_TRUE(d.Click(W("Btn_Explore")));
     ASSERT_TRUE(d.Settle());
   }
-  // Leaves for the hub and opens the tower again: a fresh "TowerIn".
-  void Reopen() {
-    ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_MainCity"));
-    ASSERT_TRUE(d.Reach("MainPanel"));
-    ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_Tower"));
-    ASSERT_TRUE(d.Reach("TowerMainPanel"));
-    ASSERT_TRUE(d.Settle());
-  }
   std::string Record() { return Panel().TowerInfoTab ? game::TowerInfoText(*Panel().TowerInfoTab) : ""; }
 };
 

@@ -16,6 +16,7 @@
 #include "server/StateEdits.h"
 #include "tests/net/NetTestSupport.h"
 #include "server/rules/Times.h"
+#include "tests/server/OnePlayerServer.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ class TowerServer : public ::testing::Test {
     fs::remove_all(dir);
   }
   void Start() {
-    server::ServerOptions o;
-    o.dataRoot = KO_DATA_ROOT;
-    o.logSink = [](const std::string&) {};
-    o.passwordIterations = 1000;
-    o.databasePath = (dir / "server.db").string();
-    o.clockMillis = [c = clock] { return c->load(); };
-    srv = std::make_unique<server::GameServer>(o);
+    srv = std::make_unique<server::GameServer>(server_test::PersistentOptions(dir, clock));
     ASSERT_TRUE(srv->Start());
   }
   void Connect() {
@@ -261,26 +256,79 @@ namespace {
 
 using TowerEventServer = TowerServer;
 
-TEST_F(TowerEventServer, ANewEventMustBeOneTheTowerOffersAndStartsItsFullTime) {
+// Devil events come from exploring only: with nothing offered, naming an
+// event (a challenge, or a contract of any floor) is refused, and so are the
+// fight and the purchase over it, however often they are tried.
+TEST_F(TowerEventServer, AnEventNamedByTheClientAloneIsRefusedWithItsFightAndPurchase) {
+  auto diamonds = [&] {
+    return srv->WithState([&](server::ServerState& s) { return server::GameValue(*s.Sections().Find(uid, 1), server::kDiamond); });
+  };
+  srv->WithState([&](server::ServerState& s) {
+    server::SetGameValue(*s.Sections().Find(uid, 1), server::kSoulNum, 1000);
+    return 0;
+  });
+  const double before = diamonds();
   struct Case {
     const char* what;
-    std::string event, result;
-    int64_t kept;
+    std::string function, params;
   };
   const Case cases[] = {
-      {"a challenge with its fight row", "101", "200", 101},
-      {"a contract some floor prices", "10214", "200", 10214},
-      {"a contract no floor lists", "10001", "801", 10214},
-      {"neither a challenge nor a contract", "500", "801", 10214},
-      {"no number", "abc", "801", 10214},
+      {"a challenge", "TowerEvent", "&event=1"},
+      {"its fight", "TowerEventFight", ""},
+      {"the first floor's contract", "TowerEvent", "&event=10214"},
+      {"another floor's contract", "TowerEvent", "&event=10111"},
+      {"its purchase", "TowerEventBuy", ""},
+      {"no number", "TowerEvent", "&event=abc"},
+      {"none", "TowerEvent", "&event=0"},
   };
-  for (const Case& c : cases) {
-    Wait(10);
-    EXPECT_EQ(Result(Call("TowerEvent", "&event=" + c.event)), c.result) << c.what;
-    EXPECT_EQ((*Record())[game::TowerInfo::eventID].i64(), c.kept) << c.what;
+  for (int round = 0; round < 3; ++round)
+    for (const Case& c : cases) EXPECT_EQ(Result(Call(c.function, c.params)), "801") << c.what << " round " << round;
+  EXPECT_EQ((*Record())[game::TowerInfo::eventID].i64(), 0);
+  EXPECT_EQ(diamonds(), before);
+  srv->WithState([&](server::ServerState& s) {
+    EXPECT_EQ(s.Sections().Find(uid, 1)->at("role").size(), 1u);
+    return 0;
+  });
+}
+
+// An explore that meets a devil while another waits offers the new one: only
+// that event takes the waiting one's place, once, with its full time.
+TEST_F(TowerEventServer, OnlyTheEventAnExploreOfferedReplacesTheOneWaiting) {
+  srv->WithState([&](server::ServerState& s) {
+    Climb(s).eventID = 101;
+    Climb(s).eventTimeStart = clock->load() / 1000;
+    return 0;
+  });
+  int64_t offered = 0;
+  for (int i = 0; i < 400 && offered == 0; ++i) {
+    srv->WithState([&](server::ServerState& s) {
+      Climb(s).vit = 100, Climb(s).progress = 0, Climb(s).fiendNum = 0;
+      return 0;
+    });
+    const std::string reply = Call("TowerExplore", "&floor=1");
+    ASSERT_EQ(Result(reply), "200");
+    offered = Json::parse(reply.substr(reply.find('|') + 1))["event"].get<int64_t>();
   }
-  // The last accepted one started when it was accepted, not when the first did.
-  EXPECT_EQ(In()["evtt"], 30);
+  ASSERT_GT(offered, 0) << "no devil met in 400 explores";
+  EXPECT_EQ((*Record())[game::TowerInfo::eventID].i64(), 101);  // still waiting until the player takes the offer
+  const std::string other = offered == 101 ? "102" : "101";
+  EXPECT_EQ(Result(Call("TowerEvent", "&event=" + other)), "801");
+  Wait(10);
+  EXPECT_EQ(Result(Call("TowerEvent", "&event=" + std::to_string(offered))), "200");
+  EXPECT_EQ((*Record())[game::TowerInfo::eventID].i64(), offered);
+  EXPECT_EQ(In()["evtt"], 0);
+  EXPECT_EQ(Result(Call("TowerEvent", "&event=" + std::to_string(offered))), "801");  // the offer is taken
+  // The next explore's offer replaces an offer not taken.
+  srv->WithState([&](server::ServerState& s) {
+    Climb(s).offeredEvent = 10214;
+    return 0;
+  });
+  srv->WithState([&](server::ServerState& s) {
+    Climb(s).vit = 100, Climb(s).progress = 0;
+    return 0;
+  });
+  ASSERT_EQ(Result(Call("TowerExplore", "&floor=1")), "200");  // the first floor offers challenges only
+  EXPECT_EQ(Result(Call("TowerEvent", "&event=10214")), "801");
 }
 
 TEST_F(TowerEventServer, AContractIsBoughtOnceForItsPriceInSoulStones) {
@@ -291,7 +339,11 @@ TEST_F(TowerEventServer, AContractIsBoughtOnceForItsPriceInSoulStones) {
     });
   };
   EXPECT_EQ(Result(Call("TowerEventBuy")), "801");  // no contract waiting
-  ASSERT_EQ(Result(Call("TowerEvent", "&event=10214")), "200");
+  srv->WithState([&](server::ServerState& s) {
+    Climb(s).eventID = 10214;  // as an explore of its floor finds it
+    Climb(s).eventTimeStart = clock->load() / 1000;
+    return 0;
+  });
   souls(14);
   EXPECT_EQ(Result(Call("TowerEventBuy")), "821");
   souls(15);
