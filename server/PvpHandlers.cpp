@@ -238,8 +238,7 @@ class PvpRules final : public PvpFightRules {
 
   Json& StartPeriod(ServerState& s, int64_t uid, int64_t section, const Json& state) {
     Json& rec = Record(s, uid, section);
-    const auto game = Split(TextOf(state.value("game", Json(""))), ';');
-    const bool vip = game.size() > 9 && Number(game[9]) != 0;  // a month card holder
+    const bool vip = GameValue(state, kIsVip) != 0;  // a month card holder
     // A period starts on a whole second: the client reads the start to the second.
     rec["arena"] = Json{{"start", s.NowMillis() / 1000 * 1000},
                         {"pool", NewPool(s, uid, section)},
