@@ -501,11 +501,18 @@ GameServer::Outcome GameServer::ProcessLocked(const Request& request, bool wellF
   o.text = q.text;
   o.delayMs = q.delayMs;
   switch (q.kind) {
-    case QueuedReply::Kind::Normal:
-      o.reply = Dispatch(request);
-      // The request's changes are written before its reply leaves.
-      if (!state_->FinishRequest(request)) o.reply = state_->Result(function, kResultSystemError);
+    case QueuedReply::Kind::Normal: {
+      // One instant for the whole request, the write at its end included.
+      state_->PinNow(state_->NowMillis());
+      bool threw = false;
+      o.reply = Dispatch(request, &threw);
+      if (threw)
+        state_->DiscardRequest(request);  // a request that fails part-way changes nothing
+      else if (!state_->FinishRequest(request))  // its changes are written before its reply leaves
+        o.reply = state_->Result(function, kResultSystemError);
+      state_->UnpinNow();
       break;
+    }
     case QueuedReply::Kind::Code:
       o.reply = state_->Result(function, q.text);
       break;
@@ -526,7 +533,7 @@ GameServer::Outcome GameServer::ProcessLocked(const Request& request, bool wellF
   return o;
 }
 
-Reply GameServer::Dispatch(const Request& request) {
+Reply GameServer::Dispatch(const Request& request, bool* threw) {
   // Login and addUser come before any session; every other request that names
   // a user must carry that user's current one. A user id that names no
   // account is left to the function, which answers it with its own code.
@@ -547,6 +554,11 @@ Reply GameServer::Dispatch(const Request& request) {
       return h->second(context);
     } catch (const std::exception& e) {
       LogLocked("handler for \"" + request.function + "\" failed: " + e.what());
+      *threw = true;
+      return state_->Result(request.function, kResultSystemError);
+    } catch (...) {
+      LogLocked("handler for \"" + request.function + "\" failed");
+      *threw = true;
       return state_->Result(request.function, kResultSystemError);
     }
   }

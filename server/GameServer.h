@@ -170,7 +170,8 @@ class GameServer {
   // Keeps the request; the oldest one it pushes out goes to *evicted when
   // that is given (and still empty).
   void Record(RecordedRequest r, RecordedRequest* evicted = nullptr);
-  Reply Dispatch(const Request& request);
+  // Runs the request's handler; `threw` says it failed part-way.
+  Reply Dispatch(const Request& request, bool* threw);
   void LogLocked(const std::string& line);
   bool SleepUnlessStopping(int ms);
 

@@ -212,6 +212,18 @@ bool ServerState::FinishRequest(const Request& request) {
   return Save();
 }
 
+void ServerState::DiscardRequest(const Request& request) {
+  if (!db_) {
+    Log("\"" + request.function + "\" failed part-way; without a database its changes cannot be undone");
+    return;
+  }
+  std::string error;
+  if (ReadAll(*db_, &error))
+    Log("\"" + request.function + "\" failed part-way; its changes are undone");
+  else
+    Log(error + " (read back after a failed request); memory keeps its changes");
+}
+
 void ServerState::ApplyGuideMarker(const Request& request) {
   auto marker = GuideMarker(request);
   if (!marker) return;
@@ -377,6 +389,7 @@ const Json* ServerState::PeekCurrentState(int64_t uid) const {
 }
 
 int64_t ServerState::NowMillis() const {
+  if (pinnedNow_) return *pinnedNow_;
   if (clock_) return clock_();
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();

@@ -36,7 +36,7 @@ class Rig {
     options_.preparedPlayer = "mid";
     options_.seed = seed;
     options_.databasePath = std::move(db);
-    options_.clockMillis = [clock = clock_] { return clock->load(); };
+    options_.clockMillis = [clock = clock_, step = step_] { return clock->fetch_add(step->load()); };
     Start();
   }
 
@@ -82,9 +82,13 @@ class Rig {
     return srv_->WithState([&](server::ServerState& s) { return f(s, std::stoll(uid_)); });
   }
   void SetClock(int64_t ms) { clock_->store(ms); }
+  // Every read of the clock moves it on by `step` ms (a busy server's clock).
+  void RunClock(int64_t step) { step_->store(step); }
+  server::GameServer& Server() { return *srv_; }
 
  private:
   std::shared_ptr<std::atomic<int64_t>> clock_ = std::make_shared<std::atomic<int64_t>>(kMarch3);
+  std::shared_ptr<std::atomic<int64_t>> step_ = std::make_shared<std::atomic<int64_t>>(0);
   server::ServerOptions options_;
   std::unique_ptr<server::GameServer> srv_;
   std::unique_ptr<nettest::Client> client_;
@@ -162,3 +166,45 @@ TEST(RequestContext, OneSeedSeedsEveryDraw) {
 }
 
 }  // namespace
+
+// A request is one instant and one outcome: every rule of it reads the same
+// time however long it runs, and one that fails part-way (its handler
+// throws after changing the player) leaves memory and the file as before.
+TEST(RequestContext, ARequestSeesOneInstantAndOneThatFailsPartWayChangesNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("ko_ctx_fail_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    Rig rig(1, (dir / "game.db").string());
+    rig.NewPlayer("halfway1", {1});
+    rig.Enter(1);
+    rig.RunClock(1000);
+    int64_t first = 0, second = 0, context = 0;
+    ASSERT_TRUE(rig.Server().ReplaceHandler("GetMonthCard", [&](server::RequestContext& c) {
+      context = c.nowMillis;
+      first = c.state.NowMillis();
+      second = c.state.NowMillis();
+      return c.Result("200");
+    }));
+    rig.Call("GetMonthCard");
+    EXPECT_EQ(first, context);
+    EXPECT_EQ(second, context);
+    rig.RunClock(0);
+
+    const Json before = rig.State(1);
+    const auto mailsBefore = rig.With([](server::ServerState& s, int64_t uid) { return s.Hub().Of(uid).mails.size(); });
+    ASSERT_TRUE(rig.Server().ReplaceHandler("GetMonthCard", [](server::RequestContext& c) -> server::Reply {
+      server::SetGameValue(*c.Player(), server::kDiamond, 999999);
+      c.state.Hub().Of(c.Uid()).mails.emplace_back("77", "lost");
+      throw std::runtime_error("part-way");
+    }));
+    EXPECT_EQ(Body(rig.Call("GetMonthCard")).value("result", ""), "851");
+    EXPECT_EQ(rig.State(1), before);
+    EXPECT_EQ(rig.With([](server::ServerState& s, int64_t uid) { return s.Hub().Of(uid).mails.size(); }), mailsBefore);
+    // The next request writes only its own changes.
+    EXPECT_EQ(Body(rig.Call("ActivityIn")).value("result", ""), "200");
+    rig.Restart();
+    EXPECT_EQ(rig.State(1), before);
+  }
+  fs::remove_all(dir);
+}
