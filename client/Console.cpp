@@ -191,9 +191,10 @@ std::string ConsoleSession::Start() {
                                                        const std::string& ext) {
       server::ReportPayment(*s, order, amount, ext);
     });
-  // A script's clock starts at the machine's date, so that the dates the
-  // game shows and the server's agree; from there it moves frame by frame.
-  if (options_.scripted) host_->clock.SetDeviceMillis(SystemMillis());
+  // A script's clock starts at the machine's date (or the one given), so
+  // that the dates the game shows and the server's agree; from there it
+  // moves frame by frame.
+  if (options_.scripted) host_->clock.SetDeviceMillis(options_.startMillis ? options_.startMillis : SystemMillis());
   SyncServerClock();
   host_->panels.SetBuiltListener([this](const std::string& screen) {
     if (std::find(reached_.begin(), reached_.end(), screen) == reached_.end()) reached_.push_back(screen);
