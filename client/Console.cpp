@@ -28,7 +28,6 @@
 #include "host/NumberText.h"
 #include "host/scene/Gestures.h"
 #include "server/PurchaseHandlers.h"
-#include "server/AccountHandlers.h"
 
 namespace client {
 
@@ -169,12 +168,9 @@ std::string ConsoleSession::Start() {
     // A fixed seed replays the same summons and drops (scripts rely on it).
     if (auto seed = Number(TakeServerSetting(ho, "serverSeed")); seed && *seed >= 1) so.seed = static_cast<uint64_t>(*seed);
     if (options_.testClock) so.clockMillis = [clock = serverClock_] { return clock->load(); };
+    // The embedded server is paired with this client's sandbox channel.
+    if (!sandboxUser.empty()) so.sandboxChannel = cfg.partnerId;
     local_ = std::make_unique<server::GameServer>(so);
-    if (!sandboxUser.empty()) {
-      // The embedded server is paired with this client's sandbox channel.
-      local_->RegisterHandler("Login", server::MakeLoginHandler(so.clientVersion,
-                                                                server::SandboxChannelVerifier(cfg.partnerId)));
-    }
     if (!local_->Start()) {
       auto lines = local_->LogLines();
       return "the local server did not start" + (lines.empty() ? std::string() : ": " + lines.back());
