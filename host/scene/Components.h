@@ -21,13 +21,43 @@ namespace host {
 // Callbacks set by code are never copied when an object is cloned.
 
 // Text with markup: "[b]" bold, "[rrggbb]" colour, "[-]" closes either.
+// A label has a measured size (MeasureLabel): `fontSize` is its em and its
+// line height in pixels; a `width` above 0 wraps its lines there. Its
+// position is the middle of its box, or with `pivot` TopLeft the box's
+// top-left corner, so a text that wraps grows downward.
+enum class LabelPivot { Center, TopLeft };
 struct Label {
+  static constexpr double kDefaultFontSize = 24;
   std::string text;
   Color color;
   bool enabled = true;
+  double width = 0;  // 0: no wrapping, one line per newline
+  double fontSize = kDefaultFontSize;
+  LabelPivot pivot = LabelPivot::Center;
 };
 // The text a player reads: the markup tags above removed, everything else kept.
 std::string PlainText(std::string_view markup);
+
+// A label's measured size, markup removed first. Full-width characters
+// (CJK ideographs, kana, hangul, full-width forms and punctuation) are one
+// em wide, every other character half an em. Each newline starts a line;
+// with a wrap width, a line breaks before the character or word that would
+// pass it (a word of narrow characters moves to the next line whole, and
+// is cut only when it is longer than a line; a space where a line breaks
+// is dropped). Height is lines times the font size; width is the wrap
+// width, or without one the widest line. Empty text measures 0 x 0.
+struct TextSize {
+  double width = 0, height = 0;
+  int lines = 0;
+};
+TextSize MeasureText(std::string_view markup, double fontSize, double wrapWidth);
+TextSize MeasureLabel(const Label& label);
+// The label's box around its position (left, bottom, right, top), in its
+// object's local units.
+struct Box {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+Box LabelBox(const Label& label);
 
 struct Sprite {
   std::string spriteName;

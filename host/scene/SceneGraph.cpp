@@ -660,9 +660,13 @@ bool SceneGraph::Reposition(ObjRef r) {
     double cellW = 0;
     auto sizeOf = [this](uint32_t c) {
       const Components& cc = nodes_[c].comps;
-      if (auto* s = cc.Get<Sprite>()) return std::pair{s->width, s->height};
-      if (auto* b = cc.Get<Collider>()) return std::pair{b->sizeX, b->sizeY};
-      return std::pair{0.0, 0.0};
+      std::pair<double, double> size{0.0, 0.0};
+      if (auto* s = cc.Get<Sprite>()) size = {s->width, s->height};
+      else if (auto* b = cc.Get<Collider>()) size = {b->sizeX, b->sizeY};
+      // Text grows a row: as far right of and below the row's position as
+      // its labels (its own and those of what it holds) reach.
+      const auto [right, down] = LabelReach(c);
+      return std::pair{std::max(size.first, right), std::max(size.second, down)};
     };
     for (uint32_t c : n->children)
       if (!t->hideInactive || nodes_[c].active) {
@@ -683,6 +687,33 @@ bool SceneGraph::Reposition(ObjRef r) {
     return true;
   }
   return false;
+}
+
+std::pair<double, double> SceneGraph::LabelReach(uint32_t row) const {
+  struct At {
+    uint32_t node;
+    double x, y, sx, sy;
+  };
+  double right = 0, down = 0;
+  std::vector<At> todo{{row, 0, 0, 1, 1}};
+  while (!todo.empty()) {
+    const At a = todo.back();
+    todo.pop_back();
+    const Node& n = nodes_[a.node];
+    if (const Label* l = n.comps.Get<Label>(); l && l->enabled) {
+      const Box b = LabelBox(*l);
+      if (b.y1 - b.y0 > 0) {
+        right = std::max({right, a.x + b.x0 * a.sx, a.x + b.x1 * a.sx});
+        down = std::max({down, -(a.y + b.y0 * a.sy), -(a.y + b.y1 * a.sy)});
+      }
+    }
+    for (uint32_t c : n.children) {
+      const Node& cn = nodes_[c];
+      if (!cn.active) continue;
+      todo.push_back({c, a.x + cn.pos.x * a.sx, a.y + cn.pos.y * a.sy, a.sx * cn.scale.x, a.sy * cn.scale.y});
+    }
+  }
+  return {right, down};
 }
 
 std::vector<ObjRef> SceneGraph::PanelLayerObjectsInChildren(ObjRef r) const {

@@ -128,7 +128,9 @@ class SceneGraph {
   bool SampleTween(ObjRef r, TweenKind k);       // writes the tween's current value to the object
 
   // ---- layout ----
-  // Lays out the children of a Grid or Table on r, in child order.
+  // Lays out the children of a Grid or Table on r, in child order. A table
+  // row is as tall (and a column as wide) as the row's own sprite or
+  // collider, or as far down (right) as its labels reach when that is more.
   bool Reposition(ObjRef r);
   // The PanelLayer components of r and below: r first, then depth-first in
   // child order, inactive objects included, so a saved list lines up with a
@@ -187,6 +189,9 @@ class SceneGraph {
   void Apply(ObjRef r, const Tween& t);
   uint32_t FindByNameAnywhere(std::string_view name) const;
   uint32_t ChildNamed(uint32_t i, std::string_view name) const;
+  // How far right of and below row's position its labels reach (row's own
+  // and those of its shown descendants), for a table's cells.
+  std::pair<double, double> LabelReach(uint32_t row) const;
 
   friend class ChildView;
   std::deque<Node> nodes_;  // slot 0 unused; a deque keeps Node addresses stable while growing

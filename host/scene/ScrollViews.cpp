@@ -16,6 +16,29 @@ bool IsScrollView(const SceneGraph& scene, ObjRef o) {
   const PanelLayer* l = scene.Get<PanelLayer>(o);
   return scene.Get<ScrollView>(o) && l && l->clipping;
 }
+
+// What an object itself covers around its position, in its own units: its
+// sprite or collider (centred) and its label's measured text.
+std::optional<Box> OwnBox(const SceneGraph& scene, ObjRef o) {
+  double w = 0, h = 0;
+  bool sized = false;
+  if (const Sprite* s = scene.Get<Sprite>(o); s && (s->width > 0 || s->height > 0)) {
+    w = s->width, h = s->height, sized = true;
+  }
+  if (const Collider* c = scene.Get<Collider>(o); c && (c->sizeX > 0 || c->sizeY > 0)) {
+    w = std::max(w, c->sizeX), h = std::max(h, c->sizeY), sized = true;
+  }
+  std::optional<Box> box;
+  if (sized) box = Box{-std::abs(w) / 2, -std::abs(h) / 2, std::abs(w) / 2, std::abs(h) / 2};
+  if (const Label* l = scene.Get<Label>(o); l && l->enabled) {
+    const Box t = LabelBox(*l);
+    if (t.y1 - t.y0 > 0) {
+      if (!box) box = t;
+      else box = Box{std::min(box->x0, t.x0), std::min(box->y0, t.y0), std::max(box->x1, t.x1), std::max(box->y1, t.y1)};
+    }
+  }
+  return box;
+}
 }  // namespace
 
 void ScrollViews::Bounds::Add(double ax0, double ay0, double ax1, double ay1) {
@@ -70,17 +93,9 @@ void ScrollViews::AddBounds(ObjRef o, double ox, double oy, double sx, double sy
   const double x = ox + lp.x * sx, y = oy + lp.y * sy;
   sx *= ls.x;
   sy *= ls.y;
-  double w = 0, h = 0;
-  bool sized = false;
-  if (const Sprite* s = scene_.Get<Sprite>(o); s && (s->width > 0 || s->height > 0)) {
-    w = s->width, h = s->height, sized = true;
-  }
-  if (const Collider* c = scene_.Get<Collider>(o); c && (c->sizeX > 0 || c->sizeY > 0)) {
-    w = std::max(w, c->sizeX), h = std::max(h, c->sizeY), sized = true;
-  }
-  if (sized) {
-    const double hw = std::abs(w * sx) / 2, hh = std::abs(h * sy) / 2;
-    b.Add(x - hw, y - hh, x + hw, y + hh);
+  if (const auto own = OwnBox(scene_, o)) {
+    const double ax = x + own->x0 * sx, bx = x + own->x1 * sx, ay = y + own->y0 * sy, by = y + own->y1 * sy;
+    b.Add(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
   }
   if (const WrapContent* wc = scene_.Get<WrapContent>(o); wc && wc->initialised && wc->itemHeight > 0) {
     // One row's own extent (hidden cells included: a row is as tall as its
@@ -244,17 +259,17 @@ std::optional<double> ScrollViews::DeltaToShow(ObjRef view, ObjRef obj) const {
   auto vis = Visible(view);
   auto place = PlaceIn(scene_, view, obj);
   if (!sv || !vis || !place) return std::nullopt;
-  double w = 0, h = 0;
-  if (const Sprite* s = scene_.Get<Sprite>(obj)) w = s->width, h = s->height;
-  if (const Collider* c = scene_.Get<Collider>(obj)) w = std::max(w, c->sizeX), h = std::max(h, c->sizeY);
+  const Box own = OwnBox(scene_, obj).value_or(Box{});
   const auto [p, s] = *place;
   const bool vertical = sv->axis == ScrollAxis::Vertical;
-  const double mid = vertical ? p.y : p.x, half = std::abs((vertical ? h * s.y : w * s.x)) / 2;
+  const double at = vertical ? p.y : p.x, scale = vertical ? s.y : s.x;
+  const double ea = at + (vertical ? own.y0 : own.x0) * scale, eb = at + (vertical ? own.y1 : own.x1) * scale;
+  const double lo = std::min(ea, eb), hi = std::max(ea, eb);
   const double v0 = vertical ? vis->y0 : vis->x0, v1 = vertical ? vis->y1 : vis->x1;
-  if (mid - half >= v0 - kEps && mid + half <= v1 + kEps) return 0.0;
+  if (lo >= v0 - kEps && hi <= v1 + kEps) return 0.0;
   // Taller than the view, or above it: its start at the view's start.
-  if (vertical) return mid + half > v1 || 2 * half > v1 - v0 ? v1 - (mid + half) : v0 - (mid - half);
-  return mid - half < v0 || 2 * half > v1 - v0 ? v0 - (mid - half) : v1 - (mid + half);
+  if (vertical) return hi > v1 || hi - lo > v1 - v0 ? v1 - hi : v0 - lo;
+  return lo < v0 || hi - lo > v1 - v0 ? v0 - lo : v1 - hi;
 }
 
 std::optional<Vec3> ScrollViews::PointerWorld() const { return screen_.ScreenToWorld(screen_.PointerPosition()); }

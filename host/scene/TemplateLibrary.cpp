@@ -205,7 +205,13 @@ class Parser {
     switch (*kind) {
       case ComponentKind::Label: {
         auto& v = c.Ensure<Label>();
-        ok = f.Text("text", v.text) && f.Colour("color", v.color) && f.Bool("enabled", v.enabled);
+        std::string pivot = "center";
+        ok = f.Text("text", v.text) && f.Colour("color", v.color) && f.Bool("enabled", v.enabled) &&
+             f.Num("width", v.width) && f.Num("fontSize", v.fontSize) && f.Text("pivot", pivot);
+        if (ok && (v.width < 0 || !std::isfinite(v.width))) ok = f.Bad("width", "a number of 0 or more");
+        if (ok && (v.fontSize <= 0 || !std::isfinite(v.fontSize))) ok = f.Bad("fontSize", "a number above 0");
+        if (ok && pivot != "center" && pivot != "topLeft") ok = f.Bad("pivot", "\"center\" or \"topLeft\"");
+        v.pivot = pivot == "topLeft" ? LabelPivot::TopLeft : LabelPivot::Center;
         break;
       }
       case ComponentKind::Sprite: {

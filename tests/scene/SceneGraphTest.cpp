@@ -296,6 +296,93 @@ TEST(LabelMarkup, PlainTextDropsOnlyTheMarkupTags) {
   for (const auto& c : cases) EXPECT_EQ(PlainText(c.in), c.out) << c.in;
 }
 
+// A label measures as a phone toolkit lays its text out: markup removed,
+// full-width characters an em wide and the rest half an em, lines from
+// newlines and from wrapping at the label's width.
+TEST(LabelMeasure, TextsMeasureToLinesOfTheirFontSize) {
+  struct Case {
+    const char* text;
+    double fontSize, width;
+    int lines;
+    double measuredWidth;
+  } cases[] = {
+      {"", 24, 0, 0, 0},
+      {"[b][-]", 24, 0, 0, 0},                  // only markup: nothing to read
+      {"确定", 24, 0, 1, 48},
+      {"[b]确定[-]", 24, 0, 1, 48},               // the markup takes no room
+      {"[ffe9a0]ab[-]\ncd", 24, 0, 2, 24},       // ASCII is half an em
+      {"你好，世界。", 24, 0, 1, 144},            // full-width punctuation is an em
+      {"a\n\nb", 24, 0, 3, 12},                 // an empty line still counts
+      {"a\n", 24, 0, 2, 12},
+      {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 24, 0, 1, 720},  // no width: no wrap
+      {"一二三四五", 24, 48, 3, 48},              // two to a line
+      {"一二三四", 24, 48, 2, 48},                // exactly full lines
+      {"[b]一二[-]三四", 24, 48, 2, 48},          // markup does not count toward the width
+      {"中文abc", 24, 48, 2, 48},                 // the word goes to the next line whole
+      {"ab cd", 24, 48, 2, 48},
+      {"abcd efgh", 24, 48, 2, 48},               // the space at the break is dropped
+      {"abcdefgh", 24, 40, 3, 40},                // a word longer than a line is cut
+      {"hello world", 20, 100, 2, 100},
+      {"一\n二三四", 24, 48, 3, 48},             // newlines and wrapping together
+      {"\xff\xfe", 24, 0, 1, 24},               // stray bytes count as narrow characters
+      {"确定", 0, 0, 0, 0},                       // no font size, no text
+  };
+  for (const auto& c : cases) {
+    const TextSize t = MeasureText(c.text, c.fontSize, c.width);
+    EXPECT_EQ(t.lines, c.lines) << c.text;
+    EXPECT_DOUBLE_EQ(t.height, c.lines * c.fontSize) << c.text;
+    EXPECT_DOUBLE_EQ(t.width, c.measuredWidth) << c.text;
+  }
+  Label centred;
+  centred.text = "一二三四五";
+  centred.width = 48;
+  const Box mid = LabelBox(centred);
+  EXPECT_DOUBLE_EQ(mid.x0, -24);
+  EXPECT_DOUBLE_EQ(mid.y0, -36);
+  EXPECT_DOUBLE_EQ(mid.y1, 36);
+  centred.pivot = LabelPivot::TopLeft;
+  const Box hung = LabelBox(centred);
+  EXPECT_DOUBLE_EQ(hung.x0, 0);
+  EXPECT_DOUBLE_EQ(hung.x1, 48);
+  EXPECT_DOUBLE_EQ(hung.y0, -72);
+  EXPECT_DOUBLE_EQ(hung.y1, 0);
+}
+
+// Rows of text stack by how far their labels reach: a title with its
+// content below it, as the notice window's rows are.
+TEST_F(SceneFixture, TableRowsOfLabelsStackByTheirMeasuredHeight) {
+  ObjRef t = scene.Create("Table", root);
+  scene.Add<Table>(t)->paddingY = 12;
+  auto row = [&](const std::string& content) {
+    ObjRef title = scene.Create("Title", t);
+    Label* l = scene.Add<Label>(title);
+    l->text = "[b]标题[-]";
+    l->pivot = LabelPivot::TopLeft;
+    ObjRef body = scene.Create("Content", title);
+    scene.SetLocalPosition(body, {0, -40, 0});
+    Label* b = scene.Add<Label>(body);
+    b->text = content;
+    b->width = 240;  // ten characters a line
+    b->pivot = LabelPivot::TopLeft;
+    return title;
+  };
+  ObjRef r1 = row("一行");
+  ObjRef r2 = row(std::string(130, 'x'));  // 130 half-em characters: one word cut into 7 lines
+  ObjRef r3 = row("a\nb\nc");
+  ObjRef hidden = row("一行");
+  scene.SetActive(hidden, false);
+  ObjRef r4 = row("");  // no content: as tall as its title
+  ASSERT_TRUE(scene.Reposition(t));
+  EXPECT_EQ(scene.LocalPosition(r1)->y, -12);
+  EXPECT_EQ(scene.LocalPosition(r2)->y, -12 - (40 + 24) - 24);
+  EXPECT_EQ(scene.LocalPosition(r3)->y, -12 - 2 * 24 - (40 + 24) - (40 + 7 * 24));
+  EXPECT_EQ(scene.LocalPosition(r4)->y, -12 - 3 * 24 - (40 + 24) - (40 + 7 * 24) - (40 + 3 * 24));
+  // A hidden content label makes its row no taller.
+  scene.SetActive(scene.FindChild(r3, "Content"), false);
+  ASSERT_TRUE(scene.Reposition(t));
+  EXPECT_EQ(scene.LocalPosition(r4)->y, -12 - 3 * 24 - (40 + 24) - (40 + 7 * 24) - 24);
+}
+
 TEST_F(SceneFixture, ScreenToWorldFollowsTheUiCamera) {
   ScreenService screen(scene);
   scene.SetLocalPosition(scene.Find("UIRoot/Camera"), {10, 20, -5});

@@ -170,6 +170,59 @@ TEST_F(ScrollViewTest, ARecyclingListFollowsTheViewToItsLastRow) {
   EXPECT_EQ(h.input.TopAt(last), last);
 }
 
+// A table of text rows, as the notice window holds: short texts fit the
+// view and nothing moves; a long text makes the content taller than the
+// view, which then scrolls to the text's last line and no further.
+TEST_F(ScrollViewTest, ATableOfLabelsScrollsOnceItsTextIsLongerThanTheView) {
+  host::ObjRef view = List(0);  // shows 200 down to -100 at rest
+  h.scene.Destroy(grid);
+  host::ObjRef table = h.scene.Create("Table", view);
+  h.scene.SetLocalPosition(table, {-180, 180, 0});
+  h.scene.Add<host::Table>(table)->paddingY = 10;
+  auto text = [&](const std::string& name, const std::string& content) {
+    host::ObjRef o = h.scene.Create(name, table);
+    auto* l = h.scene.Add<host::Label>(o);
+    l->text = content;
+    l->width = 360;  // 15 full-width characters a line
+    l->pivot = host::LabelPivot::TopLeft;
+    return o;
+  };
+  text("Short_1", "[b]一行[-]");
+  host::ObjRef last = text("Short_2", "两行\n文字");
+  h.scene.Reposition(table);
+  // Row 1 from 170 to 146, row 2 from 126 to 78.
+  auto e = h.scrolls.Measure(view);
+  ASSERT_TRUE(e);
+  EXPECT_DOUBLE_EQ(e->content, 24 + 20 + 48);
+  EXPECT_EQ(e->after, 0);
+  Drag(200);
+  EXPECT_DOUBLE_EQ(PosY(view), 0);
+
+  // 300 characters: 20 lines, row 2 from 126 down to -354, 254 past the
+  // view's bottom.
+  std::string han;
+  for (int i = 0; i < 300; ++i) han += "字";
+  h.scene.Get<host::Label>(last)->text = han;
+  h.scene.Reposition(table);
+  e = h.scrolls.Measure(view);
+  ASSERT_TRUE(e);
+  EXPECT_DOUBLE_EQ(e->content, 24 + 20 + 480);
+  EXPECT_DOUBLE_EQ(e->after, 254);
+  EXPECT_EQ(e->before, 0);
+  EXPECT_EQ(e->RowsAfter(), 1);
+  Drag(500);  // no further than the text's end
+  EXPECT_DOUBLE_EQ(PosY(view), 254);
+  e = h.scrolls.Measure(view);
+  EXPECT_NEAR(e->after, 0, 1e-9);
+  EXPECT_EQ(e->RowsBefore(), 1);
+  // Back at the start, the long text is brought into view by itself: it is
+  // taller than the view, so its top comes to the view's top.
+  h.scrolls.Reset(view);
+  auto show = h.scrolls.DeltaToShow(view, last);
+  ASSERT_TRUE(show);
+  EXPECT_DOUBLE_EQ(*show, 200 - 126);
+}
+
 // One walk for many points gives what one walk per point gives.
 TEST_F(ScrollViewTest, TheHitMapAgreesWithTapByTap) {
   host::ObjRef view = List(10);
