@@ -94,8 +94,9 @@ Reply Login(RequestContext& ctx, const std::string& clientVersion, const Channel
   std::string session = s.OpenSession(uid);
   Account* account = s.FindAccount(uid);
 
-  // Notices and sections come from the reply file; the account fields are
-  // always this login's own.
+  // Notices and sections come from the reply file (the notices from the
+  // prepared player when it brings its own); the account fields are always
+  // this login's own.
   Json body = Json::object();
   body["result"] = kResultOk;
   body["uid"] = std::to_string(uid);
@@ -113,6 +114,7 @@ Reply Login(RequestContext& ctx, const std::string& clientVersion, const Channel
       id = fromFile->id;
     }
   }
+  if (const auto& notice = s.PreparedNotice()) body["notice"] = *notice;
   return Reply{id, body.dump()};
 }
 

@@ -88,6 +88,13 @@ bool ServerState::LoadPreparedPlayer(const std::string& dataRoot, const std::str
     return false;
   }
   prepared_ = std::move(j["state"]);
+  preparedNotice_.reset();
+  if (auto it = j.find("notice"); it != j.end()) {
+    if (it->is_array())
+      preparedNotice_ = std::move(*it);
+    else
+      Log("prepared player " + path + ": \"notice\" is no list; logins keep the reply file's notices");
+  }
   Log("new roles start as the prepared player \"" + name + "\"");
   return true;
 }

@@ -111,6 +111,9 @@ class ServerState {
   host::RandomSource& Random() { return random_; }
   // The prepared player state new roles start from, when one is set.
   const std::optional<Json>& PreparedPlayer() const { return prepared_; }
+  // The login notices the prepared player brings (its "notice" list), which
+  // every login then answers with in place of the reply file's.
+  const std::optional<Json>& PreparedNotice() const { return preparedNotice_; }
   // Reads <dataRoot>/data/players/<name>.json as the prepared player; false
   // (and one log line) when the name or the file is unusable.
   bool LoadPreparedPlayer(const std::string& dataRoot, const std::string& name);
@@ -172,6 +175,7 @@ class ServerState {
   std::unique_ptr<game::ExcelManager> tables_;
   host::RandomSource random_;
   std::optional<Json> prepared_;
+  std::optional<Json> preparedNotice_;
 
   std::unique_ptr<Database> db_;
   std::set<int64_t> touchedAccounts_;

@@ -214,6 +214,43 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
   fs::remove_all(root);
 }
 
+// A prepared player may bring the login notices: every login answers with
+// them while it is the prepared player; one without (or with a "notice"
+// that is no list, which is logged) leaves the reply file's.
+TEST(GameServerFilesTest, APreparedPlayersNoticesAnswerEveryLogin) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("ko_notices_" + std::to_string(::getpid()));
+  fs::create_directories(root / "data/replies");
+  fs::create_directories(root / "data/players");
+  std::ofstream(root / "data/replies/Login.json")
+      << R"({"id":"4","reply":{"result":"200","notice":[{"title":"file","content":"from the file"}],"section":[]}})";
+  const std::string state = R"("state":{"game":"${param.name};1"})";
+  std::ofstream(root / "data/players/longnote.json")
+      << R"({"notice":[{"title":"一","content":"甲"},{"title":"二","content":"乙\n丙"}],)" << state << "}";
+  std::ofstream(root / "data/players/badnote.json") << R"({"notice":"一条",)" << state << "}";
+  std::ofstream(root / "data/players/plain.json") << "{" << state << "}";
+  {
+    auto o = Options(root.string());
+    o.preparedPlayer = "longnote";
+    GameServer srv(o);
+    ASSERT_TRUE(srv.Start());
+    Client client(srv.Url());
+    client.Call("addUser", "username=demonlord&password=secret1");
+    auto notices = [&] { return Body(client.Call("Login", "username=demonlord&password=secret1"))["notice"]; };
+    Json n = notices();
+    ASSERT_EQ(n.size(), 2u) << n.dump();
+    EXPECT_EQ(n[1]["content"], "乙\n丙");
+    ASSERT_TRUE(srv.UsePreparedPlayer("badnote"));
+    EXPECT_TRUE(LogHas(srv, "\"notice\" is no list"));
+    EXPECT_EQ(notices()[0]["title"], "file");
+    ASSERT_TRUE(srv.UsePreparedPlayer("longnote"));
+    EXPECT_EQ(notices().size(), 2u);
+    ASSERT_TRUE(srv.UsePreparedPlayer("plain"));
+    EXPECT_EQ(notices()[0]["title"], "file");
+  }
+  fs::remove_all(root);
+}
+
 TEST_F(GameServerTest, HandlersReplaceDefaultsAndTheirFailuresAreContained) {
   EXPECT_TRUE(srv.ReplaceHandler("Login", [](server::RequestContext& c) {
     return Reply{"4", "{\"result\":\"200\",\"who\":\"" + c.request.Param("username") + "\"}"};
