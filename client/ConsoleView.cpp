@@ -183,7 +183,12 @@ void ConsoleView::Walk(host::ObjRef obj, int depth, std::string& out, host::ObjR
     if (std::string t = LabelText(obj); !t.empty()) {
       // A label reads with its widget name; a bare "Label" with its holder's.
       std::string shownName = name == "Label" ? scene.GetName(scene.Parent(obj)).value_or(name) : name;
-      out += indent + shownName + ": " + t + RedMark(obj) + "\n";
+      // A text of several lines keeps its later lines under its first.
+      std::string text = t;
+      const std::string under = "\n" + indent + std::string(shownName.size() + 2, ' ');
+      for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + under.size()))
+        text.replace(at, 1, under);
+      out += indent + shownName + ": " + text + RedMark(obj) + "\n";
       shown_.push_back(t);
     }
   }
