@@ -583,7 +583,17 @@ ItemWindowSetters::~ItemWindowSetters() {
 }
 
 void SceneUIManager::ShowExitBox() {
-  ShowSessionEndBox(std::string(StrDefin::STR_VERSION_CHANGE_TITLE), "您确定退出游戏吗？",
+  // The back key again while the quit box is open closes it, as a phone's
+  // back closes a dialog: boxes never pile up under one another.
+  auto& box = rt_.Get<game::WndMessageBoxPanel>();
+  if (!stack_.empty())
+    for (host::ObjRef w : WindowsOf(stack_.back()))
+      if (const MessageBoxInfo* data = box.DataOf(w); data && data->m_Dec == kExitQuestion) {
+        ExitWndPanel(w);
+        box.Prune();
+        return;
+      }
+  ShowSessionEndBox(std::string(StrDefin::STR_VERSION_CHANGE_TITLE), std::string(kExitQuestion),
                     [this](const host::HostValue&) { ShowExitBoxOkBack(); });
 }
 

@@ -280,7 +280,8 @@ class SceneUIManager {
   void ShowSessionEndBox(std::string title, std::string text, DialogBack okBack = {}, DialogBack cancelBack = {});
   // The draw depth from which such a box is drawn.
   static constexpr int kSessionEndDepth = 1000;
-  // The quit box the host asks for (also "SceneUIManager.ShowExitBox").
+  // The quit box the host asks for (also "SceneUIManager.ShowExitBox"), and its question.
+  static constexpr std::string_view kExitQuestion = "您确定退出游戏吗？";
   void ShowExitBox();
   // OK of the quit box: the channel's exit, then the application quits.
   void ShowExitBoxOkBack();

@@ -24,7 +24,7 @@ void RoundTrip(benchmark::State& state, const char* function, std::string query)
   o.dataRoot = KO_DATA_ROOT;
   o.logSink = [](const std::string&) {};
   server::GameServer srv(o);
-  srv.RegisterHandler("Ping", [](const server::Request&, server::ServerState&) {
+  srv.RegisterHandler("Ping", [](server::RequestContext&) {
     return server::Reply{"42", "{\"result\":\"200\"}"};
   });
   srv.WithState([](server::ServerState& s) { s.AddAccount("benchuser", "benchpass", nullptr); });

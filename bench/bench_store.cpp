@@ -33,12 +33,11 @@ struct StoreFixture {
     so.seed = 1;
     srv = std::make_unique<server::GameServer>(so);
     // A write that always changes the state: the idle counter moves on.
-    srv->RegisterHandler("BenchWrite", [](const server::Request& r, server::ServerState& s) {
-      server::Account* who = s.AccountOf(r);
-      server::Json* state = who ? s.CurrentState(who->uid) : nullptr;
-      if (!state) return s.Result(r.function, "801");
+    srv->RegisterHandler("BenchWrite", [](server::RequestContext& c) {
+      server::Json* state = c.Player();
+      if (!state) return c.Result("801");
       (*state)["run"] = (*state)["run"].get<int64_t>() + 1;
-      return s.Result(r.function, "200");
+      return c.Result("200");
     });
     if (!srv->Start()) return false;
     http = std::make_unique<httplib::Client>("127.0.0.1", srv->Port());

@@ -28,7 +28,6 @@
 #include "host/NumberText.h"
 #include "host/scene/Gestures.h"
 #include "server/PurchaseHandlers.h"
-#include "server/AccountHandlers.h"
 
 namespace client {
 
@@ -169,12 +168,9 @@ std::string ConsoleSession::Start() {
     // A fixed seed replays the same summons and drops (scripts rely on it).
     if (auto seed = Number(TakeServerSetting(ho, "serverSeed")); seed && *seed >= 1) so.seed = static_cast<uint64_t>(*seed);
     if (options_.testClock) so.clockMillis = [clock = serverClock_] { return clock->load(); };
+    // The embedded server is paired with this client's sandbox channel.
+    if (!sandboxUser.empty()) so.sandboxChannel = cfg.partnerId;
     local_ = std::make_unique<server::GameServer>(so);
-    if (!sandboxUser.empty()) {
-      // The embedded server is paired with this client's sandbox channel.
-      local_->RegisterHandler("Login", server::MakeLoginHandler(so.clientVersion,
-                                                                server::SandboxChannelVerifier(cfg.partnerId)));
-    }
     if (!local_->Start()) {
       auto lines = local_->LogLines();
       return "the local server did not start" + (lines.empty() ? std::string() : ": " + lines.back());
@@ -191,9 +187,10 @@ std::string ConsoleSession::Start() {
                                                        const std::string& ext) {
       server::ReportPayment(*s, order, amount, ext);
     });
-  // A script's clock starts at the machine's date, so that the dates the
-  // game shows and the server's agree; from there it moves frame by frame.
-  if (options_.scripted) host_->clock.SetDeviceMillis(SystemMillis());
+  // A script's clock starts at the machine's date (or the one given), so
+  // that the dates the game shows and the server's agree; from there it
+  // moves frame by frame.
+  if (options_.scripted) host_->clock.SetDeviceMillis(options_.startMillis ? options_.startMillis : SystemMillis());
   SyncServerClock();
   host_->panels.SetBuiltListener([this](const std::string& screen) {
     if (std::find(reached_.begin(), reached_.end(), screen) == reached_.end()) reached_.push_back(screen);

@@ -33,6 +33,8 @@ struct ConsoleOptions {
   // clock follows the script's game clock, so waits count on both sides and
   // a whole play runs as fast as the machine allows.
   bool testClock = false;
+  // Where a script's clock starts (UTC milliseconds); 0: the machine's date.
+  int64_t startMillis = 0;
   host::SettingsArgs settings;
 };
 
@@ -89,6 +91,8 @@ class Console {
   std::string Render();
   void Frame();
   bool QuitRequested() const { return host_.app.QuitRequested(); }
+  // The drawing of the last Render: its numbered widgets and names.
+  const ConsoleView& View() const { return view_; }
 
  private:
   void RunFor(double seconds);

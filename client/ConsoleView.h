@@ -32,6 +32,7 @@ class ConsoleView {
 
   // The widget numbered n in the last Render (null when there is none).
   host::ObjRef Target(int n) const;
+  size_t TargetCount() const { return targets_.size(); }
   // A number, or a widget name or path: relative to the drawn panels from
   // the front-most visible one back (by draw depth), then the hidden ones,
   // then absolute. A bare name also matches deeper in a panel.

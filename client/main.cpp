@@ -2,6 +2,7 @@
 // local server unless a server URL is given, drawn as text.
 //
 //   koclient [--server URL] [--set key=value]... [--settings FILE] [--memory] [--script FILE]
+//   koclient [--set key=value]... --explore SEED [--steps N] [--trace]
 //
 // Commands: a number or a path clicks that widget; "type <n|path> <text>";
 // "wait <seconds>"; "expect <text> [seconds]"; "back" (the phone's back key);
@@ -9,20 +10,64 @@
 // and "player <name>". With --script, or when standard input is not a
 // terminal, the commands run without a person and the first that fails ends
 // the run with exit code 1; --set clock=test puts the embedded server on the
-// script's clock.
+// script's clock. --explore plays a new role (or --set serverPlayer=NAME)
+// at random from SEED for N steps on the test clock, checking after each
+// step that the game is not stuck; a failure prints the seed, the step and
+// the last screen, and exits with code 1.
 #include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "client/Console.h"
+#include "client/Explorer.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
-client::ConsoleOptions ParseArgs(int argc, char** argv, host::Log& log) {
+// The exploration under way, for the report of a crash (the program's own
+// last words, not state of the runtime).
+const client::Explorer* g_exploring = nullptr;
+
+void WriteWhereExploring() {
+  if (!g_exploring) return;
+  const std::string& w = g_exploring->Where();
+  const char head[] = "\nkoclient: crashed while exploring:\n";
+  (void)!write(STDERR_FILENO, head, sizeof head - 1);
+  (void)!write(STDERR_FILENO, w.data(), w.size());
+}
+
+extern "C" void OnFatalSignal(int sig) {
+  WriteWhereExploring();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void ReportCrashesWhileExploring(const client::Explorer& e) {
+  g_exploring = &e;
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' reports end through this; they keep their own handlers.
+  __sanitizer_set_death_callback(WriteWhereExploring);
+#else
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, OnFatalSignal);
+#endif
+  std::signal(SIGABRT, OnFatalSignal);
+}
+
+struct Exploring {
+  bool on = false;
+  client::ExploreOptions options;
+};
+
+client::ConsoleOptions ParseArgs(int argc, char** argv, host::Log& log, Exploring& explore) {
   client::ConsoleOptions o;
   o.settings = host::ParseSettingsArgs(argc, argv, log);
   auto& rest = o.settings.rest;
@@ -33,9 +78,17 @@ client::ConsoleOptions ParseArgs(int argc, char** argv, host::Log& log) {
       o.memoryStore = true;
     } else if (rest[i] == "--script" && i + 1 < rest.size()) {
       o.scriptPath = rest[++i];
+    } else if (rest[i] == "--explore" && i + 1 < rest.size()) {
+      explore.on = true;
+      explore.options.seed = std::strtoull(rest[++i].c_str(), nullptr, 10);
+    } else if (rest[i] == "--steps" && i + 1 < rest.size()) {
+      explore.options.steps = std::atoi(rest[++i].c_str());
+    } else if (rest[i] == "--trace") {
+      explore.options.trace = true;
     } else if (rest[i] == "--help" || rest[i] == "-h") {
       std::printf(
-          "usage: koclient [--server URL] [--set key=value]... [--settings FILE] [--memory] [--script FILE]\n%s%s",
+          "usage: koclient [--server URL] [--set key=value]... [--settings FILE] [--memory] [--script FILE]\n"
+          "       koclient [--set key=value]... --explore SEED [--steps N] [--trace]\n%s%s",
           client::kHelp, client::kSettingsHelp);
       std::exit(0);
     } else {
@@ -44,6 +97,12 @@ client::ConsoleOptions ParseArgs(int argc, char** argv, host::Log& log) {
     }
   }
   o.scripted = !o.scriptPath.empty() || !isatty(STDIN_FILENO);
+  if (explore.on) {
+    client::PrepareToExplore(o, explore.options.seed);
+    // The prepared player named for the server is the one the report names.
+    for (const auto& [k, v] : o.settings.overrides)
+      if (k == "serverPlayer") explore.options.player = v;
+  }
   return o;
 }
 
@@ -96,7 +155,8 @@ class LineReader {
 int main(int argc, char** argv) {
   host::Log argLog;
   argLog.SetEcho(true);
-  client::ConsoleOptions opts = ParseArgs(argc, argv, argLog);
+  Exploring explore;
+  client::ConsoleOptions opts = ParseArgs(argc, argv, argLog, explore);
 
   std::ifstream scriptFile;
   if (!opts.scriptPath.empty()) {
@@ -115,6 +175,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("server: %s\n", session.ServerUrl().c_str());
+  if (explore.on) {
+    client::Explorer explorer(session, explore.options, std::cout);
+    ReportCrashesWhileExploring(explorer);
+    const std::string report = explorer.Run();
+    g_exploring = nullptr;
+    if (!report.empty()) {
+      std::fprintf(stderr, "%s", report.c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (!opts.scripted) std::printf("%s", client::kHelp);
   std::fflush(stdout);
 

@@ -7,6 +7,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "server/FormCodec.h"
 #include "server/GameServer.h"
+#include "server/RequestContext.h"
 
 namespace {
 
@@ -31,7 +32,10 @@ struct Player {
     r.function = function;
     r.params = std::move(params);
     r.session = session;
-    return srv.WithState([&](server::ServerState& s) { return h(r, s); });
+    return srv.WithState([&](server::ServerState& s) {
+      server::RequestContext ctx(r, s, s.NowMillis());
+      return h(ctx);
+    });
   }
 
   Player() : srv(Options()) {

@@ -19,7 +19,9 @@ bool ValidCredential(const std::string& s) {
   return true;
 }
 
-Reply AddUser(const Request& r, ServerState& s) {
+Reply AddUser(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const std::string& name = r.Param("username");
   const std::string& password = r.Param("password");
   if (!ValidCredential(name) || !ValidCredential(password)) return s.Result(r.function, kResultInvalidInput);
@@ -40,7 +42,9 @@ struct LoginWho {
   std::optional<Reply> refusal;
 };
 
-LoginWho FormLogin(const Request& r, ServerState& s) {
+LoginWho FormLogin(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const std::string& name = r.Param("username");
   const std::string& password = r.Param("password");
   // A name no registration could have made is no user; this also keeps
@@ -58,7 +62,9 @@ LoginWho FormLogin(const Request& r, ServerState& s) {
   return {uid, std::nullopt};
 }
 
-LoginWho ChannelLogin(const Request& r, ServerState& s, const ChannelVerifier& verifier) {
+LoginWho ChannelLogin(RequestContext& ctx, const ChannelVerifier& verifier) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const std::string& partner = r.Param("partnerID");
   const std::string& user = r.Param("username");
   const std::string& session = r.Param("sess");
@@ -76,11 +82,13 @@ LoginWho ChannelLogin(const Request& r, ServerState& s, const ChannelVerifier& v
   return {uid, std::nullopt};
 }
 
-Reply Login(const Request& r, ServerState& s, const std::string& clientVersion, const ChannelVerifier& verifier) {
+Reply Login(RequestContext& ctx, const std::string& clientVersion, const ChannelVerifier& verifier) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   if (!clientVersion.empty() && r.Param("clientV") != clientVersion)
     return s.Result(r.function, kResultVersionChange);
   const bool channel = r.Has("partnerID") || r.Has("sess");
-  LoginWho who = channel ? ChannelLogin(r, s, verifier) : FormLogin(r, s);
+  LoginWho who = channel ? ChannelLogin(ctx, verifier) : FormLogin(ctx);
   if (who.refusal) return *who.refusal;
   const int64_t uid = who.uid;
   std::string session = s.OpenSession(uid);
@@ -111,9 +119,16 @@ Reply Login(const Request& r, ServerState& s, const std::string& clientVersion, 
 }  // namespace
 
 void RegisterAccountHandlers(GameServer& server, const ServerOptions& options) {
-  std::string version = options.clientVersion;
   server.RegisterHandler("addUser", AddUser);
-  server.RegisterHandler("Login", MakeLoginHandler(version));
+  server.RegisterHandler("Login", MakeLoginHandler(options));
+}
+
+Handler MakeLoginHandler(const ServerOptions& options) {
+  // The channel option may change between requests (GameServer::SetSandboxChannel).
+  return [&options](RequestContext& ctx) {
+    return Login(ctx, options.clientVersion,
+                 options.sandboxChannel.empty() ? ChannelVerifier() : SandboxChannelVerifier(options.sandboxChannel));
+  };
 }
 
 ChannelVerifier SandboxChannelVerifier(std::string partnerId) {
@@ -125,12 +140,6 @@ ChannelVerifier SandboxChannelVerifier(std::string partnerId) {
     for (size_t i = kPrefix.size(); i < session.size(); ++i)
       if (session[i] < '0' || session[i] > '9') return false;
     return true;
-  };
-}
-
-Handler MakeLoginHandler(std::string clientVersion, ChannelVerifier verifier) {
-  return [clientVersion = std::move(clientVersion), verifier = std::move(verifier)](const Request& r, ServerState& s) {
-    return Login(r, s, clientVersion, verifier);
   };
 }
 

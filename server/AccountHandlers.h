@@ -12,8 +12,10 @@ namespace server {
 //                 807 no such user, 806 wrong password, 860 other client version;
 //                 with partnerID and sess (a channel login): 200 for a session the
 //                 channel verifier accepts (the channel user's account is made on
-//                 first login), 840 otherwise and always without a verifier
+//                 first login), 840 otherwise; the one verifier is the sandbox
+//                 channel's when ServerOptions::sandboxChannel names a partner id
 // (the section side, EnterSection and SectionRegister, is server/SectionHandlers)
+// The options are read at each request: they must outlive the server.
 void RegisterAccountHandlers(GameServer& server, const ServerOptions& options);
 
 // Whether the channel vouches for a channel login (partner id, channel user, session).
@@ -25,8 +27,8 @@ using ChannelVerifier =
 // local server paired with that sandbox: it proves nothing about a real channel.
 ChannelVerifier SandboxChannelVerifier(std::string partnerId);
 
-// The Login handler; RegisterAccountHandlers installs it without a verifier.
-// Install one with a verifier through GameServer::RegisterHandler("Login", ...).
-Handler MakeLoginHandler(std::string clientVersion, ChannelVerifier verifier = {});
+// The one Login handler, reading its client version and channel option from
+// the options at each request (they must outlive the handler).
+Handler MakeLoginHandler(const ServerOptions& options);
 
 }  // namespace server

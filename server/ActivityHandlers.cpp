@@ -9,10 +9,11 @@
 #include "Logic/HubProgress.h"
 #include "Logic/PlayerRecords.h"
 #include "host/native/DateTime.h"
-#include "server/FusionHandlers.h"
-#include "server/PurchaseHandlers.h"
+#include "server/GalleryRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Times.h"
+#include "server/rules/SectionDates.h"
 #include "server/rules/Grants.h"
 
 namespace server {
@@ -21,9 +22,7 @@ namespace {
 
 // A table cell as text ("" when absent) and as a whole number (0 when absent).
 std::string Str(std::optional<std::string_view> v) { return std::string(v.value_or("")); }
-int64_t Whole(std::optional<std::string_view> v) { return static_cast<int64_t>(game::ReadNumber(v.value_or(""))); }
 
-constexpr size_t kTotalRefund = 10;
 constexpr const char* kFirstChargeType = "15";
 constexpr double kMonsterIds = 10000;
 
@@ -32,12 +31,6 @@ constexpr const char* kNoSuchCode = "826";
 constexpr const char* kCodeExpired = "827";
 constexpr const char* kCodeNotHere = "829";
 constexpr const char* kCodeUsed = "832";
-
-// Positions of the "act" counters (see ActivityCounters): login days of the
-// period, phantoms of the period, monsters owned of quality 4, 5 and 6,
-// diamond summons of the period, login days in all.
-constexpr size_t kWeekLogins = 1, kWeekPhantoms = 2, kPurple = 3, kGoldQuality = 4, kFlashGold = 5, kWeekSummons = 6,
-                 kAllLogins = 7, kCounters = 8;
 
 struct GiftCode {
   std::string reward, num;  // a RewardList of items
@@ -84,54 +77,7 @@ Reply Ok(ServerState& s, const std::string& function, Json body) {
   return Reply{s.IdFor(function), out.dump()};
 }
 
-std::string Day(int64_t millis) { return CardDay(millis); }
-
 void Append(std::string& list, const std::string& id) { list = list.empty() ? id : list + ";" + id; }
-
-std::vector<int64_t> Counters(const HubProgress& hub) {
-  std::vector<int64_t> c(kCounters, 0);
-  auto parts = Split(hub.act, ';');
-  for (size_t i = 0; i < kCounters && i < parts.size(); ++i) c[i] = static_cast<int64_t>(Number(parts[i]));
-  return c;
-}
-void SetCounters(HubProgress& hub, const std::vector<int64_t>& c) {
-  std::vector<std::string> parts;
-  for (int64_t v : c) parts.push_back(std::to_string(v));
-  hub.act = Join(parts, ';');
-}
-
-// Days from the section's opening to now; nothing when the opening is unknown.
-std::optional<int64_t> SectionDay(ServerState& s, int64_t section) {
-  auto date = SectionDateOf(s, section);
-  auto opened = date ? game::SectionOpeningDay(*date) : std::nullopt;
-  if (!opened) return std::nullopt;
-  return (host::DateTimeValue::FromMillis(s.NowMillis()) - *opened).Days();
-}
-
-// The cumulative charge activity running now (its row key), or "".
-std::string RunningCharge(const game::ExcelManager& t, std::string_view typeId, int64_t millis) {
-  const auto now = host::DateTimeValue::FromMillis(millis);
-  for (const game::ExcelRow* conf : t.GetAllExcel_Act_Charge_conf())
-    if (conf->Get("typeID").value_or("") == typeId && game::ChargeRunning(*conf, now)) return std::string(conf->Key());
-  return {};
-}
-
-void RollCharges(ServerState& s, HubProgress& hub) {
-  const std::string today = Day(s.NowMillis());
-  // Amounts kept before their day was (an empty day) stay today's.
-  if (hub.chargeDay.empty()) hub.chargeDay = today;
-  if (hub.chargeDay != today) {
-    hub.chargeDay = today;
-    hub.dayAmount = 0;
-    hub.dayCharge.clear();
-  }
-  const std::string running = RunningCharge(s.Tables(), "2", s.NowMillis());
-  if (hub.chargeActivity != running) {
-    hub.chargeActivity = running;
-    hub.otherAmount = 0;
-    hub.otherCharge.clear();
-  }
-}
 
 // Grants a tier's reward list; a monster id gives that many new monsters.
 Json GrantTier(ServerState& s, const Account& who, Json& state, const std::string& reward, const std::string& counts) {
@@ -145,9 +91,11 @@ struct Claimant {
   Json* state = nullptr;
   HubProgress* hub = nullptr;
 };
-std::optional<Reply> Enter(const Request& r, ServerState& s, Claimant* c) {
-  c->who = s.AccountOf(r);
-  c->state = c->who ? s.CurrentState(c->who->uid) : nullptr;
+std::optional<Reply> Enter(RequestContext& ctx, Claimant* c) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  c->who = ctx.EditAccount();
+  c->state = c->who ? ctx.Player() : nullptr;
   if (!c->state) return s.Result(r.function, kResultInvalidInput);
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
   c->hub = &s.Hub().Of(c->who->uid);
@@ -155,9 +103,11 @@ std::optional<Reply> Enter(const Request& r, ServerState& s, Claimant* c) {
   return std::nullopt;
 }
 
-Reply Activity(const Request& r, ServerState& s) {
+Reply Activity(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Claimant c;
-  if (auto refused = Enter(r, s, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   const auto& t = s.Tables();
   const std::string id = r.Param("actID");
   const std::string type = WholeNumber(id) ? Str(t.GetExcel_Activity(game::ExcelId(id), "ActivityType")) : "";
@@ -194,9 +144,11 @@ Reply Activity(const Request& r, ServerState& s) {
   return Ok(s, r.function, std::move(body));
 }
 
-Reply ActivityCharge(const Request& r, ServerState& s) {
+Reply ActivityCharge(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Claimant c;
-  if (auto refused = Enter(r, s, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   const auto& t = s.Tables();
   const std::string type = r.Param("actType");
   const std::string id = r.Param("actID");
@@ -221,14 +173,16 @@ Reply ActivityCharge(const Request& r, ServerState& s) {
   return Ok(s, r.function, std::move(body));
 }
 
-Reply CdKey(const Request& r, ServerState& s, const GiftCodes& codes) {
-  Account* who = s.AccountOf(r);
-  Json* state = who ? s.CurrentState(who->uid) : nullptr;
+Reply CdKey(RequestContext& ctx, const GiftCodes& codes) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
+  Json* state = who ? ctx.Player() : nullptr;
   if (!state) return s.Result(r.function, kResultInvalidInput);
   auto it = codes.find(r.Param("cdkey"));
   if (it == codes.end()) return s.Result(r.function, kNoSuchCode);
   const GiftCode& g = it->second;
-  if (!g.until.empty() && Day(s.NowMillis()) > g.until) return s.Result(r.function, kCodeExpired);
+  if (!g.until.empty() && CardDay(s.NowMillis()) > g.until) return s.Result(r.function, kCodeExpired);
   if (!g.sections.empty() && std::find(g.sections.begin(), g.sections.end(), who->section) == g.sections.end())
     return s.Result(r.function, kCodeNotHere);
   HubProgress& hub = s.Hub().Of(who->uid);
@@ -240,49 +194,6 @@ Reply CdKey(const Request& r, ServerState& s, const GiftCodes& codes) {
 
 }  // namespace
 
-void RefreshActivity(ServerState& s, int64_t uid, HubProgress& hub) {
-  const Account* who = s.FindAccount(uid);
-  const Json* state = who ? s.Sections().Find(uid, who->section) : nullptr;
-  std::vector<int64_t> c = Counters(hub);
-  // Logins: one a day; the period counters start over each seven days from
-  // the section's opening (the weekly claims with them).
-  const std::string today = Day(s.NowMillis());
-  auto day = who ? SectionDay(s, who->section) : std::nullopt;
-  const std::string period = day ? std::to_string(*day < 0 ? 0 : *day / 7) : std::string();
-  if (hub.loginDay.empty()) {
-    hub.loginPeriod = period;  // the starting counters count this first day
-  } else {
-    if (hub.loginPeriod != period) {
-      c[kWeekLogins] = c[kWeekPhantoms] = c[kWeekSummons] = 0;
-      hub.week.clear();
-      hub.loginPeriod = period;
-    }
-    if (hub.loginDay != today) ++c[kWeekLogins], ++c[kAllLogins];
-  }
-  hub.loginDay = today;
-  if (state && state->contains("role") && (*state)["role"].is_array() && s.TablesLoaded()) {
-    c[kPurple] = c[kGoldQuality] = c[kFlashGold] = 0;
-    for (const Json& m : (*state)["role"]) {
-      auto f = Split(TextOf(m), ';');
-      if (f.size() < 2) continue;
-      const int64_t q = Whole(s.Tables().GetExcel_role(game::ExcelId(f[1]), "Quality"));
-      if (q == 4) ++c[kPurple];
-      if (q == 5) ++c[kGoldQuality];
-      if (q == 6) ++c[kFlashGold];
-    }
-  }
-  SetCounters(hub, c);
-  if (s.TablesLoaded()) RollCharges(s, hub);
-}
-
-void NoteCharge(ServerState& s, HubProgress& hub, const std::string& pack) {
-  if (!s.TablesLoaded()) return;
-  RollCharges(s, hub);
-  const auto price = static_cast<int64_t>(Number(Str(s.Tables().GetExcel_Charge_conf(game::ExcelId(pack), "chargeNum"))));
-  hub.dayAmount += price;
-  if (!hub.chargeActivity.empty()) hub.otherAmount += price;
-}
-
 void RegisterActivityHandlers(GameServer& server, const std::string& dataRoot) {
   std::string error;
   auto codes = std::make_shared<const GiftCodes>(LoadGiftCodes(dataRoot, &error));
@@ -292,7 +203,7 @@ void RegisterActivityHandlers(GameServer& server, const std::string& dataRoot) {
     });
   server.RegisterHandler("Activity", Activity);
   server.RegisterHandler("ActivityCharge", ActivityCharge);
-  server.RegisterHandler("CDKEY", [codes](const Request& r, ServerState& s) { return CdKey(r, s, *codes); });
+  server.RegisterHandler("CDKEY", [codes](RequestContext& ctx) { return CdKey(ctx, *codes); });
 }
 
 }  // namespace server

@@ -4,6 +4,7 @@
 
 #include "server/GameServer.h"
 #include "server/PlayerStates.h"
+#include "server/rules/Activity.h"
 
 namespace server {
 
@@ -22,15 +23,5 @@ namespace server {
 //                  redeemed by this player
 // Gift codes are read once from <dataRoot>/data/giftcodes.json.
 void RegisterActivityHandlers(GameServer& server, const std::string& dataRoot);
-
-// Brings the counters "ActivityIn" answers up to date for the user's role in
-// the section he entered last: a new login day, the owned monsters by
-// quality, a new day or a new charge activity starting the charge amounts
-// and their claimed lists over.
-void RefreshActivity(ServerState& s, int64_t uid, HubProgress& hub);
-
-// A fulfilled purchase of that pack: its price counts toward today's charge
-// and toward the cumulative charge activity running now.
-void NoteCharge(ServerState& s, HubProgress& hub, const std::string& pack);
 
 }  // namespace server

@@ -1,7 +1,6 @@
 #include "server/BattleHandlers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -9,8 +8,8 @@
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
 #include "server/StateEdits.h"
-#include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Tower.h"
 #include "server/rules/Grants.h"
 
 namespace server {
@@ -19,58 +18,7 @@ namespace {
 
 constexpr const char* kRepeatBattle = "861";
 
-// Chapter, difficulty digit and stage digit of a stage code.
-struct StageCode {
-  int64_t chapter = 0, difficulty = 0, stage = 0;
-};
-std::optional<StageCode> PartsOf(const std::string& code) {
-  if (code.size() < 3 || !WholeNumber(code)) return std::nullopt;
-  return StageCode{std::stoll(code.substr(0, code.size() - 2)), code[code.size() - 2] - '0', code.back() - '0'};
-}
-
-Json* ChapterEntry(Json& state, int64_t c) {
-  auto it = state.find("chapter");
-  if (it == state.end() || !it->is_object()) return nullptr;
-  for (auto e = it->begin(); e != it->end(); ++e)
-    if (WholeNumber(e.key()) == c) return &e.value();
-  return nullptr;
-}
-
-// "Easy;NormalAndHard" of a stored chapter entry.
-std::pair<std::string, std::string> Tracks(const Json& entry) {
-  auto parts = Split(TextOf(entry), ';');
-  return {parts.size() > 0 ? parts[0] : "0", parts.size() > 1 ? parts[1] : "0"};
-}
-
-void SetTracks(Json& entry, const std::string& easy, const std::string& normal) { entry = easy + ";" + normal; }
-
 }  // namespace
-
-FightSide EnemySide(const EnemyRow& row, const FightTables& t, bool addRoleStats) {
-  FightSide s;
-  s.name = row.name;
-  s.maxhp = std::max<int64_t>(1, std::llround(row.hp));
-  double ap = row.atk, def = 0, spd = 0, crt = 0;
-  size_t n = 0;
-  if (addRoleStats)
-    for (int64_t id : row.lineUp)
-      if (const RoleRow* r = t.Role(id)) {
-        ap += r->attack;
-        def += r->defense;
-        spd += r->speed;
-        crt += r->critical;
-        ++n;
-      }
-  const double k = n ? 1.0 / static_cast<double>(n) : 0;
-  s.ap = std::max<int64_t>(1, std::llround(ap));
-  s.defend = std::llround(row.def + def * k);
-  s.speed = std::llround(row.spd + spd * k);
-  s.critical = std::llround(row.crt + crt * k);
-  s.roles = row.lineUp;
-  for (int64_t id : row.skills)
-    if (t.skills.count(id)) s.skills.push_back(id);
-  return s;
-}
 
 namespace {
 
@@ -84,21 +32,6 @@ FightSide MirrorSide(const FightSide& ally, const std::string& name, host::Rando
   s.ap = std::max<int64_t>(1, std::llround(static_cast<double>(ally.ap) * k));
   s.defend = std::llround(static_cast<double>(ally.defend) * k);
   return s;
-}
-
-// The section whose state a fight changes: the first section of the server's
-// list in which the user has a role (the fight requests name no section).
-int64_t SectionOf(ServerState& s, BattleStates& b, int64_t uid) {
-  ReplyTemplate t;
-  std::string error;
-  if (s.Files().Get("Login", &t, &error) == ReplyFiles::Status::Found && t.reply.contains("section") &&
-      t.reply["section"].is_array())
-    for (const Json& sec : t.reply["section"]) {
-      auto parts = Split(TextOf(sec), ';');
-      auto id = parts.empty() ? std::nullopt : ParseSectionId(parts[0]);
-      if (id && b.sections->Find(uid, *id)) return *id;
-    }
-  return 1;
 }
 
 Json SideJson(const FightSide& side) { return Json{{"matrix", SideMatrix(side)}, {"roles", RolesText(side)}}; }
@@ -124,11 +57,14 @@ const RewardRow* RowOf(const M& m, int64_t key) {
   return it == m.end() ? nullptr : &it->second;
 }
 
-Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
-  Account* who = s.AccountOf(r);
+Reply Fight(int kind, RequestContext& ctx, BattleStates& b) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  const int64_t section = SectionOf(s, b, who->uid);
-  Json* state = b.sections->Find(who->uid, section);
+  // The fight requests name no section: they play in the one entered last.
+  const int64_t section = ctx.Section();
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
   const FightTables* t = b.Tables(s);
   if (!t) return s.Result(r.function, kResultSystemError);
@@ -140,18 +76,18 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
                           kind == game::BattleStateType::TowerEventFight;
   TowerProgress noClimb;
   TowerProgress& tower = towerFight ? s.Towers().Of(who->uid, section) : noClimb;
-  if (towerFight) SettleTower(tower, *state, b.now());
+  if (towerFight) SettleTower(tower, *state, ctx.NowSeconds());
   int64_t stage = 0;
   const RewardRow* reward = nullptr;
   switch (kind) {
     case game::BattleStateType::OneFight: {
       auto code = WholeNumber(r.Param("warID"));
-      auto parts = code ? PartsOf(r.Param("warID")) : std::nullopt;
+      auto parts = code ? StageParts(r.Param("warID")) : std::nullopt;
       auto row = code ? t->stages.find(*code) : t->stages.end();
-      Json* entry = parts ? ChapterEntry(*state, parts->chapter) : nullptr;
+      Json* entry = parts ? ChapterEntryOf(*state, parts->chapter) : nullptr;
       if (!parts || row == t->stages.end() || !entry) return s.Result(r.function, kResultInvalidInput);
       // Only an open stage: its track complete, or the stage at or before the track's frontier.
-      auto [easy, normal] = Tracks(*entry);
+      auto [easy, normal] = ChapterTracks(*entry);
       const std::string& frontier = parts->difficulty == 1 ? easy : normal;
       auto f = WholeNumber(frontier);
       if (frontier != "1" && (!f || *f < 100 || *code > *f)) return s.Result(r.function, kResultInvalidInput);
@@ -169,7 +105,7 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
         const std::string refused = b.pvp->LadderCheck(s, who->uid, section, *rank, &holder, &name);
         if (!refused.empty()) return s.Result(r.function, refused);
       }
-      enemy = holder ? PlayerSide(*holder, *t) : MirrorSide(ally, name, b.random);
+      enemy = holder ? PlayerSide(*holder, *t) : MirrorSide(ally, name, ctx.random);
       stage = *rank;
       break;
     }
@@ -212,12 +148,12 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
         return s.Result(r.function, kRepeatBattle);
       }
       auto otherUid = WholeNumber(other);
-      Json* otherState = otherUid && *otherUid != who->uid ? b.sections->Find(*otherUid, SectionOf(s, b, *otherUid))
-                                                           : nullptr;
+      // The arena pairs roles of one section: the opponent is read there.
+      const Json* otherState = otherUid && *otherUid != who->uid ? s.Sections().Peek(*otherUid, section) : nullptr;
       if (otherState) {
         enemy = PlayerSide(*otherState, *t);
       } else {
-        enemy = MirrorSide(ally, name, b.random);
+        enemy = MirrorSide(ally, name, ctx.random);
       }
       break;
     }
@@ -225,7 +161,7 @@ Reply Fight(int kind, const Request& r, ServerState& s, BattleStates& b) {
       return s.Result(r.function, kResultInvalidInput);
   }
 
-  const FightResult fight = SimulateFight(ally, enemy, *t, b.random);
+  const FightResult fight = SimulateFight(ally, enemy, *t, ctx.random);
   const bool won = fight.resultCode == 0;
 
   Json body = Json::object();
@@ -303,110 +239,15 @@ const FightTables* BattleStates::Tables(ServerState& s) {
   return tables.get();
 }
 
-bool ApplyNwToState(Json& state, const std::string& nw, const std::string& warId, bool won) {
-  if (nw != "1") {
-    auto p = PartsOf(nw);
-    if (!p) return false;
-    if (Json* e = ChapterEntry(state, p->chapter)) {
-      auto [easy, normal] = Tracks(*e);
-      if (p->difficulty == 1)
-        SetTracks(*e, nw, normal);
-      else
-        SetTracks(*e, easy, nw);
-      return true;
-    }
-    Json* prev = p->difficulty == 1 ? ChapterEntry(state, p->chapter - 1) : nullptr;
-    if (!prev) return false;
-    auto [easy, normal] = Tracks(*prev);
-    SetTracks(*prev, "1", won && p->stage == 1 ? std::to_string(p->chapter - 1) + "21" : normal);
-    state["chapter"][std::to_string(p->chapter)] = nw + ";0";
-    return true;
-  }
-  auto w = PartsOf(warId);
-  Json* e = w ? ChapterEntry(state, w->chapter) : nullptr;
-  if (!e || w->difficulty == 1) return false;
-  SetTracks(*e, Tracks(*e).first, "1");
-  return true;
-}
-
-std::string NextFrontier(const Json& state, const FightTables& t, int64_t warId) {
-  auto w = PartsOf(std::to_string(warId));
-  Json copy = state;  // ChapterEntry wants a mutable object; the state is not changed
-  Json* e = w ? ChapterEntry(copy, w->chapter) : nullptr;
-  if (!e) return {};
-  auto [easy, normal] = Tracks(*e);
-  const bool easyTrack = w->difficulty == 1;
-  if ((easyTrack ? easy : normal) != std::to_string(warId)) return {};  // not the frontier: no progress
-  auto at = std::find(t.stageOrder.begin(), t.stageOrder.end(), warId);
-  if (at == t.stageOrder.end()) return {};
-  for (auto it = at + 1; it != t.stageOrder.end(); ++it) {
-    auto p = PartsOf(std::to_string(*it));
-    if (p && p->chapter == w->chapter && (p->difficulty == 1) == easyTrack) return std::to_string(*it);
-  }
-  if (!easyTrack) return "1";
-  const int64_t next = (w->chapter + 1) * 100 + 11;
-  return std::find(t.stageOrder.begin(), t.stageOrder.end(), next) != t.stageOrder.end() ? std::to_string(next)
-                                                                                       : std::string();
-}
-
-FightSide PlayerSide(const Json& state, const FightTables& t) {
-  auto game = Split(state.contains("game") ? TextOf(state.at("game")) : std::string(), ';');
-  std::string active = "s1";
-  std::vector<std::string> squad;
-  if (state.contains("sudoku") && state.at("sudoku").is_object()) {
-    const Json& su = state.at("sudoku");
-    if (su.contains("default")) active = TextOf(su.at("default"));
-    if (su.contains(active)) squad = Split(TextOf(su.at(active)), ';');
-  }
-  // Owned monsters by UCID: their 13-field records.
-  std::map<std::string, std::vector<std::string>> owned;
-  if (state.contains("role") && state.at("role").is_array())
-    for (const Json& m : state.at("role")) {
-      auto f = Split(TextOf(m), ';');
-      if (f.size() >= 9) owned[f[0]] = f;
-    }
-  auto num = [](const std::vector<std::string>& f, size_t i) {
-    return i < f.size() ? static_cast<int64_t>(Number(f[i])) : int64_t{0};
-  };
-  std::vector<SquadMember> members;
-  for (const std::string& ucid : squad) {
-    auto it = owned.find(ucid);
-    if (it == owned.end()) continue;
-    const auto& f = it->second;
-    SquadMember m;
-    m.monsterId = num(f, 1);
-    if (!t.Role(m.monsterId)) continue;
-    m.level = num(f, 2);
-    m.cls = num(f, 3);
-    m.wake = num(f, 4);
-    m.breakUp = num(f, 5);
-    m.strong = num(f, 6);
-    m.leader = f[7] == "1";
-    m.relic = num(f, 8);
-    for (size_t k = 0; k < 4; ++k) m.breakBonus[k] = 9 + k < f.size() ? Number(f[9 + k]) : 0;
-    members.push_back(m);
-    if (members.size() == static_cast<size_t>(game::Max_EmbattleNum)) break;
-  }
-  return SquadSide(game.empty() ? std::string("-") : game[0], members, t);
-}
-
-std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server, std::shared_ptr<SectionStates> sections,
-                                                     uint64_t seed) {
+std::shared_ptr<BattleStates> RegisterBattleHandlers(GameServer& server) {
   auto b = std::make_shared<BattleStates>();
-  b->sections = std::move(sections);
-  b->random.Seed(seed);
-  // The server's own clock replaces it (GameServer); alone it is the system's.
-  b->now = [] {
-    return static_cast<int64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
-  };
   const std::pair<const char*, int> kinds[] = {
       {"oneFight", game::BattleStateType::OneFight},           {"PVPfight", game::BattleStateType::PvpFight},
       {"TowerBossFight", game::BattleStateType::TowerBossFight}, {"TowerFiendFight", game::BattleStateType::TowerFiendFight},
       {"TowerEventFight", game::BattleStateType::TowerEventFight}, {"PVPwar", game::BattleStateType::ArenaPvpFight},
   };
   for (const auto& [fn, kind] : kinds)
-    server.RegisterHandler(fn, [b, kind = kind](const Request& r, ServerState& s) { return Fight(kind, r, s, *b); });
+    server.RegisterHandler(fn, [b, kind = kind](RequestContext& ctx) { return Fight(kind, ctx, *b); });
   return b;
 }
 

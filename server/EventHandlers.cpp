@@ -6,9 +6,11 @@
 #include "Logic/ExcelManager.h"
 #include "Logic/HubProgress.h"
 #include "host/native/DateTime.h"
-#include "server/IdleHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Achievements.h"
+#include "server/rules/Idle.h"
+#include "server/rules/Tower.h"
 #include "server/rules/Grants.h"
 
 namespace server {
@@ -27,19 +29,6 @@ Reply Ok(ServerState& s, const std::string& function, Json body) {
   return Reply{s.IdFor(function), body.dump()};
 }
 
-std::vector<int64_t> Fields(const std::string& list, size_t count) {
-  std::vector<int64_t> out(count, 0);
-  auto parts = Split(list, ';');
-  for (size_t i = 0; i < count && i < parts.size(); ++i) out[i] = WholeNumber(parts[i]).value_or(0);
-  return out;
-}
-
-std::string JoinFields(const std::vector<int64_t>& f) {
-  std::vector<std::string> parts;
-  for (int64_t v : f) parts.push_back(std::to_string(v));
-  return Join(parts, ';');
-}
-
 // Whether the reward fits the idle bag as the client counts it: only items of
 // bag group 1 take room, and a bag already past its limit takes nothing.
 bool Fits(ServerState& s, const Json& state, const std::string& item, int64_t count) {
@@ -49,10 +38,12 @@ bool Fits(ServerState& s, const Json& state, const std::string& item, int64_t co
 
 Json Reward(const std::string& item, int64_t count) { return Json{{"ID", item}, {"num", std::to_string(count)}}; }
 
-Reply Sign1(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
+Reply Sign1(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = s.CurrentState(who->uid);
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
   HubProgress& hub = s.Hub().Of(who->uid);
   const host::DateTimeValue now = host::DateTimeValue::FromMillis(s.NowMillis());
@@ -70,16 +61,18 @@ Reply Sign1(const Request& r, ServerState& s) {
   if (!Fits(s, *state, item, *count)) return s.Result(r.function, kBagFull);
   GrantItem({s, who->uid, who->section, *state}, item, std::to_string(*count));
   hub.sign = now.Tostring(kSignStamp);
-  std::vector<int64_t> signs = Fields(hub.signs, 3);
+  std::vector<int64_t> signs = CounterList(hub.signs, 3);
   ++signs[static_cast<size_t>(slot - 1)];
-  hub.signs = JoinFields(signs);
+  hub.signs = CounterText(signs);
   return Ok(s, r.function, Json{{"res", Reward(item, *count)}});
 }
 
-Reply Achieve(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
+Reply Achieve(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = s.CurrentState(who->uid);
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
   const auto& tables = s.Tables();
   const std::string id = r.Param("actID");
@@ -118,41 +111,9 @@ Reply Achieve(const Request& r, ServerState& s) {
 
 }  // namespace
 
-std::string AchievementCounters(ServerState& s, int64_t uid) {
-  HubProgress& hub = s.Hub().Of(uid);
-  std::vector<int64_t> f = Fields(hub.p1, kAchievementFields);
-  auto raise = [&](AchievementField field, int64_t v) { f[field - 1] = std::max(f[field - 1], v); };
-  if (const Account* a = s.FindAccount(uid); a && a->section != 0 && s.Towers().Has(uid, a->section))
-    raise(kTowerClimbs, s.Towers().Of(uid, a->section).maxFloor - 1);
-  // The best ladder place reached (lower is better; 0 none).
-  if (hub.pvp > 0) f[kLadderPlace - 1] = f[kLadderPlace - 1] == 0 ? hub.pvp : std::min(f[kLadderPlace - 1], hub.pvp);
-  if (const Json* state = s.CurrentState(uid)) {
-    int64_t owned = 0, strong = 0;
-    if (auto roles = state->find("role"); roles != state->end() && roles->is_array())
-      for (const auto& m : *roles) {
-        auto fields = Split(TextOf(m), ';');
-        ++owned;
-        if (fields.size() > 7 && fields[7] != "1") strong += WholeNumber(fields[6]).value_or(0);
-      }
-    raise(kMonstersOwned, owned);
-    raise(kStrengthening, strong);
-    if (auto g = state->find("gallery"); g != state->end() && g->is_string())
-      raise(kGalleryLit, static_cast<int64_t>(Split(g->get<std::string>(), ';').size()));
-  }
-  hub.p1 = JoinFields(f);
-  return hub.p1;
-}
-
-void CountAchievement(ServerState& s, int64_t uid, AchievementField field, int64_t delta) {
-  HubProgress& hub = s.Hub().Of(uid);
-  std::vector<int64_t> f = Fields(hub.p1, kAchievementFields);
-  f[field - 1] += delta;
-  hub.p1 = JoinFields(f);
-}
-
 void RegisterEventHandlers(GameServer& server) {
-  server.RegisterHandler("Sign1", [](const Request& r, ServerState& s) { return Sign1(r, s); });
-  server.RegisterHandler("Achieve", [](const Request& r, ServerState& s) { return Achieve(r, s); });
+  server.RegisterHandler("Sign1", [](RequestContext& ctx) { return Sign1(ctx); });
+  server.RegisterHandler("Achieve", [](RequestContext& ctx) { return Achieve(ctx); });
 }
 
 }  // namespace server

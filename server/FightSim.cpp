@@ -6,6 +6,8 @@
 
 #include "Common/define.h"
 
+#include "server/rules/Draws.h"
+
 namespace server {
 
 namespace {
@@ -250,7 +252,7 @@ FightResult SimulateFight(const FightSide& ally, const FightSide& enemy, const F
     // A skill: one of the side's skills is picked, then its chance decides.
     const SkillRow* skill = nullptr;
     if (!a.side->skills.empty() && !a.Has(kSilence)) {
-      const int64_t pick = a.side->skills[static_cast<size_t>(rng.Int(0, static_cast<int64_t>(a.side->skills.size())))];
+      const int64_t pick = PickFrom(a.side->skills, rng);
       auto it = tables.skills.find(pick);
       if (it != tables.skills.end() && rng.Real(0, 100) < it->second.probability) skill = &it->second;
     }

@@ -57,11 +57,13 @@ std::optional<std::string> CheckSquad(const std::string& text, const std::set<st
   return out;
 }
 
-Reply Formation(const Request& r, ServerState& s, SectionStates& sections, const EnteredSections& entered) {
-  Account* who = s.AccountOf(r);
+Reply Formation(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  auto section = entered.Of(who->uid);
-  Json* state = section ? sections.Find(who->uid, *section) : nullptr;
+  // The squads go into the section the player entered last.
+  Json* state = ctx.Player();
   if (!state || !state->is_object()) return s.Result(r.function, kResultNoSectionData);
   const std::string& def = r.Param("default");
   if (def != "s1" && def != "s2" && def != "s3") return s.Result(r.function, kResultInvalidInput);
@@ -80,28 +82,11 @@ Reply Formation(const Request& r, ServerState& s, SectionStates& sections, const
   if (!sudoku.is_object()) sudoku = Json::object();
   sudoku["default"] = def;
   for (int i = 0; i < 3; ++i) sudoku[keys[i]] = squads[i];
-  sections.Put(who->uid, *section, *state);
   return s.Result(r.function, kResultOk);
 }
 
 }  // namespace
 
-std::shared_ptr<EnteredSections> RegisterFormationHandlers(GameServer& server, std::shared_ptr<SectionStates> sections) {
-  auto entered = std::make_shared<EnteredSections>();
-  if (Handler enter = server.HandlerOf("EnterSection")) {
-    server.RegisterHandler("EnterSection", [enter, entered](const Request& r, ServerState& s) {
-      Reply reply = enter(r, s);
-      const Json body = Json::parse(reply.json, nullptr, false);
-      if (body.is_object() && body.value("result", "") == kResultOk)
-        if (Account* who = s.AccountOf(r); who)
-          if (auto section = ParseSectionId(r.Param("sectionID"))) entered->Set(who->uid, *section);
-      return reply;
-    });
-  }
-  server.RegisterHandler("Formation", [sections, entered](const Request& r, ServerState& s) {
-    return Formation(r, s, *sections, *entered);
-  });
-  return entered;
-}
+void RegisterFormationHandlers(GameServer& server) { server.RegisterHandler("Formation", Formation); }
 
 }  // namespace server

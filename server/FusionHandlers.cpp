@@ -1,7 +1,6 @@
 #include "server/FusionHandlers.h"
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,10 +10,11 @@
 #include "Logic/FusionRules.h"
 #include "Logic/GameDataManager.h"
 #include "host/native/DateTime.h"
-#include "server/EventHandlers.h"
 #include "server/GalleryRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/SectionDates.h"
+#include "server/rules/Achievements.h"
 
 namespace server {
 
@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kSoulNotEnough = "821";
 constexpr const char* kDiamondNotEnough = "811";
 constexpr double kTransferCost = 200;
-constexpr double kFreeDays = 7;
 
 // The state's monster records by UCID text, with their place in "role".
 struct Roster {
@@ -94,10 +93,12 @@ struct Context {
   Json* state = nullptr;
 };
 
-std::optional<Reply> Enter(const Request& r, ServerState& s, Context* c) {
-  c->who = s.AccountOf(r);
+std::optional<Reply> Enter(RequestContext& ctx, Context* c) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  c->who = ctx.EditAccount();
   if (!c->who) return s.Result(r.function, kResultInvalidInput);
-  c->state = s.CurrentState(c->who->uid);
+  c->state = ctx.Player();
   if (!c->state || !c->state->is_object()) return s.Result(r.function, kResultNoSectionData);
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
   return std::nullopt;
@@ -120,9 +121,11 @@ int64_t DrawResult(const game::ExcelRow& recipe, host::RandomSource& random) {
   return static_cast<int64_t>(Number(ids.back()));
 }
 
-Reply Merge(const Request& r, ServerState& s, const game::FusionRecipes& recipes) {
+Reply Merge(RequestContext& ctx, const game::FusionRecipes& recipes) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Context c;
-  if (auto refused = Enter(r, s, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   Json& state = *c.state;
   Roster roster = RosterOf(state);
   auto a = UcidParam(r.Param("aucid")), b = UcidParam(r.Param("bucid"));
@@ -165,9 +168,11 @@ Reply Merge(const Request& r, ServerState& s, const game::FusionRecipes& recipes
   return Reply{s.IdFor(r.function), body.dump()};
 }
 
-Reply Fire(const Request& r, ServerState& s) {
+Reply Fire(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Context c;
-  if (auto refused = Enter(r, s, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   Json& state = *c.state;
   Roster roster = RosterOf(state);
   const auto listed = Split(r.Param("ucid"), ';');
@@ -193,9 +198,11 @@ Reply Fire(const Request& r, ServerState& s) {
   return s.Result(r.function, kResultOk);
 }
 
-Reply Transfer(const Request& r, ServerState& s) {
+Reply Transfer(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Context c;
-  if (auto refused = Enter(r, s, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   Json& state = *c.state;
   Roster roster = RosterOf(state);
   auto a = UcidParam(r.Param("aID")), b = UcidParam(r.Param("bID"));
@@ -204,7 +211,7 @@ Reply Transfer(const Request& r, ServerState& s) {
       roster.fields[src].size() < 7 || roster.fields[dst].size() < 7)
     return s.Result(r.function, kResultInvalidInput);
   const auto date = SectionDateOf(s, c.who->section);
-  const auto free = date ? TransferIsFree(*date, static_cast<int64_t>(std::time(nullptr)) * 1000) : std::nullopt;
+  const auto free = date ? TransferIsFree(*date, ctx.nowMillis) : std::nullopt;
   if (!free || !*free) {
     if (GameValue(state, kDiamond) < kTransferCost) return s.Result(r.function, kDiamondNotEnough);
     SetGameValue(state, kDiamond, GameValue(state, kDiamond) - kTransferCost);
@@ -220,28 +227,6 @@ Reply Transfer(const Request& r, ServerState& s) {
 
 }  // namespace
 
-// The opening date of the section the user entered last, from the section list.
-std::optional<std::string> SectionDateOf(ServerState& s, int64_t section) {
-  ReplyTemplate t;
-  std::string error;
-  if (s.Files().Get("Login", &t, &error) != ReplyFiles::Status::Found || !t.reply.contains("section") ||
-      !t.reply["section"].is_array())
-    return std::nullopt;
-  for (const Json& sec : t.reply["section"]) {
-    auto parts = Split(TextOf(sec), ';');
-    if (parts.size() >= 6 && ParseSectionId(parts[0]) == section) return parts[5];
-  }
-  return std::nullopt;
-}
-
-std::optional<bool> TransferIsFree(const std::string& sectionDate, int64_t nowMillis) {
-  auto opened = host::ParseDateTime(sectionDate, "yyyy-MM-dd HH:mm:ss.f");
-  if (!opened) opened = host::ParseDateTimeText(sectionDate);
-  if (!opened) return std::nullopt;
-  const double days = static_cast<double>(nowMillis - opened->Millis()) / 86400000.0;
-  return days <= kFreeDays;
-}
-
 int64_t NextUcid(const Json& state) {
   int64_t top = 0;
   for (const std::string& u : RosterOf(state).ucids)
@@ -252,13 +237,13 @@ int64_t NextUcid(const Json& state) {
 void RegisterFusionHandlers(GameServer& server) {
   // The table index is built on the first fusion, once the tables are loaded.
   auto recipes = std::make_shared<std::unique_ptr<game::FusionRecipes>>();
-  server.RegisterHandler("Merge", [recipes](const Request& r, ServerState& s) {
-    if (!*recipes && s.TablesLoaded()) *recipes = std::make_unique<game::FusionRecipes>(s.Tables());
-    if (!*recipes) return s.Result(r.function, kResultSystemError);
-    return Merge(r, s, **recipes);
+  server.RegisterHandler("Merge", [recipes](RequestContext& ctx) {
+    if (!*recipes && ctx.state.TablesLoaded()) *recipes = std::make_unique<game::FusionRecipes>(ctx.state.Tables());
+    if (!*recipes) return ctx.Result(kResultSystemError);
+    return Merge(ctx, **recipes);
   });
-  server.RegisterHandler("Fire", [](const Request& r, ServerState& s) { return Fire(r, s); });
-  server.RegisterHandler("Transfer", [](const Request& r, ServerState& s) { return Transfer(r, s); });
+  server.RegisterHandler("Fire", Fire);
+  server.RegisterHandler("Transfer", Transfer);
 }
 
 }  // namespace server

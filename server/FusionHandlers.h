@@ -22,12 +22,6 @@ namespace server {
 //           diamonds outside the free period; 865 no state
 void RegisterFusionHandlers(GameServer& server);
 
-// Whether a transfer is free: now at most 7 days (fractions count) after the
-// section's opening, or before it. Nothing when the opening date is unreadable.
-std::optional<bool> TransferIsFree(const std::string& sectionDate, int64_t nowMillis);
-// The opening date text of a section, from the section list of the login reply.
-std::optional<std::string> SectionDateOf(ServerState& s, int64_t section);
-
 // The next UCID for a monster the server creates: one above the highest the
 // state's "role" list holds.
 int64_t NextUcid(const Json& state);

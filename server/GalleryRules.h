@@ -2,7 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "server/SectionHandlers.h"
+#include "server/GameServer.h"
+#include "server/rules/Sections.h"
 
 namespace server {
 

@@ -216,30 +216,23 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {
   if (options_.clockMillis) state_->SetClock(options_.clockMillis);
   if (options_.accountHandlers) {
     RegisterAccountHandlers(*this, options_);
-    // Roles and player states per user and section (replacing the account side's minimal ones).
-    auto sections = RegisterSectionHandlers(*this);
+    RegisterSectionHandlers(*this);
     RegisterHubHandlers(*this);
-    auto battles = RegisterBattleHandlers(*this, sections, options_.fightSeed);
-    std::function<int64_t()> seconds;
-    if (options_.clockMillis) seconds = [clock = options_.clockMillis] { return clock() / 1000; };
-    // The tower's finds have a seeded source of their own, so fights and explores replay alike.
-    auto tower = RegisterTowerHandlers(*this, seconds, options_.fightSeed + 19);
-    battles->now = tower->now;
-    RegisterTowerEventHandlers(*this, tower);
-    RegisterTowerDigHandlers(*this, tower->now, options_.fightSeed + 23);
-    RegisterFormationHandlers(*this, sections);
+    auto battles = RegisterBattleHandlers(*this);
+    RegisterTowerHandlers(*this);
+    RegisterTowerEventHandlers(*this);
+    RegisterTowerDigHandlers(*this);
+    RegisterFormationHandlers(*this);
     RegisterGrowthHandlers(*this);
     RegisterFusionHandlers(*this);
-    auto idle = RegisterIdleHandlers(*this, sections, options_.seed);
-    if (options_.clockMillis) idle->now = [clock = options_.clockMillis] { return clock() / 1000; };
+    RegisterIdleHandlers(*this);
     // The shops add their "BuyShop" types to this router.
     auto shops = RegisterShopHandlers(*this);
-    (void)shops;
     RegisterPurchaseHandlers(*this);
     RegisterActivityHandlers(*this, options_.dataRoot);
     RegisterItemHandlers(*this, *shops, options_.dataRoot);
-    RegisterMarketHandlers(*this, options_.clockMillis);
-    RegisterPvpHandlers(*this, battles, *shops);
+    RegisterMarketHandlers(*this);
+    battles->pvp = RegisterPvpHandlers(*this, *shops);
     RegisterEventHandlers(*this);
   }
 }
@@ -261,6 +254,7 @@ bool GameServer::Start() {
   std::lock_guard<CombiningLock> startLock(mutex_);
   if (started_) return http_ && !stopping_;  // once per object
   started_ = true;
+  if (registeredTwice_) return false;
   if (!state_->Open({options_.dataRoot, options_.databasePath, options_.seed, options_.passwordIterations,
                      options_.preparedPlayer}))
     return false;
@@ -394,7 +388,23 @@ bool GameServer::UsePreparedPlayer(const std::string& name) {
 
 void GameServer::RegisterHandler(const std::string& function, Handler fn) {
   std::lock_guard<CombiningLock> lock(mutex_);
-  handlers_[function] = std::move(fn);
+  if (!handlers_.emplace(function, std::move(fn)).second) {
+    LogLocked("\"" + function + "\" is registered twice; the server does not start");
+    registeredTwice_ = true;
+  }
+}
+
+bool GameServer::ReplaceHandler(const std::string& function, Handler fn) {
+  std::lock_guard<CombiningLock> lock(mutex_);
+  auto it = handlers_.find(function);
+  if (it == handlers_.end()) return false;
+  it->second = std::move(fn);
+  return true;
+}
+
+void GameServer::SetSandboxChannel(std::string partnerId) {
+  std::lock_guard<CombiningLock> lock(mutex_);
+  options_.sandboxChannel = std::move(partnerId);
 }
 
 Handler GameServer::HandlerOf(const std::string& function) const {
@@ -491,11 +501,18 @@ GameServer::Outcome GameServer::ProcessLocked(const Request& request, bool wellF
   o.text = q.text;
   o.delayMs = q.delayMs;
   switch (q.kind) {
-    case QueuedReply::Kind::Normal:
-      o.reply = Dispatch(request);
-      // The request's changes are written before its reply leaves.
-      if (!state_->FinishRequest(request)) o.reply = state_->Result(function, kResultSystemError);
+    case QueuedReply::Kind::Normal: {
+      // One instant for the whole request, the write at its end included.
+      state_->PinNow(state_->NowMillis());
+      bool threw = false;
+      o.reply = Dispatch(request, &threw);
+      if (threw)
+        state_->DiscardRequest(request);  // a request that fails part-way changes nothing
+      else if (!state_->FinishRequest(request))  // its changes are written before its reply leaves
+        o.reply = state_->Result(function, kResultSystemError);
+      state_->UnpinNow();
       break;
+    }
     case QueuedReply::Kind::Code:
       o.reply = state_->Result(function, q.text);
       break;
@@ -516,12 +533,15 @@ GameServer::Outcome GameServer::ProcessLocked(const Request& request, bool wellF
   return o;
 }
 
-Reply GameServer::Dispatch(const Request& request) {
+Reply GameServer::Dispatch(const Request& request, bool* threw) {
   // Login and addUser come before any session; every other request that names
   // a user must carry that user's current one. A user id that names no
   // account is left to the function, which answers it with its own code.
+  // The context is resolved once, before any handler runs; every rule of
+  // the request sees the same account, section, instant and random source.
+  RequestContext context(request, *state_, state_->NowMillis());
   if (request.function != "Login" && request.function != "addUser") {
-    const Account* who = state_->PeekAccountOf(request);
+    const Account* who = context.Who();
     if (who && !state_->SessionMatches(who->uid, request.session)) {
       LogLocked("refused \"" + request.function + "\" for user " + std::to_string(who->uid) +
                 (request.session.empty() ? ": no session" : ": not the user's current session"));
@@ -531,9 +551,14 @@ Reply GameServer::Dispatch(const Request& request) {
   auto h = handlers_.find(request.function);
   if (h != handlers_.end()) {
     try {
-      return h->second(request, *state_);
+      return h->second(context);
     } catch (const std::exception& e) {
       LogLocked("handler for \"" + request.function + "\" failed: " + e.what());
+      *threw = true;
+      return state_->Result(request.function, kResultSystemError);
+    } catch (...) {
+      LogLocked("handler for \"" + request.function + "\" failed");
+      *threw = true;
       return state_->Result(request.function, kResultSystemError);
     }
   }

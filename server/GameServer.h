@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "server/Message.h"
+#include "server/RequestContext.h"
 #include "server/ServerLock.h"
 #include "server/ServerState.h"
 
@@ -26,6 +27,10 @@ struct ServerOptions {
   std::string basePath = "/quarnel";
   // When set, a Login whose "clientV" differs gets 860 (version change).
   std::string clientVersion;
+  // A partner id whose channel logins carrying a session of the client's
+  // sandbox channel Login accepts (a local server paired with that sandbox);
+  // "" accepts no channel login (840).
+  std::string sandboxChannel;
   // Where log lines go besides the kept list; stderr when empty.
   std::function<void(const std::string&)> logSink;
   // Built-in account handlers (addUser, Login, SectionRegister, EnterSection).
@@ -38,8 +43,6 @@ struct ServerOptions {
   // A prepared player (data/players/<name>.json, name of a-z, 0-9, _) that
   // new roles start as; "" starts them from the EnterSection reply file.
   std::string preparedPlayer;
-  // Seed of the fight simulator's random source; a fixed seed replays the same fights.
-  uint64_t fightSeed = 0x5EED;
   // The server's clock in UTC milliseconds since the epoch (the idle
   // counters, the tower's stamina, events and collections, the black market's
   // rotation run on it); the system clock when empty.
@@ -88,7 +91,9 @@ struct RecordedRequest {
   }
 };
 
-using Handler = std::function<Reply(const Request&, ServerState&)>;
+// A function's handler: answers the request its context resolves (see
+// server/RequestContext.h).
+using Handler = std::function<Reply(RequestContext&)>;
 
 // The local game server: HTTP on 127.0.0.1, one thread for listening and one
 // pool thread per open connection up to a fixed budget (see docs/protocol.md,
@@ -115,8 +120,14 @@ class GameServer {
   // "http://127.0.0.1:<port><basePath>"; what sections' AppServer point to.
   std::string Url() const;
 
-  // Replaces any earlier handler (built-in ones included) for the function.
+  // Each function has exactly one handler: a second registration of a name
+  // is refused with a log line, and the server then does not start.
   void RegisterHandler(const std::string& function, Handler fn);
+  // A test control: answers the function with fn from now on, in place of
+  // its one handler; false (nothing changes) when it has none.
+  bool ReplaceHandler(const std::string& function, Handler fn);
+  // The Login handler's channel option (ServerOptions::sandboxChannel) from now on.
+  void SetSandboxChannel(std::string partnerId);
   // The handler registered for the function; empty when there is none.
   Handler HandlerOf(const std::string& function) const;
   // Answers queued per function are used first, in order.
@@ -159,7 +170,8 @@ class GameServer {
   // Keeps the request; the oldest one it pushes out goes to *evicted when
   // that is given (and still empty).
   void Record(RecordedRequest r, RecordedRequest* evicted = nullptr);
-  Reply Dispatch(const Request& request);
+  // Runs the request's handler; `threw` says it failed part-way.
+  Reply Dispatch(const Request& request, bool* threw);
   void LogLocked(const std::string& line);
   bool SleepUnlessStopping(int ms);
 
@@ -171,6 +183,7 @@ class GameServer {
   bool started_ = false;
   std::unique_ptr<ServerState> state_;
   std::map<std::string, Handler> handlers_;
+  bool registeredTwice_ = false;
   std::map<std::string, std::deque<QueuedReply>> queued_;
   std::deque<RecordedRequest> requests_;  // the latest, within a count and a size
   size_t recordedBytes_ = 0;

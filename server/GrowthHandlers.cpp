@@ -9,6 +9,7 @@
 #include "Logic/GrowthRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Draws.h"
 
 namespace server {
 
@@ -62,14 +63,16 @@ struct Context {
   std::optional<Reply> refused;
 };
 
-Context Open(const Request& r, ServerState& s) {
+Context Open(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Context c;
-  Account* who = s.AccountOf(r);
+  Account* who = ctx.EditAccount();
   if (!who) {
     c.refused = s.Result(r.function, kResultInvalidInput);
     return c;
   }
-  c.state = s.CurrentState(who->uid);
+  c.state = ctx.Player();
   if (!c.state || !c.state->is_object()) {
     c.refused = s.Result(r.function, kResultNoSectionData);
     return c;
@@ -107,8 +110,10 @@ std::vector<std::string> Relics(const Json& state) {
   return state.contains("skill") ? Split(TextOf(state.at("skill")), ';') : std::vector<std::string>{};
 }
 
-Reply CharLevelUp(const Request& r, ServerState& s) {
-  Context c = Open(r, s);
+Reply CharLevelUp(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Context c = Open(ctx);
   if (c.refused) return *c.refused;
   auto m = MonsterRecord::Find(*c.state, r.Param("ucid"));
   auto n = WholeNumber(r.Param("level"));
@@ -123,8 +128,10 @@ Reply CharLevelUp(const Request& r, ServerState& s) {
   return With(s, r.function, kResultOk, "exp", NumberText(exp - cost));
 }
 
-Reply CharClassUp(const Request& r, ServerState& s) {
-  Context c = Open(r, s);
+Reply CharClassUp(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Context c = Open(ctx);
   if (c.refused) return *c.refused;
   auto m = MonsterRecord::Find(*c.state, r.Param("ucid"));
   if (!m) return s.Result(r.function, kResultInvalidInput);
@@ -143,8 +150,10 @@ Reply CharClassUp(const Request& r, ServerState& s) {
   return s.Result(r.function, kResultOk);
 }
 
-Reply BreakUp(const Request& r, ServerState& s) {
-  Context c = Open(r, s);
+Reply BreakUp(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Context c = Open(ctx);
   if (c.refused) return *c.refused;
   auto m = MonsterRecord::Find(*c.state, r.Param("ucid"));
   if (!m || m->Get(kClass) < game::BreakUp_Need_ClassLevel) return s.Result(r.function, kResultInvalidInput);
@@ -156,8 +165,10 @@ Reply BreakUp(const Request& r, ServerState& s) {
   return With(s, r.function, kResultOk, "brkup", std::to_string(level + 1));
 }
 
-Reply Strong(const Request& r, ServerState& s) {
-  Context c = Open(r, s);
+Reply Strong(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Context c = Open(ctx);
   if (c.refused) return *c.refused;
   auto m = MonsterRecord::Find(*c.state, r.Param("ucid"));
   const std::string& diamond = r.Param("diamond");
@@ -178,14 +189,16 @@ Reply Strong(const Request& r, ServerState& s) {
   if (GameValue(*c.state, kDiamond) < price) return s.Result(r.function, kDiamondShort);
   SetGameValue(*c.state, kDiamond, GameValue(*c.state, kDiamond) - price);
   Spend(*c.state, costs);
-  const bool won = sure || static_cast<double>(s.Random().Int(0, 100)) < cell("SuccessRate");
+  const bool won = sure || static_cast<double>(Between(0, 99, ctx.random)) < cell("SuccessRate");
   if (!won) return s.Result(r.function, kStrongFail);
   m->Set(kStrong, level + 1);
   return s.Result(r.function, kResultOk);
 }
 
-Reply WakeUp(const Request& r, ServerState& s) {
-  Context c = Open(r, s);
+Reply WakeUp(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Context c = Open(ctx);
   if (c.refused) return *c.refused;
   auto m = MonsterRecord::Find(*c.state, r.Param("ucid"));
   if (!m || m->Get(kWakeUp) != 0) return s.Result(r.function, kResultInvalidInput);
@@ -201,8 +214,10 @@ Reply WakeUp(const Request& r, ServerState& s) {
   return s.Result(r.function, kResultOk);
 }
 
-Reply MajorStrong(const Request& r, ServerState& s) {
-  Context c = Open(r, s);
+Reply MajorStrong(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Context c = Open(ctx);
   if (c.refused) return *c.refused;
   auto m = MonsterRecord::Find(*c.state, r.Param("ucid"));
   if (!m || m->Get(kIsLeader) != 1) return s.Result(r.function, kResultInvalidInput);
@@ -218,8 +233,10 @@ Reply MajorStrong(const Request& r, ServerState& s) {
   return s.Result(r.function, kResultOk);
 }
 
-Reply MajorSkill(const Request& r, ServerState& s) {
-  Context c = Open(r, s);
+Reply MajorSkill(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Context c = Open(ctx);
   if (c.refused) return *c.refused;
   auto m = MonsterRecord::Find(*c.state, r.Param("ucid"));
   auto relic = WholeNumber(r.Param("skill"));

@@ -2,17 +2,16 @@
 
 #include <string_view>
 
-#include "server/ActivityHandlers.h"
-#include "server/EventHandlers.h"
 #include "server/JsonText.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Achievements.h"
+#include "server/rules/Activity.h"
 
 namespace server {
 
 namespace {
 
-// Mail only reads: nothing it looks at is marked for saving. ActivityIn and
-// AchieveIn first bring their counters up to the state.
+// ActivityIn and AchieveIn first bring their counters up to the state.
 const HubProgress& Progress(const HubStates& hub, int64_t uid) {
   static const HubProgress kStart;
   const HubProgress* p = hub.Find(uid);
@@ -46,8 +45,10 @@ class Body {
   std::string text_;
 };
 
-Reply ActivityIn(const Request& r, ServerState& s, HubStates& hub) {
-  const Account* who = s.PeekAccountOf(r);
+Reply ActivityIn(RequestContext& ctx, HubStates& hub) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
   // The counters follow the days, the charges and the roster before they are read.
   HubProgress& p = hub.Of(who->uid);
@@ -67,23 +68,10 @@ Reply ActivityIn(const Request& r, ServerState& s, HubStates& hub) {
       .Ok(s, r.function);
 }
 
-Reply Mail(const Request& r, ServerState& s, HubStates& hub) {
-  const Account* who = s.PeekAccountOf(r);
-  if (!who || r.Param("a") != "1") return s.Result(r.function, kResultInvalidInput);
-  // "result" first, then the mails in their order.
-  std::string body = "{\"result\":\"" + std::string(kResultOk) + "\"";
-  for (const auto& [key, text] : Progress(hub, who->uid).mails) {
-    body += ',';
-    AppendJsonString(&body, key);
-    body += ':';
-    AppendJsonString(&body, text);
-  }
-  body += "}";
-  return Reply{s.IdFor(r.function), std::move(body)};
-}
-
-Reply AchieveIn(const Request& r, ServerState& s, HubStates& hub) {
-  const Account* who = s.PeekAccountOf(r);
+Reply AchieveIn(RequestContext& ctx, HubStates& hub) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
   const HubProgress& p = Progress(hub, who->uid);
   return Body().Text("p1", AchievementCounters(s, who->uid)).Text("hp", p.hp).Text("reward", p.reward).Ok(s, r.function);
@@ -91,14 +79,9 @@ Reply AchieveIn(const Request& r, ServerState& s, HubStates& hub) {
 
 }  // namespace
 
-std::shared_ptr<HubStates> RegisterHubHandlers(GameServer& server) {
-  // The server owns the progress (it saves it); the pointer only views it.
-  HubStates* owned = server.WithState([](ServerState& s) { return &s.Hub(); });
-  std::shared_ptr<HubStates> hub(std::shared_ptr<HubStates>(), owned);
-  server.RegisterHandler("ActivityIn", [hub](const Request& r, ServerState& s) { return ActivityIn(r, s, *hub); });
-  server.RegisterHandler("Mail", [hub](const Request& r, ServerState& s) { return Mail(r, s, *hub); });
-  server.RegisterHandler("AchieveIn", [hub](const Request& r, ServerState& s) { return AchieveIn(r, s, *hub); });
-  return hub;
+void RegisterHubHandlers(GameServer& server) {
+  server.RegisterHandler("ActivityIn", [](RequestContext& ctx) { return ActivityIn(ctx, ctx.state.Hub()); });
+  server.RegisterHandler("AchieveIn", [](RequestContext& ctx) { return AchieveIn(ctx, ctx.state.Hub()); });
 }
 
 }  // namespace server

@@ -14,11 +14,8 @@ namespace server {
 // The hub's progress requests:
 //  ActivityIn  userID -> 200 with sign, constant, week, day7, act, pvp, card,
 //              dayCharge, otherCharge, dayAmount, otherAmount; 801 unknown user
-//  Mail        userID, mailID, a=1 -> 200 and one member per mail; 801 unknown
-//              user or another "a"
 //  AchieveIn   userID -> 200 with p1 (AchievementCounters), hp, reward; 801
 //              unknown user
-// Returns the server's hub progress (ServerState::Hub), for tests.
-std::shared_ptr<HubStates> RegisterHubHandlers(GameServer& server);
+void RegisterHubHandlers(GameServer& server);
 
 }  // namespace server

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
-#include "server/BattleHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Draws.h"
+#include "server/rules/Idle.h"
+#include "server/rules/Fights.h"
 #include "server/rules/MonthCard.h"
 #include "server/rules/Grants.h"
 
@@ -18,31 +19,6 @@ namespace {
 
 constexpr const char* kBagFull = "823";
 constexpr const char* kPowerTooLow = "866";
-
-std::string Column(const game::ExcelManager& excel, const std::string& warId, std::string_view column) {
-  auto v = excel.GetExcel_battle(warId, column);
-  return v ? std::string(*v) : std::string();
-}
-
-Json& Timer(Json& state) {
-  if (!state.contains("timer") || !state["timer"].is_object()) state["timer"] = Json::object();
-  return state["timer"];
-}
-std::string TimerField(const Json& state, const char* key) {
-  auto it = state.find("timer");
-  if (it == state.end() || !it->is_object() || !it->contains(key)) return {};
-  return TextOf(it->at(key));
-}
-double RootNumber(const Json& state, const char* key) {
-  auto it = state.find(key);
-  return it == state.end() ? 0 : Number(TextOf(*it));
-}
-void SetRootNumber(Json& state, const char* key, double v) {
-  if (v == std::floor(v) && std::fabs(v) < 9e15)
-    state[key] = static_cast<int64_t>(v);
-  else
-    state[key] = v;
-}
 
 // "Easy;NormalAndHard" of the stored chapter c; nothing when not opened.
 std::optional<std::pair<std::string, std::string>> Tracks(const Json& state, int64_t c) {
@@ -74,12 +50,14 @@ bool StageOpen(const Json& state, const std::string& code) {
 
 int64_t SquadPower(const Json& state, const FightTables& t) { return PlayerSide(state, t).maxhp; }
 
-Reply Accrued(const Request& r, ServerState& s, IdleStates& st, Json** out) {
-  Account* who = s.AccountOf(r);
+Reply Accrued(RequestContext& ctx, Json** out) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = s.CurrentState(who->uid);
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
-  AccrueIdle(*state, s.Tables(), st.now());
+  AccrueIdle(*state, s.Tables(), ctx.NowSeconds());
   *out = state;
   return {};
 }
@@ -87,24 +65,26 @@ Reply Accrued(const Request& r, ServerState& s, IdleStates& st, Json** out) {
 Json TimerReply(const Json& state) {
   Json body = Json::object();
   body["result"] = kResultOk;
-  body["timer"] = Json{{"chapter", TimerField(state, "chapter")},
-                       {"timer", TimerField(state, "timer")},
-                       {"t", TimerField(state, "t")},
-                       {"f", TimerField(state, "f")}};
+  body["timer"] = Json{{"chapter", IdleTimerField(state, "chapter")},
+                       {"timer", IdleTimerField(state, "timer")},
+                       {"t", IdleTimerField(state, "t")},
+                       {"f", IdleTimerField(state, "f")}};
   body["run"] = state.contains("run") ? state.at("run") : Json(0);
   body["runj"] = state.contains("runj") ? state.at("runj") : Json(0);
   return body;
 }
 
-Reply ChangeTimer(const Request& r, ServerState& s, IdleStates& st) {
+Reply ChangeTimer(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Json* state = nullptr;
-  if (Reply e = Accrued(r, s, st, &state); !state) return e;
+  if (Reply e = Accrued(ctx, &state); !state) return e;
   const std::string code = r.Param("timerID");
   if (!StageOpen(*state, code) || !s.Tables().GetExcel_battle(code, "ChapterName"))
     return s.Result(r.function, kResultInvalidInput);
-  if (code != TimerField(*state, "timer")) {
+  if (code != IdleTimerField(*state, "timer")) {
     // A new stage: its boss time starts over; the drop time carries on.
-    Json& timer = Timer(*state);
+    Json& timer = IdleTimer(*state);
     timer["chapter"] = code.substr(0, code.size() - 2);
     timer["timer"] = code;
     state->operator[]("run") = 0;
@@ -112,31 +92,33 @@ Reply ChangeTimer(const Request& r, ServerState& s, IdleStates& st) {
   return Reply{s.IdFor(r.function), TimerReply(*state).dump()};
 }
 
-Reply GetTimerResult(const Request& r, ServerState& s, IdleStates& st) {
+Reply GetTimerResult(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Json* state = nullptr;
-  if (Reply e = Accrued(r, s, st, &state); !state) return e;
+  if (Reply e = Accrued(ctx, &state); !state) return e;
   const game::ExcelManager& excel = s.Tables();
   const std::string code = r.Param("warID");
-  if (code.empty() || code != TimerField(*state, "timer")) return s.Result(r.function, kResultInvalidInput);
-  SettleMonthCard(s, s.AccountOf(r)->uid, *state);  // the card's shorter intervals end with it
+  if (code.empty() || code != IdleTimerField(*state, "timer")) return s.Result(r.function, kResultInvalidInput);
+  SettleMonthCard(s, ctx.Uid(), *state);  // the card's shorter intervals end with it
   const PiledDrops piled = CountPiledDrops(*state, excel);
   if (static_cast<double>(IdleBagUnits(*state, excel) + piled.count) > GameValue(*state, kBackPackLimit))
     return s.Result(r.function, kBagFull);
-  const auto libs = Split(Column(excel, code, "ItemLb"), ';');
-  const auto weights = Split(Column(excel, code, "ItemWT"), ';');
+  const auto libs = Split(StageColumn(excel, code, "ItemLb"), ';');
+  const auto weights = Split(StageColumn(excel, code, "ItemWT"), ';');
   double total = 0;
   for (size_t i = 0; i < libs.size(); ++i) total += i < weights.size() ? std::max(0.0, Number(weights[i])) : 0;
   // Drawn drops, one unit each, merged by item in the order first drawn.
   std::vector<std::pair<std::string, int64_t>> drops;
   for (int64_t k = 0; k < piled.count && total > 0; ++k) {
-    double pick = st.random.Real(0, total);
+    double pick = ctx.random.Real(0, total);
     size_t lib = 0;
     for (; lib + 1 < libs.size(); ++lib) {
       const double w = lib < weights.size() ? std::max(0.0, Number(weights[lib])) : 0;
       if (pick < w) break;
       pick -= w;
     }
-    const std::string item = DrawFromLibrary(static_cast<int64_t>(Number(libs[lib])), st.random);
+    const std::string item = DrawFromLibrary(static_cast<int64_t>(Number(libs[lib])), ctx.random);
     auto it = std::find_if(drops.begin(), drops.end(), [&](const auto& d) { return d.first == item; });
     if (it == drops.end())
       drops.push_back({item, 1});
@@ -150,8 +132,8 @@ Reply GetTimerResult(const Request& r, ServerState& s, IdleStates& st) {
     ids += id + ";";
     nums += std::to_string(n) + ";";
   }
-  SetRootNumber(*state, "runj", piled.leftover);
-  Timer(*state)["f"] = "1";
+  SetStateNumber(*state, "runj", piled.leftover);
+  IdleTimer(*state)["f"] = "1";
   Json body = Json::object();
   body["result"] = kResultOk;
   body["IDs"] = ids;
@@ -161,10 +143,12 @@ Reply GetTimerResult(const Request& r, ServerState& s, IdleStates& st) {
   return Reply{s.IdFor(r.function), body.dump()};
 }
 
-Reply CheckHP(const Request& r, ServerState& s, IdleStates& st) {
-  Account* who = s.AccountOf(r);
+Reply CheckHP(RequestContext& ctx, IdleStates& st) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = s.CurrentState(who->uid);
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
   auto chapter = WholeNumber(r.Param("chapter"));
   if (!chapter || !Tracks(*state, *chapter)) return s.Result(r.function, kResultInvalidInput);
@@ -181,112 +165,11 @@ Reply CheckHP(const Request& r, ServerState& s, IdleStates& st) {
 
 }  // namespace
 
-bool AccrueIdle(Json& state, const game::ExcelManager& excel, int64_t now) {
-  if (!state.is_object()) return false;
-  const std::string t = TimerField(state, "t");
-  const auto since = WholeNumber(t);
-  Json& timer = Timer(state);
-  if (!since || *since == 0 || *since > now) {
-    // Never counted, unreadable, or ahead of the clock: the count starts now.
-    timer["t"] = std::to_string(now);
-    return true;
-  }
-  const int64_t d = now - *since;
-  if (d == 0) return false;
-  timer["t"] = std::to_string(now);
-  SetRootNumber(state, "run", RootNumber(state, "run") + static_cast<double>(d));
-  SetRootNumber(state, "runj", RootNumber(state, "runj") + static_cast<double>(d));
-  const std::string code = TimerField(state, "timer");
-  const double exp = Number(Column(excel, code, "Exp"));
-  const double gold = Number(Column(excel, code, "Gold"));
-  if (exp != 0) GrantToState(state, std::to_string(game::Item_Experience), NumberText(exp * static_cast<double>(d)));
-  if (gold != 0) GrantToState(state, std::to_string(game::Item_Gold), NumberText(gold * static_cast<double>(d)));
-  return true;
-}
-
-PiledDrops CountPiledDrops(const Json& state, const game::ExcelManager& excel) {
-  const std::string code = TimerField(state, "timer");
-  const bool vip = GameValue(state, 9) == 1;  // IsVip
-  double p1 = Number(Column(excel, code, "ftime"));
-  double p = Number(Column(excel, code, "ItemFreq"));
-  if (vip) {
-    p1 = std::floor(p1 * 0.75);
-    p *= 0.75;
-  }
-  const double r = RootNumber(state, "runj");
-  const bool first = Number(TimerField(state, "f")) == 0;
-  const int64_t cap = static_cast<int64_t>(GameValue(state, kGuaJiLimit));
-  auto whole = [](double x, double y) { return y > 0 ? static_cast<int64_t>(std::floor(x / y)) : 0; };
-  PiledDrops out;
-  double used = 0;
-  if (!first) {
-    out.count = whole(r, p);
-    used = static_cast<double>(out.count) * p;
-  } else if (r >= p1) {
-    out.count = 1 + whole(r - p1, p);
-    used = p1 + static_cast<double>(out.count - 1) * p;
-  }
-  if (out.count >= cap) {
-    out.count = std::max<int64_t>(cap, 0);
-    out.leftover = 0;
-  } else {
-    out.leftover = std::max(0.0, r - used);
-  }
-  return out;
-}
-
-int64_t IdleBagUnits(const Json& state, const game::ExcelManager& excel) {
-  int64_t units = 0;
-  for (const char* map : {"expbook", "goldbook", "reel", "magicbox", "stone", "prop"}) {
-    auto it = state.find(map);
-    if (it == state.end() || !it->is_object()) continue;
-    for (auto e = it->begin(); e != it->end(); ++e) {
-      auto group = excel.GetExcel_GameProp(e.key(), "Group");
-      if (group && *group == "1") units += static_cast<int64_t>(Number(TextOf(e.value())));
-    }
-  }
-  return units;
-}
-
-std::string DrawFromLibrary(int64_t library, host::RandomSource& rng) {
-  // Library c*10+k of chapter c: k = 1 experience books, 2 gold books, 3
-  // summon scrolls; the book grade rises every ten chapters.
-  const int64_t chapter = std::max<int64_t>(1, library / 10);
-  const int64_t kind = library % 10;
-  const int64_t grade = std::clamp<int64_t>((chapter - 1) / 10, 0, 4);
-  const int64_t step = rng.Int(1, 5);
-  switch (kind) {
-    case 2: return std::to_string(2000 + grade * 5 + step);
-    case 3: return std::to_string(3000 + rng.Int(1, 7));
-    default: return std::to_string(1000 + grade * 5 + step);
-  }
-}
-
-std::shared_ptr<IdleStates> RegisterIdleHandlers(GameServer& server, std::shared_ptr<SectionStates> sections,
-                                                 uint64_t seed) {
+void RegisterIdleHandlers(GameServer& server) {
   auto st = std::make_shared<IdleStates>();
-  st->sections = std::move(sections);
-  st->random.Seed(seed ? seed : 0x1D1E);
-  st->now = [] { return static_cast<int64_t>(std::time(nullptr)); };
-  server.RegisterHandler("ChangeTimer", [st](const Request& r, ServerState& s) { return ChangeTimer(r, s, *st); });
-  server.RegisterHandler("GetTimerResult",
-                         [st](const Request& r, ServerState& s) { return GetTimerResult(r, s, *st); });
-  server.RegisterHandler("CheckHP", [st](const Request& r, ServerState& s) { return CheckHP(r, s, *st); });
-  // The section entry hands out the idle point as of now.
-  Handler enter = server.HandlerOf("EnterSection");
-  if (enter)
-    server.RegisterHandler("EnterSection", [st, enter](const Request& r, ServerState& s) {
-      Account* who = s.AccountOf(r);
-      auto section = ParseSectionId(r.Param("sectionID"));
-      if (who && section && s.SessionMatches(who->uid, r.Param("session")))
-        if (Json* state = st->sections->Find(who->uid, *section)) {
-          // An ended month card is cleared first: the entry hands out IsVip as it is now.
-          SettleMonthCard(s, who->uid, *state);
-          AccrueIdle(*state, s.Tables(), st->now());
-        }
-      return enter(r, s);
-    });
-  return st;
+  server.RegisterHandler("ChangeTimer", ChangeTimer);
+  server.RegisterHandler("GetTimerResult", GetTimerResult);
+  server.RegisterHandler("CheckHP", [st](RequestContext& ctx) { return CheckHP(ctx, *st); });
 }
 
 }  // namespace server

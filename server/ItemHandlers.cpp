@@ -5,9 +5,12 @@
 
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
+#include "server/GalleryRules.h"
+#include "server/JsonText.h"
 #include "server/StateEdits.h"
-#include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Draws.h"
+#include "server/rules/Tower.h"
 #include "server/rules/Grants.h"
 
 namespace server {
@@ -19,7 +22,6 @@ constexpr const char* kGoldShort = "814";
 constexpr const char* kBagFull = "823";
 constexpr const char* kRosterFull = "825";
 constexpr int64_t kMaxBatch = 9999;  // purchases or uses in one request
-constexpr int kGetEggField = 7;      // "game" field: gold summons made
 constexpr int64_t kDiamondOne = game::Diamond_One_Summon_Price;
 constexpr int64_t kDiamondTen = game::Diamond_Ten_Summon_Price;
 constexpr int64_t kGoldInit = game::Init_Gold_Summon_Price;
@@ -37,9 +39,9 @@ std::optional<int64_t> Count(const Request& r, const char* key) {
   return n;
 }
 
-Json* StateOf(const Request& r, ServerState& s, const Account** who) {
-  *who = s.AccountOf(r);
-  return *who ? s.CurrentState((*who)->uid) : nullptr;
+Json* StateOf(RequestContext& ctx, const Account** who) {
+  *who = ctx.Who();
+  return *who ? ctx.Player() : nullptr;
 }
 
 Reply Ok(ServerState& s, const std::string& function, Json body) {
@@ -77,7 +79,7 @@ std::optional<int64_t> DrawMonster(ServerState& s, const std::vector<int64_t>& l
   const int64_t pick = PickWeighted(weights, s.Random());
   if (pick < 0) return std::nullopt;
   const auto& stock = stocks[static_cast<size_t>(pick)];
-  return stock[static_cast<size_t>(s.Random().Int(0, static_cast<int64_t>(stock.size())))];
+  return PickFrom(stock, s.Random());
 }
 
 // Units held in the idle bag (items of bag group 1), as the client counts them.
@@ -93,9 +95,11 @@ double IdleUnits(const ServerState& s, const Json& state) {
   return n;
 }
 
-Reply BuyRmbShop(const Request& r, ServerState& s) {
+Reply BuyRmbShop(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const Account* who = nullptr;
-  Json* state = StateOf(r, s, &who);
+  Json* state = StateOf(ctx, &who);
   if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
   auto n = Count(r, "num");
   if (!n) return s.Result(r.function, kResultInvalidInput);
@@ -112,9 +116,11 @@ Reply BuyRmbShop(const Request& r, ServerState& s) {
   return Ok(s, r.function, Json::object());
 }
 
-Reply UseProp(const Request& r, ServerState& s, const SummonPools& pools) {
+Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const Account* who = nullptr;
-  Json* state = StateOf(r, s, &who);
+  Json* state = StateOf(ctx, &who);
   if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
   auto id = WholeNumber(r.Param("prop"));
   auto n = Count(r, "num");
@@ -148,8 +154,7 @@ Reply UseProp(const Request& r, ServerState& s, const SummonPools& pools) {
     std::vector<int64_t> order;
     auto it = pools.chests.find(*id);
     for (int64_t i = 0; it != pools.chests.end() && !it->second.empty() && i < *n; ++i) {
-      const auto& [item, count] =
-          it->second[static_cast<size_t>(s.Random().Int(0, static_cast<int64_t>(it->second.size())))];
+      const auto& [item, count] = PickFrom(it->second, s.Random());
       if (!got.count(item)) order.push_back(item);
       got[item] += count;
     }
@@ -172,9 +177,11 @@ Reply UseProp(const Request& r, ServerState& s, const SummonPools& pools) {
   return Ok(s, r.function, std::move(body));
 }
 
-Reply UpBackPack(const Request& r, ServerState& s) {
+Reply UpBackPack(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const Account* who = nullptr;
-  Json* state = StateOf(r, s, &who);
+  Json* state = StateOf(ctx, &who);
   if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
   const double size = GameValue(*state, kBackPackLimit);
   auto cost = s.Tables().GetExcel_BagUnlock(game::ExcelId(size), "Cost");
@@ -186,9 +193,11 @@ Reply UpBackPack(const Request& r, ServerState& s) {
   return Ok(s, r.function, Json::object());
 }
 
-Reply GetToyEgg(const Request& r, ServerState& s, const SummonPools& pools) {
+Reply GetToyEgg(RequestContext& ctx, const SummonPools& pools) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const Account* who = nullptr;
-  Json* state = StateOf(r, s, &who);
+  Json* state = StateOf(ctx, &who);
   if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
   const std::string& type = r.Param("type");
   const std::string& num = r.Param("num");
@@ -201,14 +210,14 @@ Reply GetToyEgg(const Request& r, ServerState& s, const SummonPools& pools) {
     price = n == 1 ? kDiamondOne : kDiamondTen;
     if (GameValue(*state, kDiamond) < price) return s.Result(r.function, kDiamondShort);
   } else {
-    price = static_cast<double>(kGoldInit) * std::pow(2.0, GameValue(*state, kGetEggField));
+    price = static_cast<double>(kGoldInit) * std::pow(2.0, GameValue(*state, kGetEggByGoldNum));
     if (GameValue(*state, kGold) < price) return s.Result(r.function, kGoldShort);
   }
   if (static_cast<double>(RosterSize(*state)) + static_cast<double>(n) - 1 >= GameValue(*state, kHeroLimit))
     return s.Result(r.function, kRosterFull);
   // Diamond summons draw from pool 1 by what the player has paid and how
   // many diamond summons came before; gold summons from pool 2.
-  const double paid = GameValue(*state, 10);  // TotalRefund
+  const double paid = GameValue(*state, kTotalRefund);
   int64_t made =
       diamond && state->contains(kDiamondEggs) ? static_cast<int64_t>(Number(TextOf((*state)[kDiamondEggs]))) : 0;
   std::vector<int64_t> drawn;
@@ -229,7 +238,7 @@ Reply GetToyEgg(const Request& r, ServerState& s, const SummonPools& pools) {
     (*state)[kDiamondEggs] = made + n;
   } else {
     SetGameValue(*state, kGold, GameValue(*state, kGold) - price);
-    SetGameValue(*state, kGetEggField, GameValue(*state, kGetEggField) + 1);
+    SetGameValue(*state, kGetEggByGoldNum, GameValue(*state, kGetEggByGoldNum) + 1);
   }
   Json body = Json::object();
   body["role"] = std::move(roles);
@@ -237,9 +246,29 @@ Reply GetToyEgg(const Request& r, ServerState& s, const SummonPools& pools) {
   return Ok(s, r.function, std::move(body));
 }
 
-Reply ClaimMail(const Request& r, ServerState& s) {
+// The mail list only reads: nothing it looks at is marked for saving.
+Reply ListMail(RequestContext& ctx) {
+  static const HubProgress kStart;
+  const Account* who = ctx.Who();
+  if (!who) return ctx.Result(kResultInvalidInput);
+  const HubProgress* kept = ctx.state.Hub().Find(who->uid);
+  // "result" first, then the mails in their order.
+  std::string body = "{\"result\":\"" + std::string(kResultOk) + "\"";
+  for (const auto& [key, text] : (kept ? *kept : kStart).mails) {
+    body += ',';
+    AppendJsonString(&body, key);
+    body += ':';
+    AppendJsonString(&body, text);
+  }
+  body += "}";
+  return Reply{ctx.state.IdFor(ctx.Function()), std::move(body)};
+}
+
+Reply ClaimMail(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   const Account* who = nullptr;
-  Json* state = StateOf(r, s, &who);
+  Json* state = StateOf(ctx, &who);
   if (!state) return s.Result(r.function, who ? kResultNoSectionData : kResultInvalidInput);
   HubProgress& hub = s.Hub().Of(who->uid);
   auto mail = hub.mails.end();
@@ -346,15 +375,16 @@ void RegisterItemHandlers(GameServer& server, BuyShopRouter& shops, const std::s
   std::string error;
   auto pools = std::make_shared<const SummonPools>(SummonPools::Load(dataRoot, &error));
   if (!error.empty()) server.WithState([&](ServerState& s) { s.Log("item handlers: " + error); });
-  shops.Add(game::BuyShopType::RmbShop, [](const Request& r, ServerState& s) { return BuyRmbShop(r, s); });
-  server.RegisterHandler("UseProp", [pools](const Request& r, ServerState& s) { return UseProp(r, s, *pools); });
-  server.RegisterHandler("UpBackPack", [](const Request& r, ServerState& s) { return UpBackPack(r, s); });
-  server.RegisterHandler("GetToyEgg", [pools](const Request& r, ServerState& s) { return GetToyEgg(r, s, *pools); });
-  // The mail list stays with the hub's handler; a claim (a=3) is answered here.
-  Handler list = server.HandlerOf("Mail");
-  server.RegisterHandler("Mail", [list](const Request& r, ServerState& s) {
-    if (r.Param("a") == "3") return ClaimMail(r, s);
-    return list ? list(r, s) : s.Result(r.function, kResultInvalidInput);
+  shops.Add(game::BuyShopType::RmbShop, [](RequestContext& ctx) { return BuyRmbShop(ctx); });
+  server.RegisterHandler("UseProp", [pools](RequestContext& ctx) { return UseProp(ctx, *pools); });
+  server.RegisterHandler("UpBackPack", [](RequestContext& ctx) { return UpBackPack(ctx); });
+  server.RegisterHandler("GetToyEgg", [pools](RequestContext& ctx) { return GetToyEgg(ctx, *pools); });
+  // One function: a=1 lists the mails, a=3 claims one.
+  server.RegisterHandler("Mail", [](RequestContext& ctx) {
+    const std::string& a = ctx.request.Param("a");
+    if (a == "1") return ListMail(ctx);
+    if (a == "3") return ClaimMail(ctx);
+    return ctx.Result(kResultInvalidInput);
   });
 }
 

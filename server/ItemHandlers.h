@@ -13,7 +13,7 @@
 
 #include "host/loop/RandomSource.h"
 #include "server/GameServer.h"
-#include "server/ShopHandlers.h"
+#include "server/BuyShopRouter.h"
 
 namespace server {
 
@@ -49,7 +49,9 @@ int64_t PickWeighted(const std::vector<double>& weights, host::RandomSource& ran
 //  UpBackPack      userID -> 200; 811 diamonds short; 801 the size has no price row
 //  GetToyEgg       userID, num (1 or 10 for type 2, 1 for type 1), type (2 diamonds, 1 gold)
 //                  -> 200, "role" [records], "game"; 811/814 short; 825 roster full; 801 bad input
+//  Mail a=1        userID, mailID -> 200 and one member per mail (the hub progress)
 //  Mail a=3        userID, mailID -> 200 (+ "role" for a monster mail); 801 no such mail; 825; 823
+//  Mail            801 unknown user or another "a"
 void RegisterItemHandlers(GameServer& server, BuyShopRouter& shops, const std::string& dataRoot);
 
 }  // namespace server

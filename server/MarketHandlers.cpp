@@ -1,16 +1,15 @@
 #include "server/MarketHandlers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <vector>
 
 #include "Logic/BlackMarket.h"
 #include "Logic/ExcelManager.h"
-#include "server/FusionHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
 #include "server/rules/Grants.h"
+#include "server/rules/SectionDates.h"
 
 namespace server {
 
@@ -32,13 +31,6 @@ std::string DateText(int64_t day) {
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-// The opening date of the user's section, from the section list the server hands out.
-std::optional<host::DateTimeValue> OpenDateOf(ServerState& s, int64_t section) {
-  auto date = SectionDateOf(s, section);
-  if (!date) return std::nullopt;
-  return game::Market::OpenDate(*date);
-}
 
 // The market's record in the player state: what was exchanged, per section
 // and the period it belongs to.
@@ -86,11 +78,7 @@ struct Now {
   host::DateTimeValue time;
 };
 
-Now NowOf(const std::function<int64_t()>& clock) {
-  const int64_t ms = clock ? clock()
-                           : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
+Now NowOf(int64_t ms) {
   Now n;
   n.time = host::DateTimeValue::FromMillis(ms);
   n.day = FloorDiv(ms, kMsPerDay);
@@ -111,22 +99,26 @@ struct Context {
   int64_t sectionDay = 0;
 };
 
-std::optional<Reply> Enter(const Request& r, ServerState& s, const std::function<int64_t()>& clock, Context* c) {
-  c->who = s.AccountOf(r);
+std::optional<Reply> Enter(RequestContext& ctx, Context* c) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  c->who = ctx.EditAccount();
   if (!c->who) return s.Result(r.function, kResultInvalidInput);
-  c->state = s.CurrentState(c->who->uid);
+  c->state = ctx.Player();
   if (!c->state || !c->state->is_object()) return s.Result(r.function, kResultNoSectionData);
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
-  c->now = NowOf(clock);
+  c->now = NowOf(ctx.nowMillis);
   auto open = OpenDateOf(s, c->who->section);
   // A world without a readable opening date is past its first week.
   c->sectionDay = open ? game::Market::SectionDay(c->now.time, *open) : 8;
   return std::nullopt;
 }
 
-Reply ExchgIn(const Request& r, ServerState& s, const std::function<int64_t()>& clock) {
+Reply ExchgIn(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Context c;
-  if (auto refused = Enter(r, s, clock, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   const auto& tables = s.Tables();
   Market m{MarketView(*c.state), c.now.today};
   Json body = Json::object();
@@ -172,9 +164,11 @@ void RemoveMonster(Json& state, const std::string& ucid) {
   }
 }
 
-Reply Exchg(const Request& r, ServerState& s, const std::function<int64_t()>& clock) {
+Reply Exchg(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Context c;
-  if (auto refused = Enter(r, s, clock, &c)) return *refused;
+  if (auto refused = Enter(ctx, &c)) return *refused;
   const auto& tables = s.Tables();
   Json& state = *c.state;
   const std::string offer = r.Param("actID"), conf = r.Param("confID");
@@ -289,9 +283,9 @@ std::optional<MarketWeek> MarketWeekSet(const game::ExcelManager& tables, char s
                     DateText(monday), DateText(monday + 7)};
 }
 
-void RegisterMarketHandlers(GameServer& server, std::function<int64_t()> nowMillis) {
-  server.RegisterHandler("ExchgIn", [nowMillis](const Request& r, ServerState& s) { return ExchgIn(r, s, nowMillis); });
-  server.RegisterHandler("Exchg", [nowMillis](const Request& r, ServerState& s) { return Exchg(r, s, nowMillis); });
+void RegisterMarketHandlers(GameServer& server) {
+  server.RegisterHandler("ExchgIn", ExchgIn);
+  server.RegisterHandler("Exchg", Exchg);
 }
 
 }  // namespace server

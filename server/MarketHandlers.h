@@ -24,7 +24,7 @@ namespace server {
 //           801 an offer not on sale in that section now, already exchanged,
 //           or monsters that do not match its costs; 810/811/814/821 a stone,
 //           diamond, gold or soul-stone cost not covered; 865 no state
-void RegisterMarketHandlers(GameServer& server, std::function<int64_t()> nowMillis);
+void RegisterMarketHandlers(GameServer& server);
 
 // The week set of a slot ('A' or 'B') in force on a day (days since
 // 1970-01-01): the sets of that slot in the week table, by id, one per

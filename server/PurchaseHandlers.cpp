@@ -5,9 +5,10 @@
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
 #include "host/native/DateTime.h"
-#include "server/ActivityHandlers.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Times.h"
+#include "server/rules/Activity.h"
 #include "server/rules/Grants.h"
 #include "server/rules/MonthCard.h"
 
@@ -16,9 +17,6 @@ namespace server {
 namespace {
 
 // Player record fields this file writes besides the resources of StateEdits.h.
-constexpr size_t kIsVip = 9;
-constexpr size_t kTotalRefund = 10;
-constexpr size_t kDiscountInfo = 19;
 // The monster-limit raise of the month card, once per card held.
 constexpr double kMonthCardHeroLimit = 50;
 constexpr const char* kMonthCardPack = "1";
@@ -50,33 +48,12 @@ Reply Ok(ServerState& s, const std::string& function, Json body) {
   return Reply{s.IdFor(function), out.dump()};
 }
 
-// A text field of "game" by position; fields past the end are added only
-// right after the last one, so no later field moves.
-std::string GameText(const Json& state, size_t field) {
-  auto it = state.find("game");
-  if (it == state.end()) return {};
-  auto parts = Split(TextOf(*it), ';');
-  return field < parts.size() ? parts[field] : std::string();
-}
-bool SetGameText(Json& state, size_t field, const std::string& text) {
-  auto parts = Split(state.contains("game") ? TextOf(state["game"]) : std::string(), ';');
-  if (field > parts.size() || text.empty()) return false;
-  if (field == parts.size())
-    parts.push_back(text);
-  else
-    parts[field] = text;
-  state["game"] = Join(parts, ';');
-  return true;
-}
-
 bool InList(const std::string& list, char sep, const std::string& id) {
   const double n = Number(id);
   for (const auto& p : Split(list, sep))
     if (Number(p) == n) return true;
   return false;
 }
-
-std::string Today(const ServerState& s) { return CardDay(s.NowMillis()); }
 
 std::optional<host::DateTimeValue> DayOf(const std::string& yyyymmdd) {
   if (yyyymmdd.size() != 8 || !WholeNumber(yyyymmdd)) return std::nullopt;
@@ -120,9 +97,11 @@ void AddPending(Json& state, const std::string& orderId, const std::string& pack
   state["chgConfID"] = Join(packs, ';');
 }
 
-Reply GetOrder(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
-  Json* state = who ? s.CurrentState(who->uid) : nullptr;
+Reply GetOrder(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
+  Json* state = who ? ctx.Player() : nullptr;
   if (!state) return s.Result(r.function, kResultInvalidInput);
   const std::string& pack = r.Param("chgConfID");
   auto price = WholeNumber(pack) ? s.Tables().GetExcel_Charge_conf(pack, "chargeNum") : std::nullopt;
@@ -141,7 +120,8 @@ Reply GetOrder(const Request& r, ServerState& s) {
 }
 
 // The pack's grant on the player state, as the client applies it to its copy.
-void GrantPack(const GrantTarget& to, HubProgress& hub, const game::ExcelManager& tables, const std::string& pack) {
+void GrantPack(const GrantTarget& to, HubProgress& hub, const game::ExcelManager& tables, const std::string& pack,
+               const std::string& today) {
   Json& state = to.state;
   // A card that ended is not held: a new one raises the limit again.
   SettleMonthCard(to.s, to.uid, state);
@@ -157,13 +137,15 @@ void GrantPack(const GrantTarget& to, HubProgress& hub, const game::ExcelManager
     // A card bought while one is held extends it; the limit rises once per card.
     if (GameValue(state, kIsVip) != 1) SetGameValue(state, kHeroLimit, GameValue(state, kHeroLimit) + kMonthCardHeroLimit);
     SetGameValue(state, kIsVip, 1);
-    hub.card = ExtendCard(hub.card, Today(to.s));
+    hub.card = ExtendCard(hub.card, today);
   }
 }
 
-Reply Refund(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
-  Json* state = who ? s.CurrentState(who->uid) : nullptr;
+Reply Refund(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
+  Json* state = who ? ctx.Player() : nullptr;
   if (!state) return s.Result(r.function, kResultInvalidInput);
   const std::string& id = r.Param("orderID");
   auto orders = state->find(kOrders);
@@ -177,19 +159,21 @@ Reply Refund(const Request& r, ServerState& s) {
   if (status == kFulfilled) return s.Result(r.function, kOrderDone);
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
   const std::string pack = TextOf(order["pack"]);
-  GrantPack({s, who->uid, who->section, *state}, s.Hub().Of(who->uid), s.Tables(), pack);
+  GrantPack({s, who->uid, who->section, *state}, s.Hub().Of(who->uid), s.Tables(), pack, CardDay(ctx.nowMillis));
   NoteCharge(s, s.Hub().Of(who->uid), pack);
   order["status"] = kFulfilled;
   RemovePending(*state, id);
   return Ok(s, r.function, Json{{"chgConfID", pack}});
 }
 
-Reply GetMonthCard(const Request& r, ServerState& s) {
-  Account* who = s.AccountOf(r);
-  Json* state = who ? s.CurrentState(who->uid) : nullptr;
+Reply GetMonthCard(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
+  Json* state = who ? ctx.Player() : nullptr;
   if (!state || !s.TablesLoaded()) return s.Result(r.function, kResultInvalidInput);
   HubProgress& hub = s.Hub().Of(who->uid);
-  const std::string today = Today(s);
+  const std::string today = CardDay(ctx.nowMillis);
   SettleMonthCard(s, who->uid, *state);
   if (!CardHeld(hub.card, today)) return s.Result(r.function, kResultInvalidInput);
   auto parts = Split(hub.card, ',');
@@ -202,8 +186,6 @@ Reply GetMonthCard(const Request& r, ServerState& s) {
 }
 
 }  // namespace
-
-std::string CardDay(int64_t millis) { return host::DateTimeValue::FromMillis(millis).Tostring("yyyyMMdd"); }
 
 void RegisterPurchaseHandlers(GameServer& server) {
   server.RegisterHandler("GetOrder", GetOrder);

@@ -32,7 +32,4 @@ void RegisterPurchaseHandlers(GameServer& server);
 bool ReportPayment(GameServer& server, const std::string& orderKey, const std::string& amount,
                    const std::string& ext);
 
-// The day as the month card's dates hold it (yyyymmdd) for a time in ms since 1970, UTC.
-std::string CardDay(int64_t millis);
-
 }  // namespace server

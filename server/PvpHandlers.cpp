@@ -8,6 +8,10 @@
 #include "Logic/ExcelManager.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Draws.h"
+#include "server/rules/Names.h"
+#include "server/rules/PvpDraws.h"
+#include "server/rules/Times.h"
 #include "server/rules/MonthCard.h"
 #include "server/rules/Grants.h"
 
@@ -24,8 +28,6 @@ constexpr int64_t kLadderUser = 0;  // the user id the section's ladder is kept 
 constexpr int64_t kFirstGeneratedId = 100;  // arena stand-ins: ids below every account's
 constexpr const char* kStreakMailTitle = "竞技场连胜奖励";
 
-// Heads of the generated opponents: monsters of the first chapters.
-constexpr int64_t kHeads[] = {10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008, 10009, 10010, 10011, 10012};
 
 std::string DayOf(int64_t millis) { return DigitsTime(millis).substr(0, 8); }
 
@@ -40,7 +42,7 @@ int64_t Int(const Json& j, const char* key, int64_t fallback = 0) {
 // The leader's species of a stored state (its "role" records: UCID;MonsterID;...;IsLeader at 8th place).
 std::string LeaderOf(const Json& state) {
   auto it = state.find("role");
-  if (it == state.end() || !it->is_array()) return std::to_string(kHeads[0]);
+  if (it == state.end() || !it->is_array()) return std::to_string(kStandInHeads[0]);
   std::string first;
   for (const Json& m : *it) {
     auto f = Split(TextOf(m), ';');
@@ -48,15 +50,10 @@ std::string LeaderOf(const Json& state) {
     if (first.empty()) first = f[1];
     if (f.size() > 7 && f[7] == "1") return f[1];
   }
-  return first.empty() ? std::to_string(kHeads[0]) : first;
+  return first.empty() ? std::to_string(kStandInHeads[0]) : first;
 }
 
-std::string NickOf(const Json& state) {
-  auto it = state.find("game");
-  if (it == state.end()) return "";
-  auto f = Split(TextOf(*it), ';');
-  return f.empty() ? "" : f[0];
-}
+std::string NickOf(const Json& state) { return GameText(state, kNickName); }
 
 class PvpRules final : public PvpFightRules {
  public:
@@ -81,8 +78,8 @@ class PvpRules final : public PvpFightRules {
     if (!l) {
       Json slots = Json::array();
       for (int64_t i = 1; i <= kLadderGenerated; ++i) {
-        const int64_t hp = 2000 + (kLadderGenerated - i + 1) * 40 + s.Random().Int(0, 39);
-        const int64_t head = kHeads[s.Random().Int(0, std::size(kHeads) - 1)];
+        const int64_t hp = 2000 + (kLadderGenerated - i + 1) * 40 + Between(0, 39, s.Random());
+        const int64_t head = StandInHead(s.Random());
         slots.push_back(Json{{"id", ""}, {"n", GeneratedName(s.Random())}, {"role", std::to_string(head)},
                              {"hp", std::to_string(hp)}});
       }
@@ -141,11 +138,13 @@ class PvpRules final : public PvpFightRules {
     return *rec;
   }
 
-  Reply InPVP1(const Request& r, ServerState& s) {
+  Reply InPVP1(RequestContext& ctx) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
     int64_t section = 0;
     Json* state = nullptr;
-    if (auto refused = Enter(r, s, &section, &state)) return *refused;
-    const int64_t uid = s.AccountOf(r)->uid;
+    if (auto refused = Enter(ctx, &section, &state)) return *refused;
+    const int64_t uid = ctx.EditAccount()->uid;
     Json& slots = Ladder(s, section);
     const int64_t rank = RankOf(slots, uid);
     Json& rec = Record(s, uid, section);
@@ -165,10 +164,12 @@ class PvpRules final : public PvpFightRules {
     return Reply{s.IdFor(r.function), body.dump()};
   }
 
-  Reply PVPRank(const Request& r, ServerState& s) {
+  Reply PVPRank(RequestContext& ctx) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
     int64_t section = 0;
     Json* state = nullptr;
-    if (auto refused = Enter(r, s, &section, &state)) return *refused;
+    if (auto refused = Enter(ctx, &section, &state)) return *refused;
     Json& slots = Ladder(s, section);
     Json list = Json::array();
     for (int64_t i = 1; i <= std::min<int64_t>(kWorldListed, slots.size()); ++i)
@@ -219,19 +220,15 @@ class PvpRules final : public PvpFightRules {
     std::vector<int64_t> others;
     for (int64_t o : s.Sections().Users(section))
       if (o != uid) others.push_back(o);
-    for (int k = 0; k < 2 && !others.empty(); ++k) {
-      const size_t i = static_cast<size_t>(s.Random().Int(0, static_cast<int64_t>(others.size()) - 1));
-      pool.push_back(Json{{"id", std::to_string(others[i])}});
-      others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    for (int64_t o : DrawDistinct(std::move(others), 2, s.Random())) pool.push_back(Json{{"id", std::to_string(o)}});
     const Json* own = s.Sections().Find(uid, section);
     const FightTables* t = Tables(s);
     const int64_t power = own && t ? PlayerSide(*own, *t).maxhp : 1000;
     for (int64_t i = static_cast<int64_t>(pool.size()); i < kArenaPool; ++i) {
-      const int64_t head = kHeads[s.Random().Int(0, std::size(kHeads) - 1)];
-      const int64_t hp = std::max<int64_t>(1, power * s.Random().Int(75, 125) / 100);
+      const int64_t head = StandInHead(s.Random());
+      const int64_t hp = std::max<int64_t>(1, power * Between(75, 125, s.Random()) / 100);
       // Distinct within the pool by the last digit.
-      pool.push_back(Json{{"id", std::to_string(kFirstGeneratedId + s.Random().Int(0, 89) * 10 + i)},
+      pool.push_back(Json{{"id", std::to_string(kFirstGeneratedId + Between(0, 89, s.Random()) * 10 + i)},
                           {"n", GeneratedName(s.Random())},
                           {"role", std::to_string(head)},
                           {"hp", std::to_string(hp)}});
@@ -241,8 +238,7 @@ class PvpRules final : public PvpFightRules {
 
   Json& StartPeriod(ServerState& s, int64_t uid, int64_t section, const Json& state) {
     Json& rec = Record(s, uid, section);
-    const auto game = Split(TextOf(state.value("game", Json(""))), ';');
-    const bool vip = game.size() > 9 && Number(game[9]) != 0;  // a month card holder
+    const bool vip = GameValue(state, kIsVip) != 0;  // a month card holder
     // A period starts on a whole second: the client reads the start to the second.
     rec["arena"] = Json{{"start", s.NowMillis() / 1000 * 1000},
                         {"pool", NewPool(s, uid, section)},
@@ -281,21 +277,25 @@ class PvpRules final : public PvpFightRules {
     return StartPeriod(s, uid, section, state);
   }
 
-  Reply InPVPWar(const Request& r, ServerState& s) {
+  Reply InPVPWar(RequestContext& ctx) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
     int64_t section = 0;
     Json* state = nullptr;
-    if (auto refused = Enter(r, s, &section, &state)) return *refused;
-    return PeriodReply(s, r, section, CurrentPeriod(s, s.AccountOf(r)->uid, section, *state));
+    if (auto refused = Enter(ctx, &section, &state)) return *refused;
+    return PeriodReply(s, r, section, CurrentPeriod(s, ctx.EditAccount()->uid, section, *state));
   }
 
-  Reply PVPref(const Request& r, ServerState& s) {
+  Reply PVPref(RequestContext& ctx) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
     int64_t section = 0;
     Json* state = nullptr;
-    if (auto refused = Enter(r, s, &section, &state)) return *refused;
+    if (auto refused = Enter(ctx, &section, &state)) return *refused;
     if (r.Param("ref") != "1") return s.Result(r.function, kResultInvalidInput);
     if (GameValue(*state, kDiamond) < kArenaRefreshCost) return s.Result(r.function, kDiamondShort);
     GrantToState(*state, std::to_string(game::Item_Diamond), "-" + std::to_string(kArenaRefreshCost));
-    return PeriodReply(s, r, section, StartPeriod(s, s.AccountOf(r)->uid, section, *state));
+    return PeriodReply(s, r, section, StartPeriod(s, ctx.EditAccount()->uid, section, *state));
   }
 
   // Whole seconds since the period's start have reached its length.
@@ -336,30 +336,28 @@ class PvpRules final : public PvpFightRules {
     const int64_t wins = static_cast<int64_t>(arena["beaten"].size());
     if (wins != 1 && wins != 4 && wins != 9) return {"0", "0"};
     // The streak reward: one entry of the win count's pool, drawn evenly; it waits in the gift box.
-    const auto& excel = s.Tables();
-    auto ids = Split(std::string(excel.GetExcel_Pvp_Libraryinfo(wins, "Reward").value_or("")), ';');
-    auto nums = Split(std::string(excel.GetExcel_Pvp_Libraryinfo(wins, "RewardNum").value_or("")), ';');
-    const size_t n = std::min(ids.size(), nums.size());
-    if (n == 0) {
+    const auto reward = DrawStreakReward(s.Tables(), wins, s.Random());
+    if (!reward) {
       s.Log("arena: no streak pool for " + std::to_string(wins) + " wins");
       return {"0", "0"};
     }
-    const size_t pick = static_cast<size_t>(s.Random().Int(0, static_cast<int64_t>(n) - 1));
+    const auto& [id, num] = *reward;
     auto& mails = s.Hub().Of(uid).mails;
     int64_t key = 0;
     for (const auto& [k, text] : mails) key = std::max<int64_t>(key, WholeNumber(k).value_or(0));
     ++key;
-    mails.emplace_back(std::to_string(key), std::to_string(key) + "^" + kStreakMailTitle + "^0^" + ids[pick] + "^" +
-                                                nums[pick]);
-    return {ids[pick], nums[pick]};
+    mails.emplace_back(std::to_string(key), std::to_string(key) + "^" + kStreakMailTitle + "^0^" + id + "^" + num);
+    return *reward;
   }
 
   // ---- the medal shop ----
 
-  Reply BuyMedalShop(const Request& r, ServerState& s) {
+  Reply BuyMedalShop(RequestContext& ctx) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
     int64_t section = 0;
     Json* state = nullptr;
-    if (auto refused = Enter(r, s, &section, &state)) return *refused;
+    if (auto refused = Enter(ctx, &section, &state)) return *refused;
     auto id = WholeNumber(r.Param("id"));
     auto num = WholeNumber(r.Param("num"));
     if (!id || !num || *num < 1 || *num > 999) return s.Result(r.function, kResultInvalidInput);
@@ -394,8 +392,10 @@ class PvpRules final : public PvpFightRules {
 
  private:
   // The account and its state in the section entered last; the refusal otherwise.
-  std::optional<Reply> Enter(const Request& r, ServerState& s, int64_t* section, Json** state) {
-    Account* who = s.AccountOf(r);
+  std::optional<Reply> Enter(RequestContext& ctx, int64_t* section, Json** state) {
+    const Request& r = ctx.request;
+    ServerState& s = ctx.state;
+    Account* who = ctx.EditAccount();
     if (!who) return s.Result(r.function, kResultInvalidInput);
     *section = who->section;
     *state = s.Sections().Find(who->uid, who->section);
@@ -409,33 +409,14 @@ class PvpRules final : public PvpFightRules {
 
 }  // namespace
 
-std::string DigitsTime(int64_t millis) {
-  std::time_t t = static_cast<std::time_t>(millis / 1000);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
-  return buf;
-}
-
-std::string GeneratedName(host::RandomSource& random) {
-  static const char* const kFirst[] = {"暗", "影", "炎", "霜", "雷", "夜", "血", "星", "风", "月", "魔", "灵"};
-  static const char* const kLast[] = {"刃", "狼", "鸦", "王", "姬", "君", "客", "使", "魂", "龙", "狐", "尊"};
-  std::string name = kFirst[random.Int(0, std::size(kFirst) - 1)];
-  const int64_t extra = random.Int(0, 2);
-  for (int64_t i = 0; i < extra; ++i) name += kFirst[random.Int(0, std::size(kFirst) - 1)];
-  name += kLast[random.Int(0, std::size(kLast) - 1)];
-  return name;
-}
-
-void RegisterPvpHandlers(GameServer& server, std::shared_ptr<BattleStates> battles, BuyShopRouter& shops) {
+std::shared_ptr<PvpFightRules> RegisterPvpHandlers(GameServer& server, BuyShopRouter& shops) {
   auto rules = std::make_shared<PvpRules>();
-  battles->pvp = rules;
-  server.RegisterHandler("InPVP1", [rules](const Request& r, ServerState& s) { return rules->InPVP1(r, s); });
-  server.RegisterHandler("PVPRank", [rules](const Request& r, ServerState& s) { return rules->PVPRank(r, s); });
-  server.RegisterHandler("InPVPWar", [rules](const Request& r, ServerState& s) { return rules->InPVPWar(r, s); });
-  server.RegisterHandler("PVPref", [rules](const Request& r, ServerState& s) { return rules->PVPref(r, s); });
-  shops.Add(2, [rules](const Request& r, ServerState& s) { return rules->BuyMedalShop(r, s); });
+  server.RegisterHandler("InPVP1", [rules](RequestContext& ctx) { return rules->InPVP1(ctx); });
+  server.RegisterHandler("PVPRank", [rules](RequestContext& ctx) { return rules->PVPRank(ctx); });
+  server.RegisterHandler("InPVPWar", [rules](RequestContext& ctx) { return rules->InPVPWar(ctx); });
+  server.RegisterHandler("PVPref", [rules](RequestContext& ctx) { return rules->PVPref(ctx); });
+  shops.Add(2, [rules](RequestContext& ctx) { return rules->BuyMedalShop(ctx); });
+  return rules;
 }
 
 }  // namespace server

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "server/BattleHandlers.h"
 #include "server/GameServer.h"
-#include "server/ShopHandlers.h"
+#include "server/BuyShopRouter.h"
+#include "server/rules/Fights.h"
 
 namespace server {
 
@@ -33,14 +33,8 @@ inline constexpr int64_t kArenaRefreshCost = 60;       // diamonds
 //  BuyShop   type=2, id, num   -> 200, "IDs", "nums"; 801 unknown offer or num outside 1-999;
 //                                 824 / 821 / 814 too few medals / soul stones / gold
 // All answer 801 for an unknown user and 865 without a role in the section
-// entered last. The ladder and arena fights (PVPfight, PVPwar) ask these rules
-// through BattleStates::pvp.
-void RegisterPvpHandlers(GameServer& server, std::shared_ptr<BattleStates> battles, BuyShopRouter& shops);
-
-// Helpers shared with the tests.
-// "yyyyMMddHHmmss" of a server-clock instant (UTC).
-std::string DigitsTime(int64_t millis);
-// A generated opponent's name: two to four characters, never "," or ";".
-std::string GeneratedName(host::RandomSource& random);
+// entered last. The ladder and arena fights (PVPfight, PVPwar) ask the rules
+// returned (BattleStates::pvp).
+std::shared_ptr<PvpFightRules> RegisterPvpHandlers(GameServer& server, BuyShopRouter& shops);
 
 }  // namespace server

@@ -3,12 +3,12 @@
 #include <cctype>
 
 #include "server/Vocabulary.h"
+#include "server/rules/MonthCard.h"
+#include "server/rules/Idle.h"
 
 namespace server {
 
 namespace {
-
-constexpr size_t kMaxRoleNameChars = 12;
 
 // Used when no EnterSection reply file is shipped: the first stage, one
 // leader in the first squad, nothing else.
@@ -32,8 +32,11 @@ Json BuiltInStartingState(const Request& r, const std::string& now) {
   return j;
 }
 
-Reply SectionRegister(const Request& r, ServerState& s, SectionStates& states) {
-  Account* who = s.AccountOf(r);
+Reply SectionRegister(RequestContext& ctx) {
+  SectionStates& states = ctx.state.Sections();
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   auto section = ParseSectionId(r.Param("sectionID"));
   if (!who || !section) return s.Result(r.function, kResultInvalidInput);
   const std::string& nick = r.Param("name");
@@ -85,19 +88,26 @@ Reply SectionRegister(const Request& r, ServerState& s, SectionStates& states) {
     state.erase(it);
   }
   states.Put(who->uid, *section, std::move(state));
-  who->section = *section;
+  ctx.Enter(*section);
   return s.Result(r.function, kResultOk);
 }
 
-Reply EnterSection(const Request& r, ServerState& s, SectionStates& states) {
-  Account* who = s.AccountOf(r);
+// The section entry, in this order: the session is checked, the section
+// becomes the one entered last (every later request acts on it), an ended
+// month card is cleared (the idle point's intervals depend on it), the idle
+// point is counted up to now, and the state is handed back.
+Reply EnterSection(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.Who();
   auto section = ParseSectionId(r.Param("sectionID"));
   if (!who || !section) return s.Result(r.function, kResultSectionLoginFail);
   if (!s.SessionMatches(who->uid, r.Param("session"))) return s.Result(r.function, kResultSessionTimeout);
-  Json* state = states.Find(who->uid, *section);
-  if (!state) return s.Result(r.function, kResultNoSectionData);
-  // Later requests name no section: they act on this one.
-  who->section = *section;
+  if (!s.Sections().Has(who->uid, *section)) return s.Result(r.function, kResultNoSectionData);
+  ctx.Enter(*section);
+  Json* state = ctx.Player();
+  SettleMonthCard(s, who->uid, *state);
+  AccrueIdle(*state, s.Tables(), ctx.NowSeconds());
   Json body = Json::object();
   body["result"] = kResultOk;
   if (state->is_object())
@@ -109,59 +119,21 @@ Reply EnterSection(const Request& r, ServerState& s, SectionStates& states) {
 
 // The guide's progress report. Its marker, which any request may carry, is
 // written into the player record by ServerState::FinishRequest.
-Reply SetLP(const Request& r, ServerState& s) {
-  const Account* who = s.PeekAccountOf(r);
+Reply SetLP(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  if (!s.PeekCurrentState(who->uid)) return s.Result(r.function, kResultNoSectionData);
+  if (!ctx.PeekPlayer()) return s.Result(r.function, kResultNoSectionData);
   return s.Result(r.function, kResultOk);
 }
 
 }  // namespace
 
-std::optional<int64_t> ParseSectionId(const std::string& text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-  }
-  if (v < 1) return std::nullopt;
-  return v;
-}
-
-bool ValidRoleName(const std::string& name) {
-  size_t chars = 0;
-  std::string lower;
-  for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7f || c == ';' || c == ',' || c == '|' || c == '^' || c == ':' || c == '=' || c == '\'' ||
-        c == '"')
-      return false;
-    if ((c & 0xC0) != 0x80) ++chars;
-    lower.push_back(static_cast<char>(std::tolower(c)));
-  }
-  if (chars == 0 || chars > kMaxRoleNameChars) return false;
-  if (lower.find_first_not_of(' ') == std::string::npos) return false;
-  return lower.find("delete") == std::string::npos;
-}
-
-bool ValidLeaderId(const std::string& roleId) {
-  if (roleId.size() != 5) return false;
-  for (char c : roleId)
-    if (c < '0' || c > '9') return false;
-  const int v = std::stoi(roleId);
-  return v >= 12001 && v <= 12999;
-}
-
-std::shared_ptr<SectionStates> RegisterSectionHandlers(GameServer& server) {
-  // The server owns the states (it saves them); the pointer only views them.
-  SectionStates* owned = server.WithState([](ServerState& s) { return &s.Sections(); });
-  std::shared_ptr<SectionStates> states(std::shared_ptr<SectionStates>(), owned);
-  server.RegisterHandler("SectionRegister",
-                         [states](const Request& r, ServerState& s) { return SectionRegister(r, s, *states); });
-  server.RegisterHandler("EnterSection",
-                         [states](const Request& r, ServerState& s) { return EnterSection(r, s, *states); });
+void RegisterSectionHandlers(GameServer& server) {
+  server.RegisterHandler("SectionRegister", SectionRegister);
+  server.RegisterHandler("EnterSection", EnterSection);
   server.RegisterHandler("SetLP", SetLP);
-  return states;
 }
 
 }  // namespace server

@@ -8,16 +8,9 @@
 
 #include "server/GameServer.h"
 #include "server/PlayerStates.h"
+#include "server/rules/Sections.h"
 
 namespace server {
-
-// Section ids and role nicknames as the section server accepts them.
-std::optional<int64_t> ParseSectionId(const std::string& text);
-// 1 to 12 characters, no control character and none of the separators the
-// client's records and lists use (; , | ^ : = ' "), and not "delete" in any case.
-bool ValidRoleName(const std::string& name);
-// A protagonist form: a monster id 12001 to 12999.
-bool ValidLeaderId(const std::string& roleId);
 
 // The section side of the server, replacing the account handlers' minimal ones:
 //  SectionRegister name, userID, sectionID, roleID -> 200 (the role's starting state is
@@ -26,12 +19,12 @@ bool ValidLeaderId(const std::string& roleId);
 //                  outside 12001-12999, 10025 a nickname ValidRoleName refuses,
 //                  841 a role already exists in that section, 804 nickname taken
 //  EnterSection    userID, sectionID, session -> 200 and the saved state of that
-//                  section, 809 unknown user or section, 802 session not current,
-//                  865 no role in that section yet
+//                  section (its idle point counted up to now), 809 unknown user or
+//                  section, 802 session not current, 865 no role in that section yet;
+//                  the section becomes the one every later request acts on
 //  SetLP           userID (+ the guide marker, applied to every request by
 //                  ServerState::FinishRequest) -> 200, 801 unknown user, 865 no
 //                  section entered
-// Returns the server's section states (ServerState::Sections), for tests.
-std::shared_ptr<SectionStates> RegisterSectionHandlers(GameServer& server);
+void RegisterSectionHandlers(GameServer& server);
 
 }  // namespace server

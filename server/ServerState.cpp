@@ -4,7 +4,9 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "Logic/ExcelManager.h"
@@ -90,16 +92,30 @@ bool ServerState::LoadPreparedPlayer(const std::string& dataRoot, const std::str
   return true;
 }
 
-bool ServerState::OpenDatabase(const std::string& path) {
-  std::string error;
-  auto db = Database::Open(path, &error);
+namespace {
+
+// Everything the database holds, read into the server's own shapes.
+struct Kept {
+  std::map<int64_t, Account> accounts;
+  std::map<std::string, int64_t> uidByName;
+  std::map<int64_t, Database::AccountRow> savedAccounts;
+  std::set<std::string> nickNames;
+  int64_t nextUid = 0;
+  SectionStates sections;
+  HubStates hub;
+  TowerStates towers;
+  SectionStates pvp{"pvp"};
+};
+
+// Reads the whole database; false and one line in *error ("" with a line to
+// log in *note for rows it skips) when it cannot be used.
+bool ReadKept(Database& db, Kept* out, std::string* error, const std::function<void(const std::string&)>& note) {
+  const std::string& path = db.Path();
   std::vector<Database::AccountRow> accounts;
   std::vector<std::string> nicks;
   std::vector<Database::DataRow> data;
-  if (db && (!db->ReadAccounts(&accounts) || !db->ReadNickNames(&nicks) || !db->ReadData(&data)))
-    error = "database " + path + ": " + db->Error();
-  if (!error.empty()) {
-    Log(error + "; the server does not start");
+  if (!db.ReadAccounts(&accounts) || !db.ReadNickNames(&nicks) || !db.ReadData(&data)) {
+    *error = "database " + path + ": " + db.Error();
     return false;
   }
   for (auto& row : accounts) {
@@ -114,42 +130,69 @@ bool ServerState::OpenDatabase(const std::string& path) {
       if (state.is_discarded()) password.reset();
       else a.state = std::move(state);
     }
-    if (!password || uidByName_.count(row.name)) {
-      Log("database " + path + ": the record of user " + std::to_string(row.uid) +
-          " is unusable; the server does not start");
+    if (!password || out->uidByName.count(row.name)) {
+      *error = "database " + path + ": the record of user " + std::to_string(row.uid) + " is unusable";
       return false;
     }
     a.password = *password;
-    uidByName_[a.name] = a.uid;
-    nextUid_ = std::max(nextUid_, a.uid + 1);
-    savedAccounts_[a.uid] = std::move(row);
-    accounts_.emplace(a.uid, std::move(a));
+    out->uidByName[a.name] = a.uid;
+    out->nextUid = std::max(out->nextUid, a.uid + 1);
+    out->savedAccounts[a.uid] = std::move(row);
+    out->accounts.emplace(a.uid, std::move(a));
   }
-  nickNames_.insert(nicks.begin(), nicks.end());
+  out->nickNames.insert(nicks.begin(), nicks.end());
   for (const auto& row : data) {
-    KeptStore* store = row.kind == sections_.Kind() ? static_cast<KeptStore*>(&sections_)
-                       : row.kind == hub_.Kind()    ? static_cast<KeptStore*>(&hub_)
-                       : row.kind == towers_.Kind() ? static_cast<KeptStore*>(&towers_)
-                       : row.kind == pvp_.Kind()    ? static_cast<KeptStore*>(&pvp_)
-                                                    : nullptr;
+    KeptStore* store = row.kind == out->sections.Kind() ? static_cast<KeptStore*>(&out->sections)
+                       : row.kind == out->hub.Kind()    ? static_cast<KeptStore*>(&out->hub)
+                       : row.kind == out->towers.Kind() ? static_cast<KeptStore*>(&out->towers)
+                       : row.kind == out->pvp.Kind()    ? static_cast<KeptStore*>(&out->pvp)
+                                                        : nullptr;
     if (!store) continue;  // a kind of a later server: kept in the file untouched
     // User 0 of the PvP records is the section's ladder, not an account.
-    if (!accounts_.count(row.uid) && !(store == &pvp_ && row.uid == 0)) {
-      Log("database " + path + ": " + row.kind + " data of an unknown user " + std::to_string(row.uid) + " ignored");
+    if (!out->accounts.count(row.uid) && !(store == &out->pvp && row.uid == 0)) {
+      note("database " + path + ": " + row.kind + " data of an unknown user " + std::to_string(row.uid) + " ignored");
       continue;
     }
-    if (!store->Restore(row, &error)) {
-      Log("database " + path + ": " + error + "; the server does not start");
+    if (!store->Restore(row, error)) {
+      *error = "database " + path + ": " + *error;
       return false;
     }
   }
-  sections_.StartSaving();
-  hub_.StartSaving();
-  towers_.StartSaving();
-  pvp_.StartSaving();
+  for (KeptStore* store : {static_cast<KeptStore*>(&out->sections), static_cast<KeptStore*>(&out->hub),
+                           static_cast<KeptStore*>(&out->towers), static_cast<KeptStore*>(&out->pvp)})
+    store->StartSaving();
+  return true;
+}
+
+}  // namespace
+
+bool ServerState::OpenDatabase(const std::string& path) {
+  std::string error;
+  auto db = Database::Open(path, &error);
+  if (!db || !ReadAll(*db, &error)) {
+    Log(error + "; the server does not start");
+    return false;
+  }
   db_ = std::move(db);
   Log("database " + path + ": " + std::to_string(accounts_.size()) + " accounts, " +
       std::to_string(sections_.Count()) + " roles");
+  return true;
+}
+
+bool ServerState::ReadAll(Database& db, std::string* error) {
+  Kept kept;
+  if (!ReadKept(db, &kept, error, log_)) return false;
+  accounts_ = std::move(kept.accounts);
+  uidByName_ = std::move(kept.uidByName);
+  savedAccounts_ = std::move(kept.savedAccounts);
+  nickNames_ = std::move(kept.nickNames);
+  nextUid_ = std::max(nextUid_, kept.nextUid);
+  sections_ = std::move(kept.sections);
+  hub_ = std::move(kept.hub);
+  towers_ = std::move(kept.towers);
+  pvp_ = std::move(kept.pvp);
+  newNickNames_.clear();
+  touchedAccounts_.clear();
   return true;
 }
 
@@ -167,6 +210,18 @@ Database::AccountRow ServerState::RowOf(const Account& a) const {
 bool ServerState::FinishRequest(const Request& request) {
   ApplyGuideMarker(request);
   return Save();
+}
+
+void ServerState::DiscardRequest(const Request& request) {
+  if (!db_) {
+    Log("\"" + request.function + "\" failed part-way; without a database its changes cannot be undone");
+    return;
+  }
+  std::string error;
+  if (ReadAll(*db_, &error))
+    Log("\"" + request.function + "\" failed part-way; its changes are undone");
+  else
+    Log(error + " (read back after a failed request); memory keeps its changes");
 }
 
 void ServerState::ApplyGuideMarker(const Request& request) {
@@ -220,13 +275,13 @@ bool ServerState::Save() {
   ok = ok && db_->Commit();
   KeptStore* stores[] = {&sections_, &hub_, &towers_, &pvp_};
   if (!ok) {
-    Log("database " + db_->Path() + ": " + db_->Error() +
-        "; this request's changes are kept in memory and written with the next one");
+    // What is not in the file did not happen: the request answers 851 and
+    // memory goes back to what the file holds, so that neither this request's
+    // changes nor a part of them are written with a later one.
+    Log("database " + db_->Path() + ": " + db_->Error() + "; this request's changes are undone");
     db_->Rollback();
-    for (auto& row : accounts) touchedAccounts_.insert(row.uid);
-    for (auto& row : data)
-      for (KeptStore* s : stores)
-        if (s->Kind() == row.kind) s->NotSaved(row);
+    std::string error;
+    if (!ReadAll(*db_, &error)) Log(error + " (read back after the failed write); memory keeps the request's changes");
     return false;
   }
   for (auto& row : accounts) savedAccounts_[row.uid] = std::move(row);
@@ -334,6 +389,7 @@ const Json* ServerState::PeekCurrentState(int64_t uid) const {
 }
 
 int64_t ServerState::NowMillis() const {
+  if (pinnedNow_) return *pinnedNow_;
   if (clock_) return clock_();
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();

@@ -55,9 +55,13 @@ class ServerState {
   bool Open(const StateSetup& setup);
   // Ends a request: applies its guide marker ("&guide=", the novice guide's
   // progress) to the user's state and writes the request's changes. False
-  // (and one log line) when they could not be written; they stay in memory
-  // and are written with the next request.
+  // (and one log line) when they could not be written; memory then goes back
+  // to what the file holds, so nothing of them is written with a later one.
   bool FinishRequest(const Request& request);
+  // Undoes a request that failed part-way (its handler threw): memory goes
+  // back to what the file holds. Without a database the changes stay (there
+  // is nothing to go back to) and a log line says so.
+  void DiscardRequest(const Request& request);
   // Writes what changed since the last save; true without a database.
   bool Save();
   bool Persistent() const { return db_ != nullptr; }
@@ -127,8 +131,13 @@ class ServerState {
 
   // The server clock, milliseconds since the Unix epoch (UTC): the system
   // clock unless a test or an embedding program sets its own.
+  // During a request it is the instant the request was taken at, so that
+  // every rule of one request sees the same time.
   int64_t NowMillis() const;
   void SetClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+  // Holds the clock at `millis` until UnpinNow (one request's span).
+  void PinNow(int64_t millis) { pinnedNow_ = millis; }
+  void UnpinNow() { pinnedNow_.reset(); }
 
   const std::string& Url() const { return url_; }
   void SetUrl(std::string url) { url_ = std::move(url); }
@@ -136,6 +145,9 @@ class ServerState {
 
  private:
   bool OpenDatabase(const std::string& path);
+  // Reads the whole database into memory, in place of what it holds (at
+  // start, and after a failed write); false and a reason when it cannot be used.
+  bool ReadAll(Database& db, std::string* error);
   void ApplyGuideMarker(const Request& request);
   void Touch(int64_t uid) {
     if (db_) touchedAccounts_.insert(uid);
@@ -155,6 +167,7 @@ class ServerState {
   TowerStates towers_;
   SectionStates pvp_{"pvp"};
   std::function<int64_t()> clock_;
+  std::optional<int64_t> pinnedNow_;
   host::Log tablesLog_;
   std::unique_ptr<game::ExcelManager> tables_;
   host::RandomSource random_;

@@ -1,24 +1,12 @@
 #include "server/ShopHandlers.h"
 
-#include <charconv>
-
 #include "server/Vocabulary.h"
 
 namespace server {
 
-Reply BuyShopRouter::Dispatch(const Request& r, ServerState& s) const {
-  const std::string& text = r.Param("type");
-  int type = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), type);
-  auto it = byType_.end();
-  if (ec == std::errc() && end == text.data() + text.size()) it = byType_.find(type);
-  if (it == byType_.end()) return s.Result(r.function, kResultInvalidInput);
-  return it->second(r, s);
-}
-
 std::shared_ptr<BuyShopRouter> RegisterShopHandlers(GameServer& server) {
   auto router = std::make_shared<BuyShopRouter>();
-  server.RegisterHandler("BuyShop", [router](const Request& r, ServerState& s) { return router->Dispatch(r, s); });
+  server.RegisterHandler("BuyShop", [router](RequestContext& ctx) { return router->Dispatch(ctx); });
   return router;
 }
 

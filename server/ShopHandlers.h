@@ -2,21 +2,10 @@
 #include <map>
 #include <memory>
 
+#include "server/BuyShopRouter.h"
 #include "server/GameServer.h"
 
 namespace server {
-
-// "BuyShop" serves several shops told apart by its "type" field (the diamond
-// item shop, the medal shop...). Each shop adds its own type here; a type no
-// shop has added is refused with 801.
-class BuyShopRouter {
- public:
-  void Add(int type, Handler handler) { byType_[type] = std::move(handler); }
-  Reply Dispatch(const Request& r, ServerState& s) const;
-
- private:
-  std::map<int, Handler> byType_;
-};
 
 // Registers "BuyShop" and returns the router the shops add their types to.
 std::shared_ptr<BuyShopRouter> RegisterShopHandlers(GameServer& server);

@@ -58,7 +58,7 @@ const char* ItemMapOf(int64_t id) {
   return nullptr;  // relics and ids in no range: not kept in the item maps
 }
 
-std::optional<size_t> GameFieldOf(int64_t id) {
+std::optional<GameField> GameFieldOf(int64_t id) {
   switch (id) {
     case game::Item_Experience: return kExperience;
     case game::Item_Gold: return kGold;
@@ -73,20 +73,6 @@ std::optional<size_t> GameFieldOf(int64_t id) {
     case game::MONSTER_LIMIT_ID: return kHeroLimit;
     default: return std::nullopt;
   }
-}
-
-double GameValue(const Json& state, size_t field) {
-  auto it = state.find("game");
-  if (it == state.end()) return 0;
-  auto parts = Split(TextOf(*it), ';');
-  return field < parts.size() ? Number(parts[field]) : 0;
-}
-
-void SetGameValue(Json& state, size_t field, double value) {
-  auto parts = Split(state.contains("game") ? TextOf(state["game"]) : std::string(), ';');
-  if (parts.size() <= field) return;
-  parts[field] = NumberText(value);
-  state["game"] = Join(parts, ';');
 }
 
 double ItemCount(const Json& state, int64_t id) {

@@ -5,17 +5,13 @@
 #include <vector>
 
 #include "server/ServerState.h"
+#include "server/rules/PlayerRecord.h"
 
 namespace server {
 
 // Reading and editing a stored player state (the EnterSection-shaped JSON of
 // one user and section) the way the client edits its copy, so that every
 // handler grants and spends alike.
-
-// Fields of the stored player record ("game", ";"-separated), 0-based.
-enum GameField : size_t { kNickName = 0, kGold = 2, kDiamond = 3, kExperience = 4, kVit = 5, kSoulNum = 6,
-                          kBackPackLimit = 11, kGuaJiLimit = 12, kHeroLimit = 14, kVitLimit = 15, kRiceRoll = 17,
-                          kPvpPoint = 18 };
 
 // Splits on sep, dropping empty pieces.
 std::vector<std::string> Split(const std::string& text, char sep);
@@ -33,11 +29,9 @@ std::string TextOf(const Json& j);
 // an item id is kept in; null for relics and ids in no range.
 const char* ItemMapOf(int64_t id);
 // The "game" field a resource id (gold, diamonds, experience...) adds to.
-std::optional<size_t> GameFieldOf(int64_t id);
+std::optional<GameField> GameFieldOf(int64_t id);
 
 // A field of "game" as a number (0 when missing) and its replacement.
-double GameValue(const Json& state, size_t field);
-void SetGameValue(Json& state, size_t field, double value);
 // How many of an item the state holds: its "game" field for a resource, else its stack.
 double ItemCount(const Json& state, int64_t id);
 

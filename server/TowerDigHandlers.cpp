@@ -6,10 +6,11 @@
 
 #include "host/loop/RandomSource.h"
 #include "Logic/ExcelManager.h"
-#include "server/PvpHandlers.h"
 #include "server/StateEdits.h"
-#include "server/TowerHandlers.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Draws.h"
+#include "server/rules/Times.h"
+#include "server/rules/Tower.h"
 #include "server/rules/Grants.h"
 
 namespace server {
@@ -21,11 +22,6 @@ constexpr int64_t kFloors = 4, kMaxHours = 8;
 constexpr const char* kResultNoStamina = "839";
 constexpr const char* kResultDiamondsShort = "811";
 constexpr int64_t kDiamondItem = 300;
-
-struct Dig {
-  std::function<int64_t()> now;
-  host::RandomSource random;
-};
 
 int64_t UnlockPrice(size_t slot) { return int64_t{100} << slot; }  // slot 0-based: 100, 200, 400 ...
 
@@ -39,13 +35,15 @@ Reply Ok(ServerState& s, const Request& r, Json body) {
   return Reply{s.IdFor(r.function), body.dump()};
 }
 
-Reply TowerDig(const Request& r, ServerState& s, Dig& dig) {
-  Account* who = s.AccountOf(r);
+Reply TowerDig(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = s.CurrentState(who->uid);
+  Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
   TowerProgress& t = s.Towers().Of(who->uid, who->section);
-  const int64_t now = dig.now();
+  const int64_t now = ctx.NowSeconds();
   SettleTower(t, *state, now);
   SeedDigSlots(t, *state);
 
@@ -87,9 +85,9 @@ Reply TowerDig(const Request& r, ServerState& s, Dig& dig) {
     std::vector<int64_t> counts(rewards.size(), 0);
     // Each hour yields a total within the floor's range; each crystal of it is one of the floor's three.
     for (int64_t h = 0; h < slot.hours && !rewards.empty(); ++h) {
-      const int64_t total = dig.random.Int(low, high + 1);
+      const int64_t total = Between(low, high, ctx.random);
       for (int64_t k = 0; k < total; ++k)
-        ++counts[static_cast<size_t>(dig.random.Int(0, static_cast<int64_t>(rewards.size())))];
+        ++counts[PickIndex(rewards.size(), ctx.random)];
     }
     std::vector<std::string> nums;
     for (size_t i = 0; i < rewards.size(); ++i) {
@@ -138,11 +136,6 @@ Json DigSlotJson(const DigSlot& slot) {
   return j;
 }
 
-void RegisterTowerDigHandlers(GameServer& server, std::function<int64_t()> nowSeconds, uint64_t seed) {
-  auto dig = std::make_shared<Dig>();
-  dig->now = std::move(nowSeconds);
-  dig->random.Seed(seed);
-  server.RegisterHandler("TowerDig", [dig](const Request& r, ServerState& s) { return TowerDig(r, s, *dig); });
-}
+void RegisterTowerDigHandlers(GameServer& server) { server.RegisterHandler("TowerDig", TowerDig); }
 
 }  // namespace server

@@ -27,6 +27,6 @@ Json DigSlotJson(const DigSlot& slot);
 //    act 2 collect mine (a finished dig) -> 200, id, num (three crystals and counts); 801 none or not finished
 //    act 3 unlock  mine (the first locked slot) -> 200; 811 diamonds short; 801 otherwise
 // All answer 801 for an unknown user and 865 without a role.
-void RegisterTowerDigHandlers(GameServer& server, std::function<int64_t()> nowSeconds, uint64_t seed);
+void RegisterTowerDigHandlers(GameServer& server);
 
 }  // namespace server

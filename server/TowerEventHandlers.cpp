@@ -7,6 +7,7 @@
 #include "Logic/TowerRules.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
+#include "server/rules/Tower.h"
 #include "server/rules/Grants.h"
 
 namespace server {
@@ -23,33 +24,39 @@ struct Player {
   TowerProgress* tower = nullptr;
 };
 
-std::optional<Reply> Enter(const Request& r, ServerState& s, const TowerServer& ts, Player& p) {
-  const Account* who = s.AccountOf(r);
+std::optional<Reply> Enter(RequestContext& ctx, Player& p) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  const Account* who = ctx.EditAccount();
   if (!who) return s.Result(r.function, kResultInvalidInput);
   p.who = who;
-  p.state = s.CurrentState(who->uid);
+  p.state = ctx.Player();
   if (!p.state) return s.Result(r.function, kResultNoSectionData);
   p.tower = &s.Towers().Of(who->uid, who->section);
-  SettleTower(*p.tower, *p.state, ts.now());
+  SettleTower(*p.tower, *p.state, ctx.NowSeconds());
   return std::nullopt;
 }
 
-Reply TowerEvent(const Request& r, ServerState& s, const TowerServer& ts) {
+Reply TowerEvent(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Player p;
-  if (auto refused = Enter(r, s, ts, p)) return *refused;
+  if (auto refused = Enter(ctx, p)) return *refused;
   // Only the event the last explore offered in place of the one held: an
   // event is found by exploring, never named into the climb by a request.
   const auto e = WholeNumber(r.Param("event"));
   if (!e || *e == 0 || *e != p.tower->offeredEvent) return s.Result(r.function, kResultInvalidInput);
   p.tower->eventID = *e;
-  p.tower->eventTimeStart = ts.now();
+  p.tower->eventTimeStart = ctx.NowSeconds();
   p.tower->offeredEvent = 0;
   return s.Result(r.function, kResultOk);
 }
 
-Reply TowerEventBuy(const Request& r, ServerState& s, const TowerServer& ts) {
+Reply TowerEventBuy(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Player p;
-  if (auto refused = Enter(r, s, ts, p)) return *refused;
+  if (auto refused = Enter(ctx, p)) return *refused;
   TowerProgress& t = *p.tower;
   const auto price = game::IsDevilContract(t.eventID) ? game::ContractPrice(s.Tables(), t.eventID) : std::nullopt;
   // A repeated purchase finds the contract gone and is refused.
@@ -63,9 +70,11 @@ Reply TowerEventBuy(const Request& r, ServerState& s, const TowerServer& ts) {
   return Reply{s.IdFor(r.function), body.dump()};
 }
 
-Reply TowerReset(const Request& r, ServerState& s, const TowerServer& ts) {
+Reply TowerReset(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Player p;
-  if (auto refused = Enter(r, s, ts, p)) return *refused;
+  if (auto refused = Enter(ctx, p)) return *refused;
   TowerProgress& t = *p.tower;
   t.fiendLv = t.currentFloor = t.achieveFloor = 1;
   t.fiendNum = t.progress = 0;
@@ -78,11 +87,11 @@ Reply TowerReset(const Request& r, ServerState& s, const TowerServer& ts) {
 
 }  // namespace
 
-void RegisterTowerEventHandlers(GameServer& server, std::shared_ptr<TowerServer> tower) {
-  server.RegisterHandler("TowerEvent", [tower](const Request& r, ServerState& s) { return TowerEvent(r, s, *tower); });
+void RegisterTowerEventHandlers(GameServer& server) {
+  server.RegisterHandler("TowerEvent", [](RequestContext& ctx) { return TowerEvent(ctx); });
   server.RegisterHandler("TowerEventBuy",
-                         [tower](const Request& r, ServerState& s) { return TowerEventBuy(r, s, *tower); });
-  server.RegisterHandler("TowerReset", [tower](const Request& r, ServerState& s) { return TowerReset(r, s, *tower); });
+                         [](RequestContext& ctx) { return TowerEventBuy(ctx); });
+  server.RegisterHandler("TowerReset", [](RequestContext& ctx) { return TowerReset(ctx); });
 }
 
 }  // namespace server

@@ -1,6 +1,6 @@
 #pragma once
 // The devil events and the reset of the demon tower on the section server,
-// over the climbs of ServerState::Towers (server/TowerHandlers.h):
+// over the climbs of ServerState::Towers (server/rules/Tower.h):
 //  TowerEvent     userID, event -> 200; the event takes the place of the
 //                 waiting one with its full 7200 s. 801 an id that is no
 //                 devil event (a challenge without its fight row, a contract
@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "server/GameServer.h"
-#include "server/TowerHandlers.h"
+#include "server/rules/Tower.h"
 
 namespace server {
 
-void RegisterTowerEventHandlers(GameServer& server, std::shared_ptr<TowerServer> tower);
+void RegisterTowerEventHandlers(GameServer& server);
 
 }  // namespace server

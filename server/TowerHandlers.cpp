@@ -1,7 +1,6 @@
 #include "server/TowerHandlers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -32,37 +31,6 @@ int64_t Cell(const game::ExcelManager& x, std::string_view table, int64_t key, s
   return v ? static_cast<int64_t>(Number(std::string(*v))) : 0;
 }
 
-void SettleStamina(TowerProgress& t, int64_t limit, int64_t now) {
-  if (t.vit >= limit) {
-    t.vitMark = now;
-    return;
-  }
-  const int64_t k = (now - t.vitMark) / game::ADDVITTIME;
-  if (k <= 0) return;
-  t.vit = std::min(limit, t.vit + k);
-  t.vitMark = t.vit >= limit ? now : t.vitMark + k * game::ADDVITTIME;
-}
-
-void SeedFromPrepared(TowerProgress& t, Json& state, int64_t now) {
-  auto it = state.find("tower");
-  if (it == state.end()) return;
-  auto r = game::GetTowerInfo(TextOf(*it));
-  auto f = [&](size_t i, int64_t fallback) { return (*r)[i].present() ? (*r)[i].i64() : fallback; };
-  t.fiendLv = f(game::TowerInfo::fiendLv, 1);
-  t.fiendNum = f(game::TowerInfo::fiendNum, 0);
-  t.maxFloor = f(game::TowerInfo::maxFloor, 1);
-  t.currentFloor = f(game::TowerInfo::currentFloor, 1);
-  t.achieveFloor = f(game::TowerInfo::achieveFloor, 1);
-  t.progress = f(game::TowerInfo::progress, 0);
-  for (size_t i = 0; i < 6; ++i) t.souls[i] = f(game::TowerInfo::redSoul + i, 0);
-  t.soulSpeeder = f(game::TowerInfo::soulSpeeder, 0);
-  t.voucher = f(game::TowerInfo::ClimbTowerVoucher, 0);
-  // A prepared devil event starts its time on the first visit.
-  t.eventID = f(game::TowerInfo::eventID, 0);
-  t.eventTimeStart = t.eventID > 0 ? now : 0;
-  state.erase(it);
-}
-
 struct Climb {
   Account* who = nullptr;
   Json* state = nullptr;
@@ -70,20 +38,22 @@ struct Climb {
   std::optional<Reply> refused;
 };
 
-Climb Open(const Request& r, ServerState& s, TowerServer& ts) {
+Climb Open(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
   Climb c;
-  c.who = s.AccountOf(r);
+  c.who = ctx.EditAccount();
   if (!c.who) {
     c.refused = s.Result(r.function, kResultInvalidInput);
     return c;
   }
-  c.state = s.CurrentState(c.who->uid);
+  c.state = ctx.Player();
   if (!c.state) {
     c.refused = s.Result(r.function, kResultNoSectionData);
     return c;
   }
   c.tower = &s.Towers().Of(c.who->uid, c.who->section);
-  SettleTower(*c.tower, *c.state, ts.now());
+  SettleTower(*c.tower, *c.state, ctx.NowSeconds());
   return c;
 }
 
@@ -91,11 +61,13 @@ Json Body() { return Json{{"result", kResultOk}}; }
 
 Reply Ok(ServerState& s, const Request& r, const Json& body) { return Reply{s.IdFor(r.function), body.dump()}; }
 
-Reply TowerIn(const Request& r, ServerState& s, TowerServer& ts) {
-  Climb c = Open(r, s, ts);
+Reply TowerIn(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Climb c = Open(ctx);
   if (c.refused) return *c.refused;
   const TowerProgress& t = *c.tower;
-  const int64_t now = ts.now();
+  const int64_t now = ctx.NowSeconds();
   const int64_t limit = static_cast<int64_t>(GameValue(*c.state, kVitLimit));
   Json body = Body();
   body["tower"] = TowerRecordText(c.who->uid, t);
@@ -119,8 +91,10 @@ int Draw(const std::vector<std::string>& weights, host::RandomSource& rng) {
   return static_cast<int>(weights.size()) - 1;
 }
 
-Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
-  Climb c = Open(r, s, ts);
+Reply TowerExplore(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Climb c = Open(ctx);
   if (c.refused) return *c.refused;
   TowerProgress& t = *c.tower;
   const auto& x = s.Tables();
@@ -135,7 +109,7 @@ Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
   if (t.vit < cost) return s.Result(r.function, kResultNoStamina);
   if (ten && t.voucher < 1) return s.Result(r.function, kResultNoVoucher);
 
-  const int64_t now = ts.now();
+  const int64_t now = ctx.NowSeconds();
   t.vit -= cost;
   if (ten) --t.voucher;
   const auto pool = Split(std::string(x.GetExcel_Tower_Climb(*floor, "Event").value_or("")), ';');
@@ -158,7 +132,7 @@ Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
   for (int i = 0; i < (ten ? 10 : 1); ++i) {
     if (*floor == t.achieveFloor) t.progress = std::min(ceiling, t.progress + 1);
     exp += 5 * *floor;
-    const int k = Draw(weights, ts.random);
+    const int k = Draw(weights, ctx.random);
     if (k < 0 || static_cast<size_t>(k) >= pool.size()) continue;
     const int64_t id = static_cast<int64_t>(Number(pool[static_cast<size_t>(k)]));
     int64_t devil = 0;
@@ -203,8 +177,10 @@ Reply TowerExplore(const Request& r, ServerState& s, TowerServer& ts) {
   return Ok(s, r, body);
 }
 
-Reply TowerMine(const Request& r, ServerState& s, TowerServer& ts) {
-  Climb c = Open(r, s, ts);
+Reply TowerMine(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Climb c = Open(ctx);
   if (c.refused) return *c.refused;
   TowerProgress& t = *c.tower;
   auto id = WholeNumber(r.Param("soulID"));
@@ -213,12 +189,14 @@ Reply TowerMine(const Request& r, ServerState& s, TowerServer& ts) {
   if (t.collectSoul != 0) return s.Result(r.function, kResultSoulInProgress);
   if (t.souls[static_cast<size_t>(si)] <= 0) return s.Result(r.function, kResultInvalidInput);
   t.collectSoul = *id;
-  t.collectStart = ts.now();
+  t.collectStart = ctx.NowSeconds();
   return Ok(s, r, Body());
 }
 
-Reply TowerGetSoul(const Request& r, ServerState& s, TowerServer& ts) {
-  Climb c = Open(r, s, ts);
+Reply TowerGetSoul(RequestContext& ctx) {
+  const Request& r = ctx.request;
+  ServerState& s = ctx.state;
+  Climb c = Open(ctx);
   if (c.refused) return *c.refused;
   TowerProgress& t = *c.tower;
   const std::string& type = r.Param("type");
@@ -229,7 +207,7 @@ Reply TowerGetSoul(const Request& r, ServerState& s, TowerServer& ts) {
     const int64_t cost = Cell(x, "soul", t.collectSoul, "Cost");
     if (t.soulSpeeder < cost) return s.Result(r.function, kResultInvalidInput);
     t.soulSpeeder -= cost;
-  } else if (ts.now() - t.collectStart < Cell(x, "soul", t.collectSoul, "Collection") * 60) {
+  } else if (ctx.NowSeconds() - t.collectStart < Cell(x, "soul", t.collectSoul, "Collection") * 60) {
     return s.Result(r.function, kResultInvalidInput);
   }
   GrantItem({s, c.who->uid, c.who->section, *c.state}, t.collectSoul, 1);
@@ -241,48 +219,11 @@ Reply TowerGetSoul(const Request& r, ServerState& s, TowerServer& ts) {
 
 }  // namespace
 
-void SettleTower(TowerProgress& t, Json& state, int64_t now) {
-  const int64_t limit = static_cast<int64_t>(GameValue(state, kVitLimit));
-  if (t.vit < 0) {
-    SeedFromPrepared(t, state, now);
-    t.vit = limit;
-    t.vitMark = now;
-  }
-  SettleStamina(t, limit, now);
-  if (t.eventID > 0 && now - t.eventTimeStart >= game::EVENTENDTIME) t.eventID = t.eventTimeStart = 0;
-}
-
-std::string TowerRecordText(int64_t uid, const TowerProgress& t) {
-  game::TowerInfo r;
-  const int64_t v[] = {uid,         t.fiendLv,     t.fiendNum,     t.maxFloor,      t.currentFloor,
-                       t.achieveFloor, t.progress, t.souls[0],     t.souls[1],      t.souls[2],
-                       t.souls[3],  t.souls[4],    t.souls[5],     t.collectSoul,   t.collectStart,
-                       t.eventID,   t.eventTimeStart, t.soulSpeeder, t.voucher};
-  for (size_t i = 0; i < game::TowerInfo::kSize; ++i) r[i] = game::Value(v[i]);
-  return game::TowerInfoText(r);
-}
-
-bool GrantTowerItem(TowerProgress& t, int64_t id, int64_t num) {
-  if (id == game::Item_SoulSpeeder) t.soulSpeeder += num;
-  else if (id == game::Item_TowerVoucher) t.voucher += num;
-  else if (id == game::Item_VitPoint) t.vit += num;
-  else return false;
-  return true;
-}
-
-std::shared_ptr<TowerServer> RegisterTowerHandlers(GameServer& server, std::function<int64_t()> nowSeconds,
-                                                   uint64_t seed) {
-  auto ts = std::make_shared<TowerServer>();
-  ts->now = nowSeconds ? std::move(nowSeconds) : [] {
-    return static_cast<int64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
-  };
-  ts->random.Seed(seed);
-  server.RegisterHandler("TowerIn", [ts](const Request& r, ServerState& s) { return TowerIn(r, s, *ts); });
-  server.RegisterHandler("TowerExplore", [ts](const Request& r, ServerState& s) { return TowerExplore(r, s, *ts); });
-  server.RegisterHandler("TowerMine", [ts](const Request& r, ServerState& s) { return TowerMine(r, s, *ts); });
-  server.RegisterHandler("TowerGetSoul", [ts](const Request& r, ServerState& s) { return TowerGetSoul(r, s, *ts); });
-  return ts;
+void RegisterTowerHandlers(GameServer& server) {
+  server.RegisterHandler("TowerIn", TowerIn);
+  server.RegisterHandler("TowerExplore", TowerExplore);
+  server.RegisterHandler("TowerMine", TowerMine);
+  server.RegisterHandler("TowerGetSoul", TowerGetSoul);
 }
 
 }  // namespace server

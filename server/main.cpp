@@ -15,7 +15,6 @@
 #include <cstring>
 #include <string>
 
-#include "server/AccountHandlers.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
 
@@ -25,7 +24,6 @@
 
 int main(int argc, char** argv) {
   server::ServerOptions options;
-  std::string sandboxPartner;
   options.dataRoot = KO_DATA_ROOT;
   options.databasePath = server::DefaultDatabasePath();
   bool memory = false;
@@ -45,7 +43,7 @@ int main(int argc, char** argv) {
     } else if (a == "--data" && i + 1 < argc) {
       options.dataRoot = argv[++i];
     } else if (a == "--sandbox-channel" && i + 1 < argc) {
-      sandboxPartner = argv[++i];
+      options.sandboxChannel = argv[++i];
     } else if (a == "--db" && i + 1 < argc) {
       options.databasePath = argv[++i];
       if (options.databasePath.empty()) {
@@ -89,9 +87,6 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   server::GameServer srv(options);
-  if (!sandboxPartner.empty())
-    srv.RegisterHandler("Login", server::MakeLoginHandler(options.clientVersion,
-                                                          server::SandboxChannelVerifier(sandboxPartner)));
   if (!srv.Start()) return 1;
   std::printf("%s\n", srv.Url().c_str());
   std::fflush(stdout);

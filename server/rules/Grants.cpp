@@ -7,7 +7,7 @@
 #include "server/GalleryRules.h"
 #include "server/ServerState.h"
 #include "server/StateEdits.h"
-#include "server/TowerHandlers.h"
+#include "server/rules/Tower.h"
 
 namespace server {
 

@@ -1,14 +1,10 @@
 #include "server/rules/MonthCard.h"
 
-#include "server/PurchaseHandlers.h"
 #include "server/ServerState.h"
 #include "server/StateEdits.h"
+#include "server/rules/Times.h"
 
 namespace server {
-
-namespace {
-constexpr size_t kIsVip = 9;  // the record's field
-}  // namespace
 
 bool MonthCardHeld(const std::string& card, const std::string& today) {
   auto parts = Split(card, ',');

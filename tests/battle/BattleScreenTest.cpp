@@ -25,11 +25,17 @@ namespace {
 namespace K = game::BattleStateType;
 using Opener = driver::StandInScreen<"Sample">;
 
+// Fights replay alike under a fixed seed of the server's one random source.
+driver::DriverOptions Seeded() {
+  auto o = driver::DriverOptions::WithServer();
+  o.serverSetup = [](server::ServerOptions& so) { so.seed = 20261226; };
+  return o;
+}
+
 class BattleScreen : public battle_test::BattleTest {
  protected:
-  BattleScreen() : BattleTest(driver::DriverOptions::WithServer()) {
-    sections = server::RegisterSectionHandlers(d.Server());
-    battles = server::RegisterBattleHandlers(d.Server(), sections, 20261226);
+  BattleScreen() : BattleTest(Seeded()) {
+    sections = d.Server().WithState([](server::ServerState& s) { return &s.Sections(); });
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
   }
@@ -66,8 +72,7 @@ class BattleScreen : public battle_test::BattleTest {
     return d.Label(std::string("UIRoot/BattlePanel/Anchor_Center/Panel/") + side + "/Panel/" + path);
   }
 
-  std::shared_ptr<server::SectionStates> sections;
-  std::shared_ptr<server::BattleStates> battles;
+  server::SectionStates* sections = nullptr;
 };
 
 TEST_F(BattleScreen, AStageFightFromTheBossTipsWindowPlaysToItsOverlayAndReturnsToItsOpener) {

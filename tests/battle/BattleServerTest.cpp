@@ -12,6 +12,7 @@
 #include "Logic/SceneUIManager.h"
 #include "View/BattlePanel.h"
 #include "server/BattleHandlers.h"
+#include "server/PvpHandlers.h"
 #include "tests/battle/BattleFixture.h"
 #include "tests/driver/ReloadEquivalence.h"
 
@@ -20,12 +21,17 @@ namespace {
 using game::UserGameData;
 namespace K = game::BattleStateType;
 
+// Fights replay alike under a fixed seed of the server's one random source.
+driver::DriverOptions Seeded() {
+  auto o = driver::DriverOptions::WithServer();
+  o.serverSetup = [](server::ServerOptions& so) { so.seed = 20261226; };
+  return o;
+}
+
 class BattleServer : public battle_test::BattleTest {
  protected:
-  BattleServer() : BattleTest(driver::DriverOptions::WithServer()) {
-    // Fresh section and fight state with a fixed seed, before any player exists.
-    sections = server::RegisterSectionHandlers(d.Server());
-    battles = server::RegisterBattleHandlers(d.Server(), sections, 20261226);
+  BattleServer() : BattleTest(Seeded()) {
+    sections = d.Server().WithState([](server::ServerState& s) { return &s.Sections(); });
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
   }
@@ -105,16 +111,27 @@ class BattleServer : public battle_test::BattleTest {
     return server::Json::parse(body.substr(body.find('|') + 1));
   }
 
-  std::shared_ptr<server::SectionStates> sections;
-  std::shared_ptr<server::BattleStates> battles;
+  server::SectionStates* sections = nullptr;
   int64_t uid = 0;
+  // The ladder's rules (a day's allowance, the cooldown after a loss) hold
+  // for every ladder fight; the fights of a test about something else start
+  // each from a fresh allowance, whatever the seeded draws decided.
+  void ClearLadderCooldown() {
+    d.Server().WithState([&](server::ServerState& st) {
+      if (server::Json* rec = st.Pvp().Find(uid, 1)) {
+        (*rec)["lastLoss"] = 0;
+        (*rec)["times"] = server::kLadderDailyTimes;
+      }
+      return 0;
+    });
+  }
   // The server's climb: floors, fiend phantoms and a devil event appearing now.
   void SetClimb(server::ServerState& st, int64_t maxFloor, int64_t floor, int64_t fiendLv, int64_t fiendNum,
                 int64_t event) {
     auto& t = st.Towers().Of(uid, 1);
     t.maxFloor = maxFloor, t.achieveFloor = floor, t.fiendLv = fiendLv, t.fiendNum = fiendNum;
     t.eventID = event;
-    t.eventTimeStart = battles->now();
+    t.eventTimeStart = st.NowMillis() / 1000;
     t.progress = 200;  // every floor's explores done: its boss may be fought
   }
 };
@@ -225,7 +242,9 @@ TEST_F(BattleServer, LadderTowerAndArenaFightsMatchTheServerAndTheirSpecialCodes
   EnterAsNewRole();
   // Ladder: medals on both sides, the cooldown after a loss only.
   for (int n = 0; n < 4; ++n) {
-    Fight(K::PvpFight, [](game::BattlePanel& b) { b.SetRank(game::Value("3")); });
+    ClearLadderCooldown();
+    // A won place is the player's own: each fight challenges the next place down.
+    Fight(K::PvpFight, [n](game::BattlePanel& b) { b.SetRank(game::Value(std::to_string(3 + n))); });
     ASSERT_EQ(Battle().LastRoad(), game::FightRoad::Play);
     EXPECT_EQ(ClientCopy(), CopyOf(ServerState()));
     Leave();
@@ -253,6 +272,15 @@ TEST_F(BattleServer, LadderTowerAndArenaFightsMatchTheServerAndTheirSpecialCodes
 
   // Arena: the challenge is taken at sending; a beaten opponent answers 861,
   // which gives it back, marks the opponent and closes the battle without a tip.
+  // The arena's rules hold: a period runs whose pool holds the opponent the client names.
+  d.Server().WithState([&](server::ServerState& st) {
+    if (server::Json* rec = st.Pvp().Find(uid, 1))
+      (*rec)["arena"] = server::Json{{"start", st.NowMillis() / 1000 * 1000},
+                                     {"pool", server::Json::array({server::Json{{"id", arena.users[0]}}})},
+                                     {"fight", 12},
+                                     {"beaten", server::Json::array()}};
+    return 0;
+  });
   bool beaten = false;
   for (int n = 0; n < 6 && !beaten; ++n) {
     calls.log.clear();
@@ -334,11 +362,20 @@ TEST_F(BattleServer, TwoThousandSeededFightsGrantAlikeOnBothSides) {
         body += "&warID=" + war;
         break;
       }
-      case 1:
+      case 1: {
+        ClearLadderCooldown();
         s.kind = K::PvpFight;
         fn = "PVPfight";
-        body += "&rank=" + std::to_string(pick.Int(1, 100));
+        int64_t rank = pick.Int(1, 100);
+        // One's own place is no opponent (801): the next one is challenged instead.
+        const int64_t own = d.Server().WithState([&](server::ServerState& st) {
+          const server::HubProgress* h = st.Hub().Find(uid);
+          return h ? h->pvp : int64_t{-1};
+        });
+        if (rank == own) rank = rank == 1 ? 2 : rank - 1;
+        body += "&rank=" + std::to_string(rank);
         break;
+      }
       default: {  // the tower, with the climb record the same on both sides
         const int64_t floor = pick.Int(1, 26), maxFloor = floor + pick.Int(0, 2), event = pick.Int(101, 126);
         d.Server().WithState([&](server::ServerState& st) {

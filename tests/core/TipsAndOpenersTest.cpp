@@ -168,4 +168,15 @@ TEST_F(TipsTest, ExitBoxByNameQuitsOnOkAndOnlyClosesOnCancel) {
   EXPECT_EQ(d.Stack(), std::vector<std::string>{"MainPanel"});
 }
 
+TEST_F(TipsTest, TheBackKeyAgainClosesTheOpenExitBoxInsteadOfStackingAnother) {
+  d.Host().Dispatch([&] { ui().ShowMessageBox("标题", "正文"); });
+  for (int i = 0; i < 3; ++i) d.Host().Dispatch([&] { d.Host().methods.Call("SceneUIManager.ShowExitBox"); });
+  // Open, closed, open again: one quit box over the other message box.
+  EXPECT_EQ(d.Stack(), std::vector<std::string>{"MainPanel[WndMessageBoxPanel,WndMessageBoxPanel]"});
+  d.Host().Dispatch([&] { ui().ShowExitBox(); });
+  EXPECT_EQ(d.Stack(), std::vector<std::string>{"MainPanel[WndMessageBoxPanel]"});
+  EXPECT_EQ(d.Label("WndMessageBoxPanel/Anchor_Center/Panel/Sp_Bg/Sp_InfoBg/Lbl_Des"), "正文");
+  EXPECT_FALSE(d.Host().app.QuitRequested());
+}
+
 }  // namespace

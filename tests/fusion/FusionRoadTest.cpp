@@ -41,8 +41,7 @@ class FusionRoad : public ::testing::Test {
   FusionRoad() : d(driver::DriverOptions::WithServer()) {
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
-    auto sections = server::RegisterSectionHandlers(d.Server());
-    server::RegisterFusionHandlers(d.Server());
+    auto* sections = d.Server().WithState([](server::ServerState& s) { return &s.Sections(); });
     d.Server().WithState([&](server::ServerState& s) {
       s.AddAccount("fusionplayer", "secret12", &uid);
       sections->Put(uid, 1, server::Json::parse(kState));

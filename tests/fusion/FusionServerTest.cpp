@@ -7,6 +7,7 @@
 #include "server/GameServer.h"
 #include "server/StateEdits.h"
 #include "tests/net/NetTestSupport.h"
+#include "server/rules/SectionDates.h"
 
 namespace {
 

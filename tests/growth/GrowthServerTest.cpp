@@ -39,8 +39,7 @@ class GrowthServer : public ::testing::Test {
     o.logSink = [](const std::string&) {};
     o.seed = 7;
     srv = std::make_unique<server::GameServer>(o);
-    sections = server::RegisterSectionHandlers(*srv);
-    server::RegisterGrowthHandlers(*srv);
+    sections = srv->WithState([](server::ServerState& s) { return &s.Sections(); });
     EXPECT_TRUE(srv->Start());
     std::string session;
     srv->WithState([&](server::ServerState& s) {
@@ -67,7 +66,7 @@ class GrowthServer : public ::testing::Test {
   std::string Role(const Json& st, size_t i) { return st["role"][i].get<std::string>(); }
 
   std::unique_ptr<server::GameServer> srv;
-  std::shared_ptr<server::SectionStates> sections;
+  server::SectionStates* sections = nullptr;
   std::unique_ptr<nettest::Client> client;
   int64_t uid = 0;
   std::string u, entered;

@@ -21,7 +21,8 @@ class ItemHandlers : public ItemsRoad {
       server::Request r;
       r.function = function;
       r.params = params;
-      json = h(r, s).json;
+      server::RequestContext c(r, s, s.NowMillis());
+      json = h(c).json;
       return 0;
     });
     return server::Json::parse(json);

@@ -232,7 +232,8 @@ TEST_F(ItemsRules, TheExpansionPricesBySizeAndHasNothingToSellPastTheLastRow) {
     server::Request r;
     r.function = "UpBackPack";
     r.params = {{"userID", std::to_string(uid)}};
-    reply = expand(r, st).json;
+    server::RequestContext c(r, st, st.NowMillis());
+    reply = expand(c).json;
     return 0;
   });
   EXPECT_NE(reply.find("801"), std::string::npos);

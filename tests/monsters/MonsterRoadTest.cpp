@@ -21,7 +21,7 @@ class MonsterRoad : public ::testing::Test {
   MonsterRoad() : d(driver::DriverOptions::WithServer()) {
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
-    sections = server::RegisterSectionHandlers(d.Server());
+    sections = d.Server().WithState([](server::ServerState& s) { return &s.Sections(); });
     d.Server().WithState([&](server::ServerState& s) {
       s.AddAccount("monsterfan", "secret12", &uid);
       sections->Put(uid, 1, server::Json::parse(R"({
@@ -48,7 +48,7 @@ class MonsterRoad : public ::testing::Test {
   }
 
   driver::Driver d;
-  std::shared_ptr<server::SectionStates> sections;
+  server::SectionStates* sections = nullptr;
   int64_t uid = 0;
 };
 

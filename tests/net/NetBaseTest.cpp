@@ -30,7 +30,8 @@ server::ServerOptions Quiet() {
 class NetBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    srv.RegisterHandler("Ping", [](const server::Request& r, server::ServerState&) {
+    srv.RegisterHandler("Ping", [](server::RequestContext& c) {
+      const server::Request& r = c.request;
       return Reply{"99", "{\"result\":\"200\",\"echo\":\"" + r.Param("v") + "\"}"};
     });
     ASSERT_TRUE(srv.Start());
@@ -110,7 +111,7 @@ TEST_F(NetBaseTest, KnownFunctionsAnswerQueuedCodesWithTheirOwnId) {
 // Every way of not getting a usable reply ends in ShowServerError and no callback.
 TEST(NetBaseFailureTest, TransportFailuresShowServerErrorAndSkipTheCallback) {
   GameServer srv(Quiet());
-  srv.RegisterHandler("Ping", [](const server::Request&, server::ServerState&) { return Reply{"99", "{}"}; });
+  srv.RegisterHandler("Ping", [](server::RequestContext&) { return Reply{"99", "{}"}; });
   ASSERT_TRUE(srv.Start());
 
   std::string refused;
@@ -165,7 +166,7 @@ TEST_F(NetBaseTest, NamesThatAreNotPlainWordsNeverLeaveTheClient) {
 }
 
 TEST_F(NetBaseTest, TwoRequestsInFlightCompleteIndependently) {
-  srv.RegisterHandler("Slow", [](const server::Request&, server::ServerState&) { return Reply{"98", "{}"}; });
+  srv.RegisterHandler("Slow", [](server::RequestContext&) { return Reply{"98", "{}"}; });
   srv.QueueReply("Slow", QueuedReply::Slow(300));
   net.Send("Slow", "", "Test.OnReply");
   net.Send("Ping", "v=fast", "Test.OnReply");
@@ -285,10 +286,10 @@ TEST_F(NetBaseTest, AReplyOverTheSizeLimitIsAFailedTransport) {
 // request again on a fresh connection.
 TEST_F(NetBaseTest, AConnectionThatDiesAfterSendingFailsAndIsNeverSentAgain) {
   std::atomic<int> bought{0};
-  srv.RegisterHandler("BuyShop", [&](const server::Request&, server::ServerState&) {
+  ASSERT_TRUE(srv.ReplaceHandler("BuyShop", [&](server::RequestContext&) {
     ++bought;
     return Reply{"31", "{\"result\":\"200\"}"};
-  });
+  }));
   nettest::DroppingProxy proxy(srv.Port(), "BuyShop");
   ASSERT_NE(proxy.Port(), 0);
   hooks.url = "http://127.0.0.1:" + std::to_string(proxy.Port()) + "/quarnel";

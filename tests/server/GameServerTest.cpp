@@ -215,12 +215,11 @@ TEST(GameServerFilesTest, ReplyFilesFillPlaceholdersFromRequestStateAndServer) {
 }
 
 TEST_F(GameServerTest, HandlersReplaceDefaultsAndTheirFailuresAreContained) {
-  srv.RegisterHandler("Login", [](const server::Request& r, server::ServerState&) {
-    return Reply{"4", "{\"result\":\"200\",\"who\":\"" + r.Param("username") + "\"}"};
-  });
-  srv.RegisterHandler("TowerIn", [](const server::Request&, server::ServerState&) -> Reply {
-    throw std::runtime_error("boom");
-  });
+  EXPECT_TRUE(srv.ReplaceHandler("Login", [](server::RequestContext& c) {
+    return Reply{"4", "{\"result\":\"200\",\"who\":\"" + c.request.Param("username") + "\"}"};
+  }));
+  EXPECT_TRUE(srv.ReplaceHandler("TowerIn", [](server::RequestContext&) -> Reply { throw std::runtime_error("boom"); }));
+  EXPECT_FALSE(srv.ReplaceHandler("NoSuchFunction", [](server::RequestContext& c) { return c.Result("200"); }));
   EXPECT_EQ(client.Call("Login", "username=x"), "4|{\"result\":\"200\",\"who\":\"x\"}");
   EXPECT_EQ(client.Call("TowerIn", "userID=1"), "30|{\"result\":\"851\"}");
   EXPECT_TRUE(LogHas(srv, "boom"));

@@ -16,12 +16,12 @@ using server_test::Body;
 
 class HeldRules : public server_test::OnePlayerServer {
  protected:
-  void SetGame(size_t field, double v) {
+  void SetGame(server::GameField field, double v) {
     Edit([&](server::ServerState&, Json& st, server::HubProgress&, server::TowerProgress&) {
       server::SetGameValue(st, field, v);
     });
   }
-  double Game(size_t field) { return server::GameValue(Stored(), field); }
+  double Game(server::GameField field) { return server::GameValue(Stored(), field); }
 };
 
 // The black market: an offer is exchanged once in its period. The second

@@ -24,7 +24,7 @@ class MonthCard : public server_test::OnePlayerServer {
     ASSERT_TRUE(server::ReportPayment(*srv, key, "25", "s1," + std::to_string(uid) + "," + key));
     ASSERT_EQ(Result(Call("Refund", "&orderID=" + key + "&partnerID=p&channel=c")), "200");
   }
-  double IsVip(const Json& state) { return server::GameValue(state, 9); }
+  double IsVip(const Json& state) { return server::GameValue(state, server::kIsVip); }
   std::string Card() { return srv->WithState([&](server::ServerState& s) { return s.Hub().Of(uid).card; }); }
 };
 
@@ -96,10 +96,10 @@ TEST_F(MonthCard, AnEndedCardIsClearedByTheRequestsThatReadIt) {
   // Held, nothing is cleared.
   srv->WithState([&](server::ServerState& s) {
     Json st = *s.Sections().Find(uid, 1);
-    server::SetGameValue(st, 9, 1);
+    server::SetGameValue(st, server::kIsVip, 1);
     s.Hub().Of(uid).card = "20260301,20260331,0";
     EXPECT_FALSE(server::SettleMonthCard(s, uid, st));
-    EXPECT_EQ(server::GameValue(st, 9), 1);
+    EXPECT_EQ(server::GameValue(st, server::kIsVip), 1);
     return 0;
   });
 }

@@ -232,34 +232,51 @@ TEST_F(ServerStore, ASecondServerOnTheSameFileIsRefused) {
   EXPECT_TRUE(first.Running());
 }
 
-TEST_F(ServerStore, AChangeThatCannotBeWrittenFailsItsRequestAndIsWrittenWithTheNext) {
+TEST_F(ServerStore, AChangeThatCannotBeWrittenChangesNothing) {
   Player p;
+  std::string mails, entered;
   {
     GameServer srv(Options(db));
     // A change that needs room in the file: a long mail list in the hub progress.
-    srv.RegisterHandler("Grow", [](const server::Request& r, server::ServerState& s) {
-      server::Account* who = s.AccountOf(r);
-      auto& mails = s.Hub().Of(who->uid).mails;
-      for (int i = 0; i < 200; ++i) mails.emplace_back(std::to_string(mails.size() + 1), std::string(500, 'm'));
-      return s.Result(r.function, "200");
+    srv.RegisterHandler("Grow", [](server::RequestContext& c) {
+      auto& list = c.state.Hub().Of(c.Uid()).mails;
+      for (int i = 0; i < 200; ++i) list.emplace_back(std::to_string(list.size() + 1), std::string(500, 'm'));
+      return c.Result("200");
     });
     ASSERT_TRUE(srv.Start());
     Caller c(srv.Url());
     p = Player::Make(c, "keeper01", "守护者");
+    mails = c.Call("Mail", "userID=" + p.uid + "&mailID=0&a=1");
+    entered = p.Enter(c);
     // The file may not grow: as a full disk would.
     srv.WithState([](server::ServerState& s) { ASSERT_TRUE(s.Db()->Exec("PRAGMA max_page_count=1")); });
     EXPECT_EQ(c.Call("Grow", "userID=" + p.uid), "0|{\"result\":\"851\"}");
     bool logged = false;
-    for (const auto& l : srv.LogLines()) logged = logged || l.find("kept in memory and written with the next") != std::string::npos;
+    for (const auto& l : srv.LogLines()) logged = logged || l.find("this request's changes are undone") != std::string::npos;
     EXPECT_TRUE(logged);
+    EXPECT_EQ(c.Call("Mail", "userID=" + p.uid + "&mailID=0&a=1"), mails) << "memory went back to the file";
     srv.WithState([](server::ServerState& s) { ASSERT_TRUE(s.Db()->Exec("PRAGMA max_page_count=1073741823")); });
+
+    // Writes that fail whatever their size (the database refuses every write,
+    // as one locked past its wait would) leave the state as it was, byte for byte.
+    srv.WithState([](server::ServerState& s) { ASSERT_TRUE(s.Db()->Exec("PRAGMA query_only=1")); });
+    EXPECT_EQ(c.Call("Formation", "userID=" + p.uid + "&default=s2&s1=1&s2=1&s3="), "8|{\"result\":\"851\"}");
+    EXPECT_EQ(p.Enter(c), entered);
+    // A registration that could not be written made no account.
+    EXPECT_EQ(c.Call("addUser", "username=lostuser&password=secret99"), "1|{\"result\":\"851\"}");
+    srv.WithState([](server::ServerState& s) { ASSERT_TRUE(s.Db()->Exec("PRAGMA query_only=0")); });
+    EXPECT_EQ(Body(c.Call("Login", "username=lostuser&password=secret99&clientV=2100")).value("result", ""), "807");
+    c.SetSession(p.session);
+    // The next requests write only their own changes.
     EXPECT_EQ(Body(c.Call("ActivityIn", "userID=" + p.uid)).value("result", ""), "200");
   }
   GameServer srv(Options(db));
   ASSERT_TRUE(srv.Start());
   Caller c(srv.Url());
   c.SetSession(p.session);
-  EXPECT_EQ(Body(c.Call("Mail", "userID=" + p.uid + "&mailID=0&a=1")).size(), 1u + 1u + 200u);
+  EXPECT_EQ(c.Call("Mail", "userID=" + p.uid + "&mailID=0&a=1"), mails);
+  EXPECT_EQ(p.Enter(c), entered);
+  EXPECT_EQ(Body(c.Call("Login", "username=lostuser&password=secret99&clientV=2100")).value("result", ""), "807");
 }
 
 // Entries a request touched are compared with a copy of what was last saved

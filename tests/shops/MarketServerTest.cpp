@@ -23,7 +23,8 @@ class MarketServer : public MarketFixture {
     server::Handler handler = d.Server().HandlerOf(function);
     return d.Server().WithState([&](server::ServerState& s) {
       server::Request r{function, params, ""};
-      server::Reply reply = handler(r, s);
+      server::RequestContext c(r, s, s.NowMillis());
+      server::Reply reply = handler(c);
       EXPECT_EQ(reply.id, function == "Exchg" ? "54" : "53");
       return server::Json::parse(reply.json);
     });

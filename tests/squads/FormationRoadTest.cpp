@@ -21,8 +21,7 @@ class FormationRoad : public ::testing::Test {
   FormationRoad() : d(driver::DriverOptions::WithServer()) {
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
-    sections = server::RegisterSectionHandlers(d.Server());
-    server::RegisterFormationHandlers(d.Server(), sections);
+    sections = d.Server().WithState([](server::ServerState& s) { return &s.Sections(); });
     d.Server().WithState([&](server::ServerState& s) {
       s.AddAccount("squadplayer", "secret12", &uid);
       sections->Put(uid, 1, server::Json::parse(R"({
@@ -57,7 +56,7 @@ class FormationRoad : public ::testing::Test {
   }
 
   driver::Driver d;
-  std::shared_ptr<server::SectionStates> sections;
+  server::SectionStates* sections = nullptr;
   int64_t uid = 0;
 };
 

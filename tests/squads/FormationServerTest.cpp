@@ -21,8 +21,7 @@ TEST(FormationServer, StoresOwnedSquadsAndHandsThemBackAtEntry) {
   o.dataRoot = KO_DATA_ROOT;
   o.logSink = [](const std::string&) {};
   server::GameServer srv(o);
-  auto sections = server::RegisterSectionHandlers(srv);
-  server::RegisterFormationHandlers(srv, sections);
+  auto* sections = srv.WithState([](server::ServerState& s) { return &s.Sections(); });
   ASSERT_TRUE(srv.Start());
   int64_t uid = 0;
   std::string session;

@@ -65,9 +65,7 @@ class SquadTest : public ::testing::Test {
     Add("MonsterTransfer", "MonsterTransferPanel", SceneUIManager::kClear);
     Add("BlackShop", "BlackShopPanel", SceneUIManager::kClear);
     Add("ArenaPvp", "ArenaPvpPanel", SceneUIManager::kReplace);
-    d.Server().RegisterHandler("Formation", [](const server::Request& r, server::ServerState& s) {
-      return s.Result(r.function, server::kResultOk);
-    });
+    d.Server().ReplaceHandler("Formation", [](server::RequestContext& c) { return c.Result(server::kResultOk); });
     Load(StateSpec{});
   }
 

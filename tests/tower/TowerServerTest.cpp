@@ -15,6 +15,7 @@
 #include "server/SectionHandlers.h"
 #include "server/StateEdits.h"
 #include "tests/net/NetTestSupport.h"
+#include "server/rules/Times.h"
 #include "tests/server/OnePlayerServer.h"
 
 namespace {

@@ -206,16 +206,8 @@ double GateShareFor(const game::ExcelManager& excel, const server::FightTables& 
   const double gate = curve.EntryPower(chapter), nextGate = curve.EntryPower(chapter + 1);
   const server::FightSide ally = SideOf(t, WeakestSquad(t, road.leaderId, species, gate));
   const server::FightSide next = SideOf(t, WeakestSquad(t, road.leaderId, species, nextGate));
-  // The next chapter's own gate squad meets the next chapter's first boss,
-  // which stands a step above this chapter's last easy one.
-  const server::FightSide nextOwn =
-      SideOf(t, WeakestSquad(t, road.leaderId, ChapterSpecies(excel, t, chapter + 1, 4), nextGate));
   auto wins = [&](const server::FightSide& side, double share) {
     return WinRate(side, BossAt(t, curve.StatsAt(gate / share, chapter)), t, fights).wins;
-  };
-  auto firstNextWins = [&](double share) {
-    const double x = gate / share * curve.FirstStep();
-    return WinRate(nextOwn, BossAt(t, curve.StatsAt(x, chapter + 1)), t, fights).wins;
   };
   // A larger share is a weaker boss: the squad's wins rise with it. First the
   // share at which the gate's squad wins a little over half its fights...
@@ -224,13 +216,34 @@ double GateShareFor(const game::ExcelManager& excel, const server::FightTables& 
     const double mid = (lo + hi) / 2;
     (wins(ally, mid) < kGateTarget ? lo : hi) = mid;
   }
-  // ...then weaker while the next gate's squads win fewer than their share
-  // and the gate's squad stays inside its band.
+  // ...then weaker while the next gate's squad wins fewer than its share and
+  // the gate's squad stays inside its band.
   double share = hi;
-  while ((wins(next, share) < kNextTarget || firstNextWins(share) < kNextTarget) &&
-         wins(ally, share * 1.005) <= kGateCeiling)
-    share *= 1.005;
+  while (wins(next, share) < kNextTarget && wins(ally, share * 1.005) <= kGateCeiling) share *= 1.005;
+  // Where that leaves the next gate's squad short of nine in ten, its band
+  // goes first: weaker still in small steps while the gate's stays in its own.
+  while (wins(next, share) < kNextFloor && wins(ally, share * 1.0002) <= kGateTop) share *= 1.0002;
   return share;
+}
+
+double FirstStepFor(const game::ExcelManager& excel, const server::FightTables& t, int chapter, int fights) {
+  const Road road = RoadOf(t);
+  const tablegen::StageCurve curve = road.Curve();
+  const server::FightSide ally =
+      SideOf(t, WeakestSquad(t, road.leaderId, ChapterSpecies(excel, t, chapter, 4), curve.EntryPower(chapter)));
+  const double before = curve.LastEasyPower(chapter - 1);
+  auto wins = [&](double step) {
+    return WinRate(ally, BossAt(t, curve.StatsAt(before * step, chapter)), t, fights).wins;
+  };
+  double hi = kRisingStep;
+  if (wins(hi) >= kFirstTarget) return hi;
+  // A smaller step is a weaker boss: the largest (to 0.001) that is won often enough.
+  double lo = 0.5;
+  while (hi - lo > 0.001) {
+    const double mid = (lo + hi) / 2;
+    (wins(mid) >= kFirstTarget ? lo : hi) = mid;
+  }
+  return std::floor(lo * 1000) / 1000;
 }
 
 }  // namespace stagerates

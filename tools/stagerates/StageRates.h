@@ -62,11 +62,20 @@ struct ChapterRates {
 ChapterRates MeasureChapter(const game::ExcelManager& excel, const server::FightTables& t, int chapter, int fights);
 
 // What the calibration aims at: the gate's squad wins kGateTarget of its
-// fights against the chapter's last easy boss, the next gate's squads (this
-// chapter's against that boss, the next chapter's against its first) at least
-// kNextTarget, while the gate's squad stays at or under kGateCeiling.
+// fights against the chapter's last easy boss, the next gate's squad (with
+// this chapter's monsters) at least kNextTarget, while the gate's squad stays
+// at or under kGateCeiling; if that leaves the next gate's squad under
+// kNextFloor, the gate's squad may go up to kGateTop.
 inline constexpr double kGateTarget = 0.57, kNextTarget = 0.95, kGateCeiling = 0.68;
+inline constexpr double kNextFloor = 0.92, kGateTop = 0.70;
 // The gate share (tools/tablegen/StageCurve.cpp) that meets those aims.
 double GateShareFor(const game::ExcelManager& excel, const server::FightTables& t, int chapter, int fights);
+
+// A chapter's first boss stands kRisingStep above the last easy boss before
+// it, or, where the chapter's gate squad would win that fewer than
+// kFirstTarget of its fights, at the largest step it wins that often.
+inline constexpr double kRisingStep = 1.01, kFirstTarget = 0.95;
+// That step (tools/tablegen/StageCurve.cpp), for the shipped gate shares.
+double FirstStepFor(const game::ExcelManager& excel, const server::FightTables& t, int chapter, int fights);
 
 }  // namespace stagerates

@@ -4,7 +4,7 @@
 //                                     (chapters 1-10, 20, 30, 40, 50; --all: every chapter)
 //   stagerates --guide [--fights N]   a fresh leader against the first chapter's bosses
 //   stagerates --calibrate [--fights N]
-//                                     the gate shares of tools/tablegen/StageCurve.cpp
+//                                     the gate shares and first steps of tools/tablegen/StageCurve.cpp
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +54,12 @@ int main(int argc, char** argv) {
   const server::FightTables& t = *tables;
 
   if (calibrate) {
-    for (int c = 2; c <= 53; ++c) std::printf("%d %.4f\n", c, stagerates::GateShareFor(excel, t, c, fights));
+    // The first steps are measured against the gate shares built into the
+    // curve: after changing the shares, rebuild and take the steps again.
+    std::printf("chapter share first-step\n");
+    for (int c = 2; c <= 53; ++c)
+      std::printf("%d %.4f %.3f\n", c, stagerates::GateShareFor(excel, t, c, fights),
+                  c <= 50 ? stagerates::FirstStepFor(excel, t, c, fights) : stagerates::kRisingStep);
     return 0;
   }
   if (guide) {

@@ -276,11 +276,14 @@ void CheckStageTables(const TableSet& t, Violations& v) {
   }
 
   if (embattle) {
-    // Each difficulty's bosses rise stage by stage and chapter by chapter and
-    // follow the curve; the normal and hard bosses of a chapter stand above
-    // the next chapter's first easy ones, so the table order is not one rise.
+    // Each difficulty's bosses rise stage by stage within a chapter and, from
+    // last boss to last boss, chapter by chapter, and follow the curve. A
+    // chapter's first boss may stand below the last one before it, and the
+    // normal and hard bosses of a chapter stand above the next chapter's
+    // first easy ones, so the table order is not one rise.
     const StageCurve curve = CurveOf(t);
     std::map<int64_t, int64_t> lastOfTrack;  // difficulty -> HP of its latest stage
+    std::map<int64_t, int64_t> lastOfChapter;  // difficulty -> HP of its latest chapter's last stage
     for (const Row& r : embattle->rows) {
       std::string w = Check::Where(*embattle, r);
       c.Columns(*embattle, r, {"ID", "Chapter", "Name", "HP", "Position", "Skill", "Atk", "Def", "Crt", "Spd"});
@@ -289,8 +292,13 @@ void CheckStageTables(const TableSet& t, Violations& v) {
         const int chap = static_cast<int>(code / 100), diff = static_cast<int>(code / 10 % 10),
                   stage = static_cast<int>(code % 10);
         int64_t& prev = lastOfTrack[diff];
-        if (hp <= prev) c.Fail(w, "boss power does not rise along its difficulty");
+        if (stage > 1 && hp <= prev) c.Fail(w, "boss power does not rise along its chapter");
         prev = hp;
+        if (stage == 5) {
+          int64_t& prevLast = lastOfChapter[diff];
+          if (hp <= prevLast) c.Fail(w, "last boss power does not rise along its difficulty");
+          prevLast = hp;
+        }
         const BossStats b = curve.Boss(chap, diff, stage);
         c.Is(*embattle, r, "HP", N(b.hp));
         c.Is(*embattle, r, "Atk", N(b.atk));

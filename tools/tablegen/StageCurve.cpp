@@ -14,11 +14,11 @@ namespace {
 // more. It moves from chapter to chapter with the monsters a squad of that
 // chapter is made of (their speed, critical rate and skills).
 constexpr double kGateShare[53] = {
-    0,      0.8392, 0.8388, 0.8329, 0.8285, 0.7992, 0.8363, 0.8324, 0.7816, 0.7816,  // 1-10
-    0.8324, 0.8207, 0.8500, 0.8422, 0.8305, 0.7680, 0.7753, 0.8129, 0.8109, 0.8031,  // 11-20
-    0.7953, 0.7894, 0.7994, 0.8114, 0.8344, 0.7953, 0.7974, 0.8313, 0.8093, 0.8285,  // 21-30
-    0.8093, 0.8132, 0.8191, 0.8671, 0.8648, 0.8307, 0.7914, 0.7994, 0.8073, 0.8174,  // 31-40
-    0.8152, 0.8450, 0.8309, 0.8691, 0.8074, 0.8432, 0.8311, 0.8562, 0.8450, 0.8313,  // 41-50
+    0,      0.8351, 0.8351, 0.8291, 0.8207, 0.7992, 0.8383, 0.8324, 0.7816, 0.7875,  // 1-10
+    0.8324, 0.8207, 0.8500, 0.8422, 0.8305, 0.7719, 0.7543, 0.8148, 0.8090, 0.8031,  // 11-20
+    0.7953, 0.7738, 0.7836, 0.7954, 0.8383, 0.7953, 0.7914, 0.8372, 0.7953, 0.8305,  // 21-30
+    0.7953, 0.8032, 0.8191, 0.8691, 0.8648, 0.8324, 0.7914, 0.7934, 0.8073, 0.8153,  // 31-40
+    0.8132, 0.8450, 0.8296, 0.8707, 0.8111, 0.8432, 0.8329, 0.8523, 0.8450, 0.8313,  // 41-50
     0.8313, 0.8313, 0.8313};                                                          // 51-53
 
 // Boss stats per point of boss power: HP (what the boss tips show as the
@@ -30,13 +30,23 @@ constexpr double kSquadDefence = 0.087;
 // Chapter 1 is the novice guide's: its fresh leader wins every boss of it.
 // The bosses after the first one stand at these shares of the leader's power.
 constexpr double kFirstChapter[5] = {0, 0.55, 0.60, 0.65, 0.70};
-// The first boss of a chapter stands this little above the last easy boss
-// before it, so that the easy track keeps rising.
-constexpr double kFirstStep = 1.01;
+// Per chapter (index 0 is chapter 1, unused), where its first boss stands
+// against the last easy boss of the chapter before: 1% above it, so that the
+// easy track keeps rising, unless the chapter's own monsters make a gate
+// squad weaker against that boss than the previous chapter's did; then it
+// stands as far below as lets the gate's squad win it 19 times in 20
+// (`stagerates --calibrate`).
+constexpr double kFirstStep[53] = {
+    0,     1.010, 0.993, 1.001, 0.987, 1.010, 1.010, 1.010, 1.010, 1.010,  // 1-10
+    1.010, 1.010, 1.010, 1.010, 1.010, 1.010, 1.010, 0.987, 1.010, 1.010,  // 11-20
+    1.010, 1.010, 0.993, 0.991, 0.967, 1.010, 1.010, 0.957, 1.010, 0.975,  // 21-30
+    1.010, 1.002, 0.987, 0.942, 1.004, 1.010, 1.010, 0.996, 0.987, 0.993,  // 31-40
+    1.002, 0.965, 1.010, 0.939, 1.010, 0.968, 1.004, 0.972, 0.997, 1.010,  // 41-50
+    1.010, 1.010, 1.010};                                              // 51-53
 
 }  // namespace
 
-double StageCurve::FirstStep() { return kFirstStep; }
+double StageCurve::FirstStep(int chapter) { return kFirstStep[std::clamp(chapter, 1, 53) - 1]; }
 
 double StageCurve::EntryPower(int c) const {
   if (c <= 2) return leader_;
@@ -64,7 +74,7 @@ double StageCurve::BossPower(int chapter, int difficulty, int stage) const {
   const int c = chapter + std::clamp(difficulty, 1, 3) - 1;
   const int s = std::clamp(stage, 1, 5);
   if (c == 1) return s == 1 ? kFirstBossHp / kHpShare : leader_ * kFirstChapter[s - 1];
-  const double first = LastEasyPower(c - 1) * kFirstStep, last = LastEasyPower(c);
+  const double first = LastEasyPower(c - 1) * FirstStep(c), last = LastEasyPower(c);
   return first * std::pow(last / first, (s - 1) / 4.0);
 }
 

@@ -46,11 +46,14 @@ class StageCurve {
   // The stats of a boss of that power made for the squad of chapter c (the
   // pinned first and last HP aside).
   BossStats StatsAt(double power, int c) const;
-  // How far a chapter's first boss stands above the last easy boss before it.
-  static double FirstStep();
+  // The power of a chapter's last easy boss (stage x15), on the easy track
+  // that the normal and hard difficulties follow one and two chapters on.
+  double LastEasyPower(int chapter) const;
+  // A chapter's first boss against the last easy boss before it (its power
+  // over that one's).
+  static double FirstStep(int chapter);
 
  private:
-  double LastEasyPower(int chapter) const;
   double leader_, monster_;
 };
 

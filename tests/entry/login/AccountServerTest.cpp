@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/AccountHandlers.h"
+#include "server/GameServer.h"
 #include "server/ServerState.h"
 
 namespace {
@@ -12,11 +13,16 @@ using server::Json;
 
 class AccountServer : public ::testing::Test {
  protected:
-  AccountServer() { state.AddAccount("demonlord", "secret1", nullptr); }
+  AccountServer() {
+    state.AddAccount("demonlord", "secret1", nullptr);
+    sandboxOptions.clientVersion = "2100";
+    sandboxOptions.sandboxChannel = "1";
+  }
 
   Json Call(server::Handler& h, server::FormPairs params, std::string* id = nullptr) {
     server::Request r{"Login", std::move(params), {}};
-    server::Reply reply = h(r, state);
+    server::RequestContext c(r, state, state.NowMillis());
+    server::Reply reply = h(c);
     if (id) *id = reply.id;
     return Json::parse(reply.json, nullptr, false);
   }
@@ -26,8 +32,9 @@ class AccountServer : public ::testing::Test {
   }
 
   server::ServerState state{"http://127.0.0.1:1/quarnel", KO_DATA_ROOT "/data/replies", {}};
-  server::Handler sandbox = server::MakeLoginHandler("2100", server::SandboxChannelVerifier("1"));
-  server::Handler plain = server::MakeLoginHandler("");
+  server::ServerOptions sandboxOptions, plainOptions;
+  server::Handler sandbox = server::MakeLoginHandler(sandboxOptions);
+  server::Handler plain = server::MakeLoginHandler(plainOptions);
 };
 
 struct ChannelCase {

@@ -47,8 +47,7 @@ class LoginFlow : public ::testing::Test {
  protected:
   explicit LoginFlow(bool sandboxChannel = false) {
     if (sandboxChannel)
-      d.Server().RegisterHandler(
-          "Login", server::MakeLoginHandler("", server::SandboxChannelVerifier(d.Host().channel.partnerID())));
+      d.Server().SetSandboxChannel(d.Host().channel.partnerID());
     // Start as the host does: registry, managers, then the login screen.
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     // Screens that are not built in yet are only recorded.
@@ -298,8 +297,7 @@ TEST_F(LoginFlow, RefusedFormSubmissionIsNotSavedByALaterChannelLogin) {
   FormLogin("demonlord", "wrongpass");
   EXPECT_EQ(Ui().TipText(), Msg(806));
   // The channel now vouches for its sessions, and its login completes.
-  d.Server().RegisterHandler(
-      "Login", server::MakeLoginHandler("", server::SandboxChannelVerifier(d.Host().channel.partnerID())));
+  d.Server().SetSandboxChannel(d.Host().channel.partnerID());
   d.Host().Dispatch([&] { d.Host().channel.login(); });
   d.Settle();
   EXPECT_TRUE(Data().GetValue(Attr::UserID).present());

@@ -36,7 +36,7 @@ server::Json ReturningState() {
   server::Json j = server::Json::parse(R"({
     "game":"Lord;3;12345;678;900;55;7;4;300;1;60;20;9;0;80;120;0;5;11;1,3",
     "sudoku":{"default":"s2","s1":"1;2","s2":"3","s3":""},
-    "timer":{"chapter":"2","timer":"211","t":"1456800000","f":"1"},"run":125,"runj":"40",
+    "timer":{"chapter":"2","timer":"211","t":"0","f":"1"},"run":125,"runj":"40",
     "expbook":{"1002":3,"1001":"2"},"goldbook":{"2001":1},"reel":{"3001":4},"magicbox":{"600":2},
     "stone":{"4001":10,"4002":20},
     "role":["1;12003;5;2;0;1;3;1;4901;0;0;0;0","2;10001;1;1;0;1;0;0;0;0;0;0;0","3;11002;9;3;1;4;7;0;0;10;5;2;1"],
@@ -51,7 +51,7 @@ class SectionsTest : public ::testing::Test {
   void SetUp() override {
     d.Rt().Get<game::GameManager>().OnInitOK();
     d.Settle();
-    states = server::RegisterSectionHandlers(d.Server());
+    states = d.Server().WithState([](server::ServerState& s) { return &s.Sections(); });
   }
 
   int64_t AddAccount(const std::string& name = "player01", const std::string& pass = "secret01") {
@@ -99,7 +99,7 @@ class SectionsTest : public ::testing::Test {
   }
 
   driver::Driver d{driver::DriverOptions::WithServer()};
-  std::shared_ptr<server::SectionStates> states;
+  server::SectionStates* states = nullptr;
 };
 
 // The notice window's mask lies over the section screen: its buttons take no

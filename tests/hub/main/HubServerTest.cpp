@@ -12,7 +12,7 @@ TEST(HubServer, AnswersFromTheKeptProgress) {
   o.dataRoot = KO_DATA_ROOT;
   o.logSink = [](const std::string&) {};
   server::GameServer srv(o);
-  auto hub = server::RegisterHubHandlers(srv);
+  auto* hub = srv.WithState([](server::ServerState& s) { return &s.Hub(); });
   ASSERT_TRUE(srv.Start());
   int64_t uid = 0;
   std::string session;
@@ -46,7 +46,7 @@ TEST(HubServer, AnswersFromTheKeptProgress) {
       // Unknown users and other mail actions are refused.
       {"ActivityIn", "userID=424242", R"(40|{"result":"801"})"},
       {"Mail", "userID=424242&mailID=0&a=1", R"(21|{"result":"801"})"},
-      {"Mail", u + "&mailID=5&a=3", R"(21|{"result":"801"})"},
+      {"Mail", u + "&mailID=5&a=3", R"(21|{"result":"865"})"},  // no role entered to claim into
       {"AchieveIn", "", R"(47|{"result":"801"})"},
   };
   for (const Case& c : cases) EXPECT_EQ(client.Call(c.fn, c.query), c.reply) << c.fn << " " << c.query;

@@ -33,7 +33,7 @@ class MainHubTest : public ::testing::Test {
   MainHubTest() {
     d.Host().game.Time().SyncServerTime(*host::DateTimeValue::FromParts(2017, 3, 1, 10));
     d.Server().WithState([&](server::ServerState& s) { s.AddAccount("hubplayer", "secret12", &uid_); });
-    hub_ = server::RegisterHubHandlers(d.Server());  // fresh progress store the test can seed
+    hub_ = d.Server().WithState([](server::ServerState& s) { return &s.Hub(); });  // the progress the test seeds
     Ctrls().Init();
     d.SignInAs(uid_);
     Load("115");
@@ -78,7 +78,7 @@ class MainHubTest : public ::testing::Test {
 
   driver::Driver d{driver::DriverOptions::WithServer()};
   int64_t uid_ = 0;
-  std::shared_ptr<server::HubStates> hub_;
+  server::HubStates* hub_ = nullptr;
   std::vector<std::unique_ptr<Probe>> probes_;
 };
 
