@@ -1,6 +1,7 @@
 #include "Controller/GameIdleCtrl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Common/NetConst.h"
 #include "Common/StrDefin.h"
@@ -104,6 +105,19 @@ void GameIdleCtrl::OnCreate(host::ObjRef obj) {
 }
 
 void GameIdleCtrl::Close() {
+  // A stage chosen just before the screen goes is already in the client's
+  // idle point, and no tick will send it now: it goes at once, or right
+  // after the answer to the change still on its way. Not on a session the
+  // server has ended (the way back to the login form). (The choice is the
+  // controller's own: a screen opened anew over this one has already read
+  // the view.)
+  const std::string chosen = std::exchange(unsent_, {});
+  if (!obj_.IsNull() && !chosen.empty() && !rt_.Get<GameNetManager>().SessionOver()) {
+    if (changeOnItsWay_)
+      leftChoice_ = chosen;
+    else
+      SendChange(chosen, unsentConfirmed_, {});
+  }
   timer_.Stop();
   ticker_.Stop();
   scenery_->Close();
@@ -320,27 +334,17 @@ void GameIdleCtrl::SendChangeTimer() {
   if (!view_.m_CurIdlePonit) return;
   const std::string war = view_.ComboLevelInfo();
   if (war != view_.m_PreIdlePonitID) {
+    // A newer choice waits for the answer to the change on its way; a later
+    // tick sends it.
+    if (changeOnItsWay_) return;
     CurIdlePonit& idle = *view_.m_CurIdlePonit;
     idle[CurIdlePonit::Chapter] = Value(host::NumberText(view_.m_CurChapter));
     idle[CurIdlePonit::WarID] = Value(war);
     view_.m_PreIdlePonitID = war;
     view_.ChangeInFlight = true;
-    const std::string uid = rt_.Data().GetValue(GameAttributeName::UserID).text();
+    unsent_.clear();
     // A refusal goes back to the stage the server knew when this was sent.
-    const std::string confirmed = view_.m_ConfirmedIdlePonitID;
-    host::ObjRef screen = obj_;
-    RequestOrigin origin{obj_, ""};
-    origin.dropped = [this, screen, war, confirmed] {
-      if (obj_ != screen) return;
-      view_.ChangeInFlight = false;
-      if (view_.m_PreIdlePonitID == war) {
-        view_.m_PreIdlePonitID.clear();  // sent again at the next check
-      }
-    };
-    const bool sent = rt_.Get<GameNetManager>().Request(
-        NetConst::Server_FunName_ChangeTimer, {{"userID", uid}, {"timerID", war}}, std::move(origin),
-        [this, war, confirmed](const BoundReply& r) { OnChangeTimerReply(r, war + "|" + confirmed); });
-    if (!sent) view_.ChangeInFlight = false;
+    SendChange(war, view_.m_ConfirmedIdlePonitID, obj_);
     return;
   }
   // Nothing new to tell. The boss tips wait for the answer of a change still
@@ -353,16 +357,72 @@ void GameIdleCtrl::SendChangeTimer() {
   view_.IsSendChangeTime = false;
 }
 
+void GameIdleCtrl::SendChange(const std::string& war, const std::string& confirmed, host::ObjRef screen) {
+  const std::string uid = rt_.Data().GetValue(GameAttributeName::UserID).text();
+  RequestOrigin origin{screen, ""};
+  origin.dropped = [this, screen, war, confirmed] { OnChangeTimerDropped(screen, war, confirmed); };
+  changeOnItsWay_ = true;
+  rt_.Get<GameNetManager>().Request(
+      NetConst::Server_FunName_ChangeTimer, {{"userID", uid}, {"timerID", war}}, std::move(origin),
+      [this, war, confirmed](const BoundReply& r) { OnChangeTimerReply(r, war + "|" + confirmed); });
+}
+
+void GameIdleCtrl::OnChangeTimerDropped(host::ObjRef screen, const std::string& sent, const std::string& confirmed) {
+  changeOnItsWay_ = false;
+  if (SendLeftChoice(confirmed)) return;
+  if (screen.IsNull() || obj_ != screen) {
+    // Nothing will send it again: the client shows what the server farms.
+    BackToConfirmed(sent, confirmed);
+    return;
+  }
+  view_.ChangeInFlight = false;
+  if (view_.m_PreIdlePonitID == sent) {
+    view_.m_PreIdlePonitID.clear();  // sent again at the next check
+    Chosen();
+  }
+}
+
+void GameIdleCtrl::Chosen() {
+  unsent_ = view_.ComboLevelInfo();
+  unsentConfirmed_ = view_.m_ConfirmedIdlePonitID;
+}
+
+bool GameIdleCtrl::SendLeftChoice(const std::string& farmed) {
+  if (leftChoice_.empty()) return false;
+  const std::string war = std::exchange(leftChoice_, {});
+  if (war == farmed) return false;
+  SendChange(war, farmed, {});
+  return true;
+}
+
+void GameIdleCtrl::BackToConfirmed(const std::string& sent, const std::string& confirmed) {
+  auto idle = rt_.Data().IdlePoint();
+  if (idle && (*idle)[CurIdlePonit::WarID].text() == sent && !confirmed.empty()) {
+    (*idle)[CurIdlePonit::WarID] = Value(confirmed);
+    (*idle)[CurIdlePonit::Chapter] =
+        Value(host::NumberText(GameDataManager::GetChapterNum(Value(confirmed), 1).value_or(1)));
+  }
+}
+
 void GameIdleCtrl::OpenBattleTips() { rt_.Get<CtrlManager>().Open(CtrlName::WndBattleTips); }
 
 void GameIdleCtrl::OnChangeTimerReply(const BoundReply& r, const std::string& sentAndConfirmed) {
-  if (r.Id() != NetConst::CHANGE_TIMER) return;
+  changeOnItsWay_ = false;
   const auto bar = sentAndConfirmed.find('|');
   const std::string sent = sentAndConfirmed.substr(0, bar);
   const std::string confirmed = sentAndConfirmed.substr(bar + 1);
+  if (r.Id() != NetConst::CHANGE_TIMER) {
+    SendLeftChoice(confirmed);
+    return;
+  }
   auto& h = HostRef();
   auto root = r.Object();
   const std::string result = h.json.GetJsonRootString(root, "result").value_or("");
+  // A choice a closed screen left follows at once; its own answer writes the idle point.
+  if (SendLeftChoice(result == NetConst::SERVER_SUCC
+                         ? h.json.GetJsonRootString(h.json.GetJsonRootData(root, "timer"), "timer").value_or(sent)
+                         : confirmed))
+    return;
   auto idle = rt_.Data().IdlePoint();
   const bool mine = r.ScreenAlive() && r.Screen() == obj_;
   if (mine) {
@@ -397,11 +457,7 @@ void GameIdleCtrl::OnChangeTimerReply(const BoundReply& r, const std::string& se
   rt_.Get<SceneUIManager>().ShowMsgInfo(result);
   // Refused: the idle point goes back to the stage the server still farms, so
   // the idle clock pays what the server pays. A newer choice made since stays.
-  if (idle && (*idle)[CurIdlePonit::WarID].text() == sent && !confirmed.empty()) {
-    (*idle)[CurIdlePonit::WarID] = Value(confirmed);
-    (*idle)[CurIdlePonit::Chapter] =
-        Value(host::NumberText(GameDataManager::GetChapterNum(Value(confirmed), 1).value_or(1)));
-  }
+  BackToConfirmed(sent, confirmed);
   if (!mine) return;
   view_.IsGotoBattle = false;
   if (view_.m_PreIdlePonitID != sent || confirmed.empty()) return;
@@ -442,6 +498,7 @@ void GameIdleCtrl::SelectStage(int64_t n) {
     (*view_.m_CurIdlePonit)[CurIdlePonit::Chapter] = Value(host::NumberText(c));
     (*view_.m_CurIdlePonit)[CurIdlePonit::WarID] = Value(view_.ComboLevelInfo());
   }
+  Chosen();
   ShowBtnState();
   RefreshProduce();
   if (auto* s = HostRef().scene.Get<host::Sprite>(HostRef().scene.FindChild(view_.Btn_StartBattle, "Background")))
@@ -494,6 +551,7 @@ void GameIdleCtrl::MoveToStage(int64_t c, int64_t d, int64_t s) {
     (*view_.m_CurIdlePonit)[CurIdlePonit::Chapter] = Value(host::NumberText(c));
     (*view_.m_CurIdlePonit)[CurIdlePonit::WarID] = Value(war);
   }
+  Chosen();
   RefreshSelDiff();
   ShowBtnState();
   RefreshIconChild();

@@ -74,7 +74,20 @@ class GameIdleCtrl : public ScreenController, public BattleIdleHooks, public Idl
   void RefreshSelDiff();
   void RefreshProduce();
   void BossCountdown(bool animate);
+  // Sends `war` as the farmed stage (`confirmed`: the stage the server
+  // farmed before, to go back to on a refusal), from `screen` (null once gone).
+  void SendChange(const std::string& war, const std::string& confirmed, host::ObjRef screen);
+  // Remembers the stage just chosen as not sent yet.
+  void Chosen();
+  // A change's end without a reply.
+  void OnChangeTimerDropped(host::ObjRef screen, const std::string& sent, const std::string& confirmed);
   void OnChangeTimerReply(const BoundReply& r, const std::string& sent);
+  // The idle point goes back to the stage the server still farms, unless a
+  // newer choice is in it by now.
+  void BackToConfirmed(const std::string& sent, const std::string& confirmed);
+  // The choice left by a closed screen goes now (farmed: the server's stage
+  // as the last answer left it); false when there is none to send.
+  bool SendLeftChoice(const std::string& farmed);
   void OpenBattleTips();
   void SetBossButton(bool ready);
   void SetLabel(host::ObjRef w, const std::string& text);
@@ -84,6 +97,16 @@ class GameIdleCtrl : public ScreenController, public BattleIdleHooks, public Idl
   std::unique_ptr<IdleScenery> scenery_;
   host::RepeatTimer timer_;
   host::FrameTicker ticker_;
+  // One change at a time goes to the server, whichever screen instance sent
+  // it: two on their way may be carried out in one order and answered in
+  // the other, leaving the client on a stage the server does not farm.
+  bool changeOnItsWay_ = false;
+  // The stage the player chose and the tick has not sent yet, and the stage
+  // the server farmed then ("" for none).
+  std::string unsent_, unsentConfirmed_;
+  // A stage chosen on a screen that closed while a change was on its way:
+  // it follows as soon as that change has its answer.
+  std::string leftChoice_;
 };
 
 }  // namespace game

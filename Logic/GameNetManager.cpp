@@ -115,6 +115,7 @@ void GameNetManager::SessionTimeout(const std::string& reply) {
   if (!result) return;
   auto code = host::ParseDouble(*result);
   if (!code || *code != MsgCode::SESSION_TIMEOUT) return;
+  endedSession_ = rt_.Data().GetValue(GameAttributeName::Session).text();
   rt_.Get<SceneUIManager>().ShowSessionEndBox(
       std::string(StrDefin::STR_SESSION_TIMEOUT_TITLE), std::string(StrDefin::STR_SESSION_TIMEOUT_DESC),
       [this](const host::HostValue&) { SessionTimeoutOkBack(); },
@@ -135,8 +136,13 @@ void GameNetManager::ShowStopServiceNotice(const std::string& reply) {
   if (!obj) return;
   auto msg = rt_.Host().json.GetJsonRootString(*obj, "msg");
   if (!msg || msg->empty()) return;
+  endedSession_ = rt_.Data().GetValue(GameAttributeName::Session).text();
   rt_.Get<SceneUIManager>().ShowSessionEndBox(std::string(StrDefin::STR_VERSION_CHANGE_TITLE), *msg,
                                               [this](const host::HostValue&) { ShowStopServiceOkBack(); });
+}
+
+bool GameNetManager::SessionOver() const {
+  return !endedSession_.empty() && endedSession_ == rt_.Data().GetValue(GameAttributeName::Session).text();
 }
 
 void GameNetManager::ShowStopServiceOkBack() { rt_.Host().app.Quit(); }

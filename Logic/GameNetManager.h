@@ -103,6 +103,11 @@ class GameNetManager final : public host::NetHooks {
   // The busy tip "系统忙,请稍后再试!".
   void ShowServerError() override;
 
+  // Whether the server has ended the session now in use (a time-out or a
+  // stop of service): nothing a screen sends on its own should go out on it
+  // any more, or the player meets the same box again on the login form.
+  bool SessionOver() const;
+
   // Session time-out box: OK goes back to the login form, cancel quits.
   void SessionTimeoutOkBack();
   void SessionTimeoutCancelBack();
@@ -170,6 +175,8 @@ class GameNetManager final : public host::NetHooks {
   std::unordered_map<std::string, Pending> pending_;  // by callback name
   std::unordered_set<std::string> guards_;
   EndListener endListener_;
+  // The session token the server ended ("" while none has ended).
+  std::string endedSession_;
 };
 
 }  // namespace game

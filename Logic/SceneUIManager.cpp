@@ -1,6 +1,7 @@
 #include "Logic/SceneUIManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "Common/StrDefin.h"
 #include "Common/define.h"
@@ -164,7 +165,25 @@ void SceneUIManager::AddWndPanel(host::ObjRef window) {
                            " opened while no base screen is in front; the next clear of the stack removes it");
   // With no base screen the window goes into the list of the null handle:
   // ExitWndPanel still finds it there and the next clear destroys it.
-  windows_[current_].push_back(window);
+  auto& scene = rt_.Host().scene;
+  // The deepest layer under it; boxes that end the session stay in front.
+  int under = INT_MIN;
+  auto count = [&](host::ObjRef o) {
+    for (const host::PanelLayer* l : scene.GetPanelLayersInChildren(o))
+      if (l && l->depth < kSessionEndDepth) under = std::max(under, l->depth);
+  };
+  if (!current_.IsNull()) count(current_);
+  std::vector<host::ObjRef>& open = windows_[current_];
+  for (host::ObjRef w : open) count(w);
+  const auto layers = scene.GetPanelLayersInChildren(window);
+  if (!layers.empty() && under != INT_MIN) {
+    int lowest = INT_MAX;
+    for (const host::PanelLayer* l : layers) lowest = std::min(lowest, l->depth);
+    // Every layer of the window moves up together, so that it keeps its own order.
+    if (lowest <= under)
+      for (host::PanelLayer* l : layers) l->depth += under + 1 - lowest;
+  }
+  open.push_back(window);
   const std::string name = NameOf(window);
   GuideHook(name);
   AudioHook(name);

@@ -173,7 +173,10 @@ class SceneUIManager {
   // ---- stack ----
   // Registers a base screen with mode kPush, kReplace or kClear.
   void AddPanel(host::ObjRef panel, int mode);
-  // Attaches a window to the current base screen.
+  // Attaches a window to the current base screen, in front of that screen
+  // and of the windows already open on it, whatever depths its template
+  // gives (a bag's item list drawn over the bag's own expansion window would
+  // take the taps meant for the window's buttons).
   void AddWndPanel(host::ObjRef window);
   // Pops and destroys the top base screen (not its windows: callers close
   // them first) and shows the one below with its windows.

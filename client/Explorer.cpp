@@ -179,7 +179,10 @@ std::string Explorer::Act() {
     action += names;
   } else {
     int n = target();
+    // A tap on a covered widget goes to what covers it, the quit box's
+    // confirm too.
     host::ObjRef t = view.Target(n);
+    if (host::ObjRef reached = host.input.TopAt(t); !reached.IsNull()) t = reached;
     if (quitBox && host.scene.GetName(t).value_or("") == "Btn_Ok") {
       host::ObjRef cancel = view.Resolve("Btn_Cancel");
       for (int c : all)
@@ -255,7 +258,8 @@ std::string Explorer::Run() {
   step_ = options_.steps;
   // The server's copy of the player after all that equals the client's,
   // once the game has been left alone long enough to send what it sends on
-  // its own tick (the idle screen tells the server its stage every 5 s).
+  // its own tick (the idle screen tells the server its stage half a second
+  // after the choice).
   Do("wait 10");
   if (std::string why = Check(); !why.empty()) return Report("wait 10 before the re-entry", why);
   if (!Do("reenter")) return Report("reenter", console_->Failure());

@@ -1,6 +1,7 @@
 // The idle screen against the local server: what goes to the server when a
 // stage is chosen, what a refusal leaves behind, the boss tips only for a
 // stage the server has confirmed, the next-section step and the claim.
+#include "Logic/GameNetManager.h"
 #include "Logic/GameSaveManager.h"
 #include "Logic/SceneUIManager.h"
 #include "tests/driver/ReloadEquivalence.h"
@@ -62,6 +63,87 @@ TEST_F(IdleTest, ARefusedChangeGoesBackToTheStageTheServerFarms) {
   d.Settle();
   EXPECT_EQ(Sent("ChangeTimer"), 1u);
   EXPECT_EQ(driver::CheckReloadEquivalence(d), std::vector<std::string>{});
+}
+
+TEST_F(IdleTest, AStageChosenJustBeforeLeavingStillReachesTheServer) {
+  Enter();
+  // The next stage, then straight to the hub: the screen's tick never
+  // comes, and the stage goes as the screen closes.
+  ASSERT_TRUE(d.Click(W("Anchor_Right/Panel/Btn_NextSection")));
+  EXPECT_EQ(Sent("ChangeTimer"), 0u);
+  ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_MainCity"));
+  d.Settle();
+  EXPECT_EQ(Sent("ChangeTimer"), 1u);
+  EXPECT_EQ(ServerState()["timer"]["timer"], "414");
+  EXPECT_EQ(Point()[CurIdlePonit::WarID].text(), "414");
+  // Back on the idle screen, server and client agree on 4-4.
+  ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_Adventure"));
+  ASSERT_TRUE(d.Reach("GameIdlePanel"));
+  d.Advance(1);
+  d.Settle();
+  EXPECT_EQ(View().m_CurSection, 4);
+  EXPECT_EQ(Sent("ChangeTimer"), 1u);
+  EXPECT_EQ(driver::CheckReloadEquivalence(d), std::vector<std::string>{});
+  // The same when the bar opens the idle screen anew over itself (the new
+  // screen reads the view before the old one closes).
+  ASSERT_TRUE(Icon(1));
+  ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_Adventure"));
+  d.Settle();
+  EXPECT_EQ(Sent("ChangeTimer"), 2u);
+  EXPECT_EQ(ServerState()["timer"]["timer"], "411");
+  EXPECT_EQ(driver::CheckReloadEquivalence(d), std::vector<std::string>{});
+}
+
+TEST_F(IdleTest, ChangesGoOneAtATimeSoThatTheServerAndTheClientEndOnTheLastChoice) {
+  Enter();
+  // The first change is carried out at once and answered late; a second
+  // choice meanwhile waits for that answer instead of overtaking it.
+  d.Server().QueueReply("ChangeTimer", server::QueuedReply::Slow(1500));
+  auto& net = d.Rt().Get<game::GameNetManager>();
+  ASSERT_TRUE(Icon(1));
+  d.Advance(0.6);
+  ASSERT_TRUE(d.RunUntil([&] { return Sent("ChangeTimer") == 1u; }));
+  ASSERT_TRUE(Icon(2));
+  d.Advance(0.6);
+  EXPECT_EQ(net.PendingBound(), 1u);
+  ASSERT_TRUE(d.RunUntil([&] { return Sent("ChangeTimer") == 2u; }));
+  d.Advance(1);
+  d.Settle();
+  EXPECT_EQ(LastParam("ChangeTimer", "timerID"), "412");
+  EXPECT_EQ(ServerState()["timer"]["timer"], "412");
+  EXPECT_EQ(Point()[CurIdlePonit::WarID].text(), "412");
+  EXPECT_EQ(driver::CheckReloadEquivalence(d), std::vector<std::string>{});
+
+  // The same with the screen left before the first answer: the later
+  // choice follows that answer from no screen at all.
+  d.Server().QueueReply("ChangeTimer", server::QueuedReply::Slow(1500));
+  ASSERT_TRUE(Icon(1));
+  d.Advance(0.6);
+  ASSERT_TRUE(d.RunUntil([&] { return Sent("ChangeTimer") == 3u; }));
+  ASSERT_TRUE(Icon(4));
+  ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_MainCity"));
+  EXPECT_EQ(Sent("ChangeTimer"), 3u);
+  ASSERT_TRUE(d.RunUntil([&] { return Sent("ChangeTimer") == 4u; }));
+  d.Settle();
+  EXPECT_EQ(ServerState()["timer"]["timer"], "414");
+  EXPECT_EQ(Point()[CurIdlePonit::WarID].text(), "414");
+  EXPECT_EQ(driver::CheckReloadEquivalence(d), std::vector<std::string>{});
+}
+
+TEST_F(IdleTest, AStageLeftOnASessionTheServerEndedIsNotSent) {
+  Enter();
+  ASSERT_TRUE(Icon(1));
+  // Another login of the account ends this session; the box's OK leads to
+  // the login form, which closes the idle screen without a word to the server.
+  d.Host().Dispatch([&] {
+    auto& net = d.Rt().Get<game::GameNetManager>();
+    net.SessionTimeout("16|{\"result\":\"802\"}");
+    net.SessionTimeoutOkBack();
+  });
+  ASSERT_TRUE(d.Reach("LoginPanel"));
+  d.Advance(1);
+  d.Settle();
+  EXPECT_EQ(Sent("ChangeTimer"), 0u);
 }
 
 TEST_F(IdleTest, TheBossTipsWaitForTheServerToConfirmTheStage) {

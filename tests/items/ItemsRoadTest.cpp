@@ -130,6 +130,18 @@ TEST_F(ItemsRoad, ExpandingTheBagChargesTheOldSizesPriceAndGrowsTheGrid) {
   ASSERT_TRUE(d.ClickIn("WndPackagePanel", "Sp_ItemChild_Lock"));
   d.Settle();
   EXPECT_EQ(LabelIn("WndPackageExpandPanel", "Lbl_CostDiamond"), "5");
+  // The window is in front of the whole bag, its item list included: its
+  // buttons take their taps, and the lock slot under it opens no second one.
+  auto& input = d.Host().input;
+  for (const char* b : {"Btn_Back", "Btn_Ok", "Btn_Close"}) {
+    host::ObjRef w = d.FindIn("WndPackageExpandPanel", b);
+    EXPECT_EQ(input.TopAt(w), w) << b;
+  }
+  const host::ObjRef lock = d.FindIn("WndPackagePanel", "Sp_ItemChild_Lock");
+  EXPECT_NE(input.TopAt(lock), lock);
+  d.Host().Click(lock);
+  d.Settle();
+  EXPECT_EQ(d.Stack().back(), "MainPanel[WndPackagePanel,WndPackageExpandPanel]");
   ASSERT_TRUE(d.ClickIn("WndPackageExpandPanel", "Btn_Ok"));
   d.Settle();
   EXPECT_EQ(Field(UserGameData::Diamond), 0);
