@@ -6,6 +6,7 @@
 #include "Common/functions.h"
 #include "Logic/GameDataManager.h"
 #include "Logic/GameNetManager.h"
+#include "Logic/IdleRules.h"
 #include "Logic/NoviceGuidance.h"
 #include "Logic/Runtime.h"
 #include "View/GuidePanel.h"
@@ -267,6 +268,16 @@ host::Routine GuideCtrl::ShowGuideEffect(uint64_t gen, double delay) {
     OnNextGuideClick();
     co_return;
   }
+  if (h.scene.ActiveInHierarchy(button) && !h.input.IsClickable(button) && LeadsToABeatenBoss(button)) {
+    // The fight this press leads to is won already (the boss was fought
+    // while the lesson waited for the idle screen): its boss button never
+    // takes a tap again there, so the lesson goes on past the press and the
+    // boss tips it would open, to the lines that follow the fight.
+    print(h.log, "GuideCtrl: step " + host::NumberText(view_.GetCurID()) +
+                     " leads to a boss fight won already; the lesson goes on past it");
+    OnNextGuideClick();
+    co_return;
+  }
   if (h.scene.ActiveInHierarchy(button) && !h.input.IsClickable(button)) {
     // A boss before its time, or one already beaten: the overlay would hold
     // the player before a button that takes nothing. It steps aside and
@@ -288,6 +299,18 @@ host::Routine GuideCtrl::ShowGuideEffect(uint64_t gen, double delay) {
   if (auto pb = host::PanelBehaviour::Of(h.scene, obj_))
     pb->AddGuideClick(button, [this](host::ObjRef o) { OnButtonClick(o); });
   ShowBoxBgAndEffect(button);
+}
+
+bool GuideCtrl::LeadsToABeatenBoss(host::ObjRef button) const {
+  auto& scene = rt_.Host().scene;
+  if (Cell("UsePanel") != "GameIdlePanel" || scene.GetName(button).value_or("") != "Btn_StartBattle") return false;
+  auto idle = rt_.Data().IdlePoint();
+  auto chapters = rt_.Data().Chapters();
+  if (!idle || !chapters) return false;
+  const Value& war = (*idle)[CurIdlePonit::WarID];
+  auto c = GameDataManager::GetChapterNum(war, 1), d = GameDataManager::GetChapterNum(war, 2),
+       s = GameDataManager::GetChapterNum(war, 3);
+  return c && d && s && CurLevelIsOpen(*chapters, *c, *d, *s);
 }
 
 host::ObjRef GuideCtrl::FindButton() {

@@ -64,6 +64,9 @@ class GuideCtrl : public ScreenController {
   // ---- the steps ----
   void ShowGuideInfo();
   void ShowDialogBox();
+  // Whether the step's button is the idle screen's boss button on a stage
+  // whose boss is beaten (the fight it leads to was won already).
+  bool LeadsToABeatenBoss(host::ObjRef button) const;
   host::ObjRef FindButton();
   void ShowBoxBgAndEffect(host::ObjRef t0 = {});
   void OnNextGuideClick();

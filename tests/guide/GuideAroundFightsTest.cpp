@@ -20,6 +20,7 @@
 #include "View/BattlePanel.h"
 #include "View/GuidePanel.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/ReloadEquivalence.h"
 #include "tests/guide/GuideFixture.h"
 
 namespace {
@@ -143,20 +144,35 @@ TEST_F(StageLessonAtTheBoss, WaitsForTheIdleScreenAndNeverStacksASecondFight) {
   if (won) {
     EXPECT_EQ(OverlayStep(), 41);
     EXPECT_NE(d.Label(kText).find("第一章的最后一关到了"), std::string::npos);
-    // Its press on the boss, beaten already, takes no tap: the overlay steps
-    // aside and leaves the screen to the player.
+    // Its press on the boss would lead to the fight just won: the lesson
+    // goes on past the press and the tips to the lines after the fight, and
+    // ends, telling the server, instead of waiting for a boss button that
+    // never takes a tap again.
     ReadLines();
     d.Advance(1);
-    EXPECT_FALSE(d.Exists("GuidePanel"));
-    EXPECT_TRUE(d.Rt().Get<game::GuideCtrl>().WaitingForButton());
+    d.Settle();
+    EXPECT_FALSE(d.Rt().Get<game::GuideCtrl>().WaitingForButton());
+    EXPECT_GE(Guide().GetCurGuide(), 600);
+    EXPECT_TRUE(d.Logged("leads to a boss fight won already"));
+    std::string marker;
+    for (const auto& r : d.Server().Requests())
+      if (r.function == "SetLP") marker = r.Param("guide");
+    EXPECT_EQ(marker, "600");
+    // The next lesson follows on the idle screen, as after any won fight of
+    // the road, once the fight's rewards are taken.
+    while (d.Exists("UIRoot/WndGetRewardPanel")) ASSERT_TRUE(d.ClickIn("WndGetRewardPanel", "Btn_Ok"));
+    d.Advance(0.5);
+    ASSERT_TRUE(d.Exists("GuidePanel")) << ::testing::PrintToString(d.Stack());
+    EXPECT_EQ(Guide().GetCurGuide(), 600);
+    ASSERT_TRUE(d.FinishGuideLesson());
   } else {
     EXPECT_EQ(Guide().GetCurExitGuide(), game::GuideGroups::StrengthenGuide_3);
     ASSERT_TRUE(d.FinishGuideLesson());
   }
   while (d.Exists("UIRoot/WndGetRewardPanel")) ASSERT_TRUE(d.ClickIn("WndGetRewardPanel", "Btn_Ok"));
-  // The idle screen in front again shows the waiting step, which steps aside at once.
   d.Advance(0.5);
   ASSERT_TRUE(d.ClickIn("PublicPanel", "FC_MainCity") && d.Reach("MainPanel"));
+  EXPECT_EQ(driver::CheckReloadEquivalence(d), std::vector<std::string>{});
 }
 
 // ---------------------------------------------------------------- a lesson's fight that fails
