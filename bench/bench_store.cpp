@@ -11,6 +11,7 @@
 #include <string>
 
 #include "server/GameServer.h"
+#include "server/RequestContext.h"
 #include "server/SectionHandlers.h"
 
 namespace {
@@ -90,14 +91,9 @@ void BM_StoreWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreWrite)->UseRealTime();
 
-// The section entry of a player who has collected a great many monsters: the
-// late player with a roster grown to the argument's count, all of it in the
-// reply and its state written back when the entry's idle accrual changed it.
-void BM_StoreEnterSection(benchmark::State& state) {
-  StoreFixture f;
-  if (!f.Start()) return state.SkipWithError("server did not start");
-  const int64_t monsters = state.range(0);
-  const bool grown = f.srv->WithState([&](server::ServerState& s) {
+// The late player with a roster grown to `monsters`; false when it has none.
+bool GrowRoster(StoreFixture& f, int64_t monsters) {
+  return f.srv->WithState([&](server::ServerState& s) {
     server::Json* player = s.Sections().Find(std::stoll(f.uid), 1);
     if (!player || !(*player)["role"].is_array()) return false;
     server::Json& roster = (*player)["role"];
@@ -107,11 +103,48 @@ void BM_StoreEnterSection(benchmark::State& state) {
                        std::to_string(1 + ucid % 5) + ";" + std::to_string(ucid % 12) + ";0;0;0;0;0;0");
     return true;
   });
-  if (!grown) return state.SkipWithError("the player has no roster to grow");
+}
+
+// The section entry of a player who has collected a great many monsters: the
+// late player with a roster grown to the argument's count, all of it in the
+// reply and its state written back when the entry's idle accrual changed it.
+void BM_StoreEnterSection(benchmark::State& state) {
+  StoreFixture f;
+  if (!f.Start()) return state.SkipWithError("server did not start");
+  if (!GrowRoster(f, state.range(0))) return state.SkipWithError("the player has no roster to grow");
   const std::string body = "userID=" + f.uid + "&sectionID=1&session=" + f.session;
   state.counters["reply_bytes"] = static_cast<double>(f.Post("EnterSection", body).size());
   TimeFunction(state, f, "EnterSection", body);
 }
 BENCHMARK(BM_StoreEnterSection)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same entry as the server spends on it, without the loopback and the
+// client's reading of the reply: the handler under the server's lock and
+// the write of what it changed (the clock moves on a second per entry, so
+// the idle accrual changes the state every time, as on a live server).
+void BM_EnterSectionOnServer(benchmark::State& state) {
+  StoreFixture f;
+  if (!f.Start()) return state.SkipWithError("server did not start");
+  if (!GrowRoster(f, state.range(0))) return state.SkipWithError("the player has no roster to grow");
+  const server::Handler enter = f.srv->HandlerOf("EnterSection");
+  server::Request r;
+  r.function = "EnterSection";
+  r.params = {{"userID", f.uid}, {"sectionID", "1"}, {"session", f.session}};
+  r.session = f.session;
+  int64_t now = 1'798'300'000'000, failed = 0;
+  for (auto _ : state) {
+    now += 1000;
+    failed += f.srv->WithState([&](server::ServerState& s) {
+      s.PinNow(now);
+      server::RequestContext ctx(r, s, now);
+      const server::Reply reply = enter(ctx);
+      const bool ok = s.FinishRequest(r);
+      s.UnpinNow();
+      return ok && StoreFixture::Succeeded(reply.json) ? 0 : 1;
+    });
+  }
+  if (failed > 0) state.SkipWithError("EnterSection was not answered with 200");
+}
+BENCHMARK(BM_EnterSectionOnServer)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

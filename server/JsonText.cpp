@@ -34,13 +34,15 @@ bool WellFormedUtf8(std::string_view text) {
 }
 
 void AppendJsonString(std::string* out, std::string_view text) {
-  bool plain = true;
-  for (unsigned char c : text)
+  bool plain = true, ascii = true;
+  for (unsigned char c : text) {
     if (c < 0x20 || c == '"' || c == '\\') {
       plain = false;
       break;
     }
-  if (plain && WellFormedUtf8(text)) {
+    ascii = ascii && c < 0x80;
+  }
+  if (plain && (ascii || WellFormedUtf8(text))) {
     out->push_back('"');
     out->append(text);
     out->push_back('"');
@@ -48,6 +50,38 @@ void AppendJsonString(std::string* out, std::string_view text) {
   }
   // Escapes, and the library's own refusal of broken text.
   *out += Json(std::string(text)).dump();
+}
+
+void AppendJson(std::string* out, const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::object: {
+      out->push_back('{');
+      bool first = true;
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out->push_back(',');
+        first = false;
+        AppendJsonString(out, it.key());
+        out->push_back(':');
+        AppendJson(out, it.value());
+      }
+      out->push_back('}');
+      return;
+    }
+    case Json::value_t::array: {
+      out->push_back('[');
+      for (size_t i = 0; i < value.size(); ++i) {
+        if (i) out->push_back(',');
+        AppendJson(out, value[i]);
+      }
+      out->push_back(']');
+      return;
+    }
+    case Json::value_t::string:
+      AppendJsonString(out, value.get_ref<const std::string&>());
+      return;
+    default:
+      *out += value.dump();
+  }
 }
 
 }  // namespace server

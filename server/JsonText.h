@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/ReplyFiles.h"
+
 namespace server {
 
 // Appends the text as a JSON string, byte for byte what the JSON library's
@@ -10,6 +12,11 @@ namespace server {
 // built as documents. Text that is not well-formed UTF-8 throws, as the dump
 // does (a handler's failure: the request gets 851).
 void AppendJsonString(std::string* out, std::string_view text);
+
+// Appends the value as its dump() would write it (no indent), byte for
+// byte, with the quick path above for its strings: for large documents
+// (a state of thousands of monsters) the library's own writer is slow.
+void AppendJson(std::string* out, const Json& value);
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
 // code points above U+10FFFF).

@@ -68,12 +68,18 @@ Json* SectionStates::Find(int64_t uid, int64_t section) {
   auto it = states_.find({uid, section});
   if (it == states_.end()) return nullptr;
   Touch(uid, section);
+  if (!noted_.empty()) noted_.erase({uid, section});
   return &it->second;
 }
 
 void SectionStates::Put(int64_t uid, int64_t section, Json state) {
   states_[{uid, section}] = std::move(state);
   Touch(uid, section);
+  if (!noted_.empty()) noted_.erase({uid, section});
+}
+
+void SectionStates::NoteText(int64_t uid, int64_t section, std::string text) {
+  if (Saving() && states_.count({uid, section})) noted_[{uid, section}] = std::move(text);
 }
 
 std::vector<int64_t> SectionStates::Users(int64_t section) const {
@@ -86,10 +92,18 @@ std::vector<int64_t> SectionStates::Users(int64_t section) const {
 std::optional<std::string> SectionStates::TextOf(int64_t uid, int64_t section) const {
   auto it = states_.find({uid, section});
   if (it == states_.end()) return std::nullopt;
+  if (auto n = noted_.find({uid, section}); n != noted_.end()) {
+    std::string text = std::move(n->second);
+    noted_.erase(n);
+    return text;
+  }
   return it->second.dump();
 }
 
 bool SectionStates::SameAsKept(int64_t uid, int64_t section) const {
+  // A noted text is compared with the saved one as text: cheaper than
+  // walking the whole state.
+  if (noted_.count({uid, section})) return false;
   auto it = states_.find({uid, section});
   auto kept = kept_.find({uid, section});
   return it != states_.end() && kept != kept_.end() && SameJson(it->second, kept->second);

@@ -25,6 +25,7 @@ class KeptStore {
 
   // Used by ServerState: from now on changes are noted.
   void StartSaving() { saving_ = true; }
+  bool Saving() const { return saving_; }
   // Takes one saved entry; false and a reason when its text is unusable.
   bool Restore(const Database::DataRow& row, std::string* error);
   // The noted entries whose text differs from the saved one.
@@ -77,6 +78,11 @@ class SectionStates : public KeptStore {
     return it == states_.end() ? nullptr : &it->second;
   }
   void Put(int64_t uid, int64_t section, Json state);
+  // The state's text (its dump()) as a handler has just written it out for
+  // its reply: the save at the request's end takes it instead of writing a
+  // large state out again. Forgotten once the state is reached again (Find,
+  // Put), so it is only for the last thing a request does with the state.
+  void NoteText(int64_t uid, int64_t section, std::string text);
   bool Has(int64_t uid, int64_t section) const { return states_.count({uid, section}) != 0; }
   size_t Count() const { return states_.size(); }
   // The users holding an entry in that section, in ascending id.
@@ -91,6 +97,7 @@ class SectionStates : public KeptStore {
  private:
   std::map<std::pair<int64_t, int64_t>, Json> states_;
   std::map<std::pair<int64_t, int64_t>, Json> kept_;  // as last saved
+  mutable std::map<std::pair<int64_t, int64_t>, std::string> noted_;
 };
 
 // What the server keeps of one player's activity, mail and achievement

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "server/JsonText.h"
 #include "server/Vocabulary.h"
 #include "server/rules/MonthCard.h"
 #include "server/rules/Idle.h"
@@ -108,13 +109,28 @@ Reply EnterSection(RequestContext& ctx) {
   Json* state = ctx.Player();
   SettleMonthCard(s, who->uid, *state);
   AccrueIdle(*state, s.Tables(), ctx.NowSeconds());
-  Json body = Json::object();
-  body["result"] = kResultOk;
-  if (state->is_object())
-    for (auto it = state->begin(); it != state->end(); ++it)
-      // Keys beginning with "_" are the server's own bookkeeping (orders...).
-      if (it.key() != "result" && !it.key().starts_with('_')) body[it.key()] = it.value();
-  return Reply{s.IdFor(r.function), body.dump()};
+  if (!state->is_object()) return Reply{s.IdFor(r.function), Json{{"result", kResultOk}}.dump()};
+  // The reply is the state with "result" first and without the server's own
+  // bookkeeping (keys beginning with "_": orders...). A state of thousands of
+  // monsters is large, so each member is written out once, into the reply
+  // and into the state's own text, which the save at the end then takes.
+  std::string reply = "{\"result\":\"" + std::string(kResultOk) + "\"";
+  std::string text = "{";
+  for (auto it = state->begin(); it != state->end(); ++it) {
+    if (text.size() > 1) text += ',';
+    const size_t start = text.size();
+    AppendJsonString(&text, it.key());
+    text += ':';
+    AppendJson(&text, it.value());
+    if (it.key() != "result" && !it.key().starts_with('_')) {
+      reply += ',';
+      reply.append(text, start, std::string::npos);
+    }
+  }
+  text += '}';
+  reply += '}';
+  s.Sections().NoteText(who->uid, *section, std::move(text));
+  return Reply{s.IdFor(r.function), std::move(reply)};
 }
 
 // The guide's progress report. Its marker, which any request may carry, is

@@ -130,6 +130,15 @@ TEST(JsonText, WritesStringsAsTheLibraryDumpsThemAndRefusesBrokenText) {
     EXPECT_THROW(server::AppendJsonString(&out, s), std::exception) << s;
     EXPECT_THROW((void)server::Json(s).dump(), std::exception) << s;
   }
+  // Whole documents, as a player state holds them: nesting, numbers of every
+  // kind, empty containers, keys that need escaping, text of every sort.
+  server::Json doc = server::Json::parse(R"({"game":"名字;1;2","role":["1;10001;1","2;10002;3"],"n":-0.0,
+      "f":1.5e300,"i":-9007199254740993,"u":18446744073709551615,"b":[true,false,null],"e":{},"a":[],
+      "k\"ey\n":{"x":[{"y":"\u0001"}]},"_orders":{"1":{"channel":"9"}}})");
+  for (const std::string& s : ok) doc["texts"].push_back(s);
+  std::string out;
+  server::AppendJson(&out, doc);
+  EXPECT_EQ(out, doc.dump());
 }
 
 }  // namespace

@@ -279,6 +279,37 @@ TEST_F(ServerStore, AChangeThatCannotBeWrittenChangesNothing) {
   EXPECT_EQ(Body(c.Call("Login", "username=lostuser&password=secret99&clientV=2100")).value("result", ""), "807");
 }
 
+// A state's text noted by the request that wrote it out is what its save
+// writes; reached again in the request, the state is written out anew.
+TEST(KeptStores, ANotedTextIsSavedUntilTheStateIsReachedAgain) {
+  auto changes = [](server::KeptStore& store) {
+    std::vector<server::Database::DataRow> rows;
+    store.CollectChanges(&rows);
+    return rows;
+  };
+  server::SectionStates sections;
+  sections.StartSaving();
+  std::string error;
+  ASSERT_TRUE(sections.Restore({"section", 7, 1, R"({"a":1})"}, &error)) << error;
+  (*sections.Find(7, 1))["a"] = 2;
+  sections.NoteText(7, 1, R"({"a":2})");
+  auto rows = changes(sections);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].data, R"({"a":2})");
+  for (const auto& r : rows) sections.Saved(r);
+
+  sections.Find(7, 1);
+  sections.NoteText(7, 1, R"({"a":2})");
+  EXPECT_TRUE(changes(sections).empty()) << "a noted text equal to the saved one writes nothing";
+
+  sections.Find(7, 1);
+  sections.NoteText(7, 1, R"({"a":2})");
+  (*sections.Find(7, 1))["a"] = 3;  // reached again after the note
+  rows = changes(sections);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].data, R"({"a":3})");
+}
+
 // Entries a request touched are compared with a copy of what was last saved
 // before any text is written out: an unchanged one is not written again, and
 // every change is, even one the JSON library's comparison calls equal.
