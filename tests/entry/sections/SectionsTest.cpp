@@ -337,6 +337,35 @@ TEST_F(SectionsTest, SectionListChoiceSavedIdAndStatus) {
   EXPECT_EQ((*data().SelectServer())[game::SectionInfo::SectionID].text(), "1");
 }
 
+// A long server list scrolls like every other list: the rows below its view
+// take no tap until the list has been moved to them.
+TEST_F(SectionsTest, ALongServerListScrollsToItsLastServer) {
+  AddAccount();
+  const std::string url = d.Server().Url();
+  std::string sections;
+  for (int i = 1; i <= 12; ++i)
+    sections += std::string(i > 1 ? "," : "") + "\"" + std::to_string(i) + ";区" + std::to_string(i) + ";1;;" + url +
+                ";2016-03-01 00:00:00.0;1\"";
+  d.Server().QueueReply("Login", server::QueuedReply::Raw(R"(4|{"result":"200","uid":"10001","session":"s",)"
+                                                          R"("notice":[],"section":[)" + sections + "]}"));
+  Login();
+  CloseNotice();
+  ASSERT_TRUE(d.Click(kSelBtn));
+  d.Settle();
+  ASSERT_EQ(d.Host().scene.ChildCount(d.Find(kAllGrid)), 12);
+  const host::ObjRef first = d.Find(std::string(kAllGrid) + "/Sp_ChildServer_1");
+  const host::ObjRef last = d.Find(std::string(kAllGrid) + "/Sp_ChildServer_12");
+  EXPECT_FALSE(d.Host().input.Map().ReachOf(first).outOfView);
+  EXPECT_TRUE(d.Host().input.Map().ReachOf(last).outOfView);
+  EXPECT_FALSE(d.Host().Click(last)) << "a row below the view takes no tap";
+  ASSERT_TRUE(d.ScrollToShow(last));
+  EXPECT_TRUE(d.Host().input.Map().ReachOf(first).outOfView);
+  ASSERT_TRUE(d.Host().Click(last));
+  d.Settle();
+  EXPECT_FALSE(d.Exists(kPopup));
+  EXPECT_EQ(d.Label(kSelInfo), "12区-区12");
+}
+
 TEST_F(SectionsTest, WithoutASavedChoiceSectionOneOrElseTheFirstIsShownAndOneIsSaved) {
   const std::string url = d.Server().Url();
   d.Server().QueueReply(
