@@ -13,7 +13,7 @@ namespace game {
 
 class ActivePanel;
 class BoundReply;
-class UserMonster;
+struct UserMonster;
 
 // The rewards of an activity claim's reply: the items of "res" go into the
 // player's copy (each reported with the reason), the monsters of "role" into

@@ -37,7 +37,7 @@ bool Contains(const std::vector<int64_t>& v, int64_t x) { return std::find(v.beg
 
 MonsterFiredCtrl::MonsterFiredCtrl(Runtime& rt) : ScreenController(rt, "MonsterFired"), view_(rt.Get<MonsterFiredPanel>()) {
   rt.Host().methods.Register(std::string(kRowCallback), [this](const host::HostArgs& a) {
-    OnUpdateItem(host::ArgObj(a, 0), host::ArgInt(a, 1), host::ArgInt(a, 2));
+    OnUpdateItem(host::ArgObj(a, 0), host::ArgInt(a, 1, HostRef().log), host::ArgInt(a, 2, HostRef().log));
   });
 }
 

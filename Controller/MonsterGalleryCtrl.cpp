@@ -38,7 +38,7 @@ std::string IdOf(const ExcelRow& r) { return std::string(r.Get("MonsterId").valu
 MonsterGalleryCtrl::MonsterGalleryCtrl(Runtime& rt)
     : ScreenController(rt, "MonsterGallery"), view_(rt.Get<MonsterGalleryPanel>()) {
   rt.Host().methods.Register(std::string(kRowCallback), [this](const host::HostArgs& a) {
-    OnUpdateItem(host::ArgObj(a, 0), host::ArgInt(a, 1), host::ArgInt(a, 2));
+    OnUpdateItem(host::ArgObj(a, 0), host::ArgInt(a, 1, HostRef().log), host::ArgInt(a, 2, HostRef().log));
   });
 }
 

@@ -23,7 +23,7 @@ namespace game {
 
 MonsterListCtrl::MonsterListCtrl(Runtime& rt) : ScreenController(rt, "MonsterList"), view_(rt.Get<MonsterListPanel>()) {
   rt.Host().methods.Register(std::string(kRowCallback), [this](const host::HostArgs& a) {
-    OnUpdateItem(host::ArgObj(a, 0), host::ArgInt(a, 1), host::ArgInt(a, 2));
+    OnUpdateItem(host::ArgObj(a, 0), host::ArgInt(a, 1, HostRef().log), host::ArgInt(a, 2, HostRef().log));
   });
   rt.Get<WndMonsterFilterCtrl>().SetTarget(SceneUIManager::MonsterListPanel, this);
 }

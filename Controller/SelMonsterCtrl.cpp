@@ -43,8 +43,8 @@ struct Keyed {
 
 SelMonsterCtrl::SelMonsterCtrl(Runtime& rt) : ScreenController(rt, "SelMonster"), view_(rt.Get<SelMonsterPanel>()) {
   rt.Host().methods.Register(std::string(kRowCallback), [this](const host::HostArgs& a) {
-    OnUpdateItem(host::ArgObj(a, 0), host::ArgInt(a, 1),
-                 host::ArgInt(a, 2));
+    OnUpdateItem(host::ArgObj(a, 0), host::ArgInt(a, 1, HostRef().log),
+                 host::ArgInt(a, 2, HostRef().log));
   });
   rt.Get<WndMonsterFilterCtrl>().SetTarget(SceneUIManager::SelMonsterPanel, this);
 }

@@ -15,8 +15,9 @@ constexpr const char* kSetBattleState = "BattlePanel.SetBattleState";
 
 BattlePanel::BattlePanel(Runtime& rt) : ScreenPanel(rt, "Battle") {
   // The loading screen reaches the kind setter by name.
-  rt_.Host().methods.Register(kSetBattleState,
-                              [this](const host::HostArgs& a) { SetBattleState(static_cast<int>(host::ArgInt(a, 0))); });
+  rt_.Host().methods.Register(kSetBattleState, [this](const host::HostArgs& a) {
+    SetBattleState(static_cast<int>(host::ArgInt(a, 0, rt_.Host().log)));
+  });
 }
 
 BattlePanel::~BattlePanel() { rt_.Host().methods.Unregister(kSetBattleState); }

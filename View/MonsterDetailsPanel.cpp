@@ -13,7 +13,7 @@ constexpr std::string_view kCenter = "Anchor_Center/Panel/";
 
 MonsterDetailsPanel::MonsterDetailsPanel(Runtime& rt) : ScreenPanel(rt, "MonsterDetails") {
   rt.Host().methods.Register(std::string(kSetUcidMethod), [this](const host::HostArgs& a) {
-    if (const int64_t v = host::ArgInt(a, 0); v != 0) SetCurMonsterUcid(Value(std::to_string(v)));
+    if (const int64_t v = host::ArgInt(a, 0, rt_.Host().log); v != 0) SetCurMonsterUcid(Value(std::to_string(v)));
   });
 }
 

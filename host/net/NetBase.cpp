@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -211,18 +212,21 @@ struct FlagGuard {
 };
 }  // namespace
 
+void NetBase::Collect() {
+  if (transfers_.empty()) return;
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  int running = 0;
+  curl_multi_perform(multi, &running);
+  int left = 0;
+  while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+    if (m->msg == CURLMSG_DONE) Finish(m->easy_handle, m->data.result);
+  }
+}
+
 void NetBase::Pump() {
   if (pumping_ || !multi_) return;
   FlagGuard busy(pumping_);
-  CURLM* multi = static_cast<CURLM*>(multi_);
-  if (!transfers_.empty()) {
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
-      if (m->msg == CURLMSG_DONE) Finish(m->easy_handle, m->data.result);
-    }
-  }
+  Collect();
   // Only what has ended so far: a callback that sends again, even one that
   // fails at once, is delivered on the next Pump, never in a loop here.
   size_t ready = done_.size();
@@ -261,6 +265,19 @@ void NetBase::Deliver(Outcome& o) {
 void NetBase::Wait(int maxMillis) {
   if (!multi_ || transfers_.empty() || maxMillis <= 0) return;
   curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxMillis, nullptr);
+}
+
+bool NetBase::AwaitEnded(int maxMillis) {
+  if (pumping_ || !multi_) return transfers_.empty();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(maxMillis, 0));
+  for (;;) {
+    Collect();
+    if (transfers_.empty()) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(std::min<int64_t>(left.count(), 50)),
+                    nullptr);
+  }
 }
 
 void NetBase::CancelAll() {

@@ -60,6 +60,12 @@ class NetBase {
   // else to do, such as tests and tools; the frame loop does not need it).
   void Wait(int maxMillis);
 
+  // Waits up to maxMillis until every request on its way has ended, and
+  // delivers nothing: the next Pump delivers them all at once. For loops on a
+  // clock a test drives, so that the frames a reply takes do not depend on how
+  // fast it came. Returns whether no request is still on its way.
+  bool AwaitEnded(int maxMillis);
+
   // Requests sent whose outcome has not been delivered yet.
   size_t InFlight() const { return transfers_.size() + done_.size(); }
 
@@ -81,6 +87,8 @@ class NetBase {
   };
 
   void Fail(std::unique_ptr<Transfer> t, const std::string& why);
+  // Moves transfers on without blocking; those that ended join done_.
+  void Collect();
   void Finish(void* easy, int curlCode);
   void Deliver(Outcome& o);
 

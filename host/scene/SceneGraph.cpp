@@ -90,16 +90,6 @@ Advance AdvanceTween(Tween& t, double dt) {
 
 SceneGraph::SceneGraph() { nodes_.emplace_back(); }
 
-SceneGraph::Node* SceneGraph::Slot(ObjRef r) {
-  if (r.index == 0 || r.index >= nodes_.size()) return nullptr;
-  Node& n = nodes_[r.index];
-  return n.alive && n.gen == r.gen ? &n : nullptr;
-}
-
-const SceneGraph::Node* SceneGraph::Slot(ObjRef r) const {
-  return const_cast<SceneGraph*>(this)->Slot(r);
-}
-
 uint32_t SceneGraph::NewNode(std::string name) {
   uint32_t i;
   if (!free_.empty()) {

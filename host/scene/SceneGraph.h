@@ -59,6 +59,18 @@ class SceneGraph {
   ChildView RootsView() const;
   bool IsDetached(ObjRef r) const;
 
+  // An object's own state, for walks over the whole scene that change
+  // nothing (a tap's hit test): the iterators of a ChildView give each
+  // child's state beside its handle, so such a walk looks nothing up.
+  // Valid until the tree changes.
+  struct NodeState {
+    bool active = true;
+    Vec3 pos, scale{1, 1, 1}, rot;
+    Components comps;
+    std::vector<uint32_t> children;
+  };
+  ChildView ChildrenOf(const NodeState& state) const;
+
   // Absolute path: the first segment names a root-level object or, failing
   // that, the shallowest object of that name anywhere (child order breaks
   // ties), so "UIRoot/Camera" and a panel name like "LoginPanel" both work.
@@ -156,19 +168,15 @@ class SceneGraph {
   size_t LiveCount() const { return live_; }
 
  private:
-  struct Node {
+  struct Node : NodeState {
     uint32_t gen = 1;
     bool alive = false;
     bool detached = false;
-    bool active = true;
     std::string name;
     uint32_t parent = 0;
     uint32_t owner = 0;
-    std::vector<uint32_t> children;
     std::vector<uint32_t> owned;
-    Vec3 pos, scale{1, 1, 1}, rot;
     uint32_t packTag = 0;
-    Components comps;
   };
   struct TweenEntry {
     ObjRef obj;
@@ -210,6 +218,8 @@ class SceneGraph::ChildView {
     iterator() = default;
     iterator(const SceneGraph* g, std::vector<uint32_t>::const_iterator it) : g_(g), it_(it) {}
     ObjRef operator*() const { return g_->RefOf(*it_); }
+    // The child's state without a second lookup through its handle.
+    const NodeState& State() const { return g_->nodes_[*it_]; }
     iterator& operator++() {
       ++it_;
       return *this;
@@ -242,5 +252,15 @@ inline SceneGraph::ChildView SceneGraph::ChildrenView(ObjRef r) const {
   return ChildView(this, n ? &n->children : nullptr);
 }
 inline SceneGraph::ChildView SceneGraph::RootsView() const { return ChildView(this, &roots_); }
+inline SceneGraph::ChildView SceneGraph::ChildrenOf(const NodeState& state) const {
+  return ChildView(this, &state.children);
+}
+// Every call through a handle starts here: kept inline.
+inline SceneGraph::Node* SceneGraph::Slot(ObjRef r) {
+  if (r.index == 0 || r.index >= nodes_.size()) return nullptr;
+  Node& n = nodes_[r.index];
+  return n.alive && n.gen == r.gen ? &n : nullptr;
+}
+inline const SceneGraph::Node* SceneGraph::Slot(ObjRef r) const { return const_cast<SceneGraph*>(this)->Slot(r); }
 
 }  // namespace host

@@ -27,11 +27,11 @@ struct UiInput::Place {
 // applied, so no object's chain of parents is walked again. `enter` may
 // prune a subtree by the visible area it would be seen through.
 template <class Visit, class Enter>
-void UiInput::Walk(ObjRef o, const Place& parent, Visit& visit, Enter& enter) const {
-  if (!scene_.ActiveSelf(o).value_or(false)) return;
-  const Vec3 lp = scene_.LocalPosition(o).value_or(Vec3{});
-  const Vec3 ls = scene_.LocalScale(o).value_or(Vec3{1, 1, 1});
-  const double rz = scene_.LocalRotation(o).value_or(Vec3{}).z;
+void UiInput::Walk(ObjRef o, const SceneGraph::NodeState& n, const Place& parent, Visit& visit, Enter& enter) const {
+  if (!n.active) return;
+  const Vec3& lp = n.pos;
+  const Vec3& ls = n.scale;
+  const double rz = n.rot.z;
   Place p = parent;
   p.tx = parent.a * lp.x + parent.b * lp.y + parent.tx;
   p.ty = parent.c * lp.x + parent.d * lp.y + parent.ty;
@@ -50,7 +50,7 @@ void UiInput::Walk(ObjRef o, const Place& parent, Visit& visit, Enter& enter) co
   p.sx = parent.sx * ls.x;
   p.sy = parent.sy * ls.y;
   bool surface = false;
-  if (const PanelLayer* l = scene_.Get<PanelLayer>(o)) {
+  if (const PanelLayer* l = n.comps.Get<PanelLayer>()) {
     p.depth = l->depth;
     if (l->clipping) {
       const double cx = p.tx + (l->clipCenterX + l->clipOffsetX) * p.sx;
@@ -65,22 +65,26 @@ void UiInput::Walk(ObjRef o, const Place& parent, Visit& visit, Enter& enter) co
         p.clip.y0 = std::max(p.clip.y0, cy - hy);
         p.clip.y1 = std::min(p.clip.y1, cy + hy);
       }
-      surface = l->clipSizeX > 0 && l->clipSizeY > 0 && scene_.Get<ScrollView>(o);
+      surface = l->clipSizeX > 0 && l->clipSizeY > 0 && n.comps.Get<ScrollView>();
     }
   }
   if (!enter(p.clip)) return;
   if (surface) visit(o, p.depth, p.clip, p.clip, p.tx, p.ty, true);
-  if (const Collider* c = scene_.Get<Collider>(o); c && c->enabled) {
+  if (const Collider* c = n.comps.Get<Collider>(); c && c->enabled) {
     const double hx = std::abs(c->sizeX * p.sx) / 2 + kSlack, hy = std::abs(c->sizeY * p.sy) / 2 + kSlack;
     visit(o, p.depth, HitMap::Rect{p.tx - hx, p.ty - hy, p.tx + hx, p.ty + hy}, p.clip, p.tx, p.ty, false);
   }
-  for (ObjRef child : scene_.ChildrenView(o)) Walk(child, p, visit, enter);
+  // The walk visits every node of the scene: each child's state comes with
+  // its handle, without a lookup of its own.
+  const SceneGraph::ChildView kids = scene_.ChildrenOf(n);
+  for (auto it = kids.begin(); it != kids.end(); ++it) Walk(*it, it.State(), p, visit, enter);
 }
 
 template <class Visit, class Enter>
 void UiInput::WalkAll(Visit& visit, Enter& enter) const {
   const Place top;
-  for (ObjRef root : scene_.RootsView()) Walk(root, top, visit, enter);
+  const SceneGraph::ChildView roots = scene_.RootsView();
+  for (auto it = roots.begin(); it != roots.end(); ++it) Walk(*it, it.State(), top, visit, enter);
 }
 
 ObjRef UiInput::PointTest(double x, double y, bool surfaces) const {

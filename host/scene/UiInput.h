@@ -106,7 +106,7 @@ class UiInput {
  private:
   struct Place;
   template <class Visit, class Enter>
-  void Walk(ObjRef o, const Place& parent, Visit& visit, Enter& enter) const;
+  void Walk(ObjRef o, const SceneGraph::NodeState& n, const Place& parent, Visit& visit, Enter& enter) const;
   template <class Visit, class Enter>
   void WalkAll(Visit& visit, Enter& enter) const;
   ObjRef PointTest(double x, double y, bool surfaces) const;

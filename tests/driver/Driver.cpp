@@ -10,6 +10,12 @@
 
 namespace driver {
 
+namespace {
+// Longer than any reply of the local server takes on a loaded machine,
+// shorter than the replies tests hold back (200 ms and up).
+constexpr int kReplyWaitMs = 60;
+}  // namespace
+
 Driver::Driver(DriverOptions options) {
   host::HostOptions ho;
   ho.echoLog = options.echoLog;
@@ -64,8 +70,12 @@ void Driver::Advance(double seconds) {
 bool Driver::RunUntil(const std::function<bool()>& pred, double wallSeconds) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
   while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    if (host_->net.InFlight() > 0) host_->net.Wait(5);
+    const auto now = std::chrono::steady_clock::now();
+    if (now > end) return false;
+    // The test clock waits for the replies on their way, so that a reply of
+    // the local server costs the one frame that delivers it, however busy the
+    // machine; one held back on purpose (a slow reply) lets frames pass.
+    if (host_->net.InFlight() > 0) host_->net.AwaitEnded(kReplyWaitMs);
     Step();
   }
   return true;

@@ -53,8 +53,10 @@ class Driver {
   // Frames of 1/30 s.
   void Step(int frames = 1);
   void Advance(double seconds);
-  // Steps frames (waiting briefly for the network between them) until pred
-  // holds or `wallSeconds` of real time have passed; returns pred's last value.
+  // Steps frames until pred holds or `wallSeconds` of real time have passed;
+  // returns pred's last value. While a request is on its way the clock waits
+  // a while for its reply, so that a reply costs one frame however busy the
+  // machine is.
   bool RunUntil(const std::function<bool()>& pred, double wallSeconds = 5);
   // Steps until no request is in flight and nothing is waiting to be built.
   bool Settle(double wallSeconds = 5);

@@ -219,6 +219,28 @@ TEST_F(NetBaseTest, WithoutHooksRequestsGoToTheFallbackUrl) {
   EXPECT_EQ(got, "99|{\"result\":\"200\",\"echo\":\"1\"}");
 }
 
+// A loop on a test clock waits for the replies on their way and lets the
+// next Pump deliver them together: how fast they came changes nothing.
+TEST_F(NetBaseTest, AwaitEndedWaitsForEveryReplyAndDeliversNone) {
+  net.Send("Ping", "v=1", "Test.OnReply");
+  net.Send("Ping", "v=2", "Test.OnReply");
+  EXPECT_TRUE(net.AwaitEnded(10000));
+  EXPECT_EQ(Count("callback:"), 0u);
+  EXPECT_EQ(net.InFlight(), 2u);
+  net.Pump();
+  EXPECT_EQ(Count("callback:"), 2u);
+  EXPECT_EQ(net.InFlight(), 0u);
+  // A reply held back past the wait is still on its way, and nothing is lost.
+  srv.QueueReply("Ping", QueuedReply::Slow(400));
+  net.Send("Ping", "v=3", "Test.OnReply");
+  EXPECT_FALSE(net.AwaitEnded(20));
+  net.Pump();
+  EXPECT_EQ(Count("callback:"), 2u);
+  EXPECT_TRUE(net.AwaitEnded(10000));
+  net.Pump();
+  EXPECT_EQ(hooks.events.back(), "callback:99|{\"result\":\"200\",\"echo\":\"3\"}");
+}
+
 TEST_F(NetBaseTest, CancelAllForgetsPendingRequestsAndServerStopsCleanly) {
   srv.QueueReply("Ping", QueuedReply::Slow(5000));
   net.Send("Ping", "v=1", "Test.OnReply");

@@ -337,7 +337,7 @@ TEST_F(PanelFixture, WrapContentFillsRowsAsTheyComeIntoView) {
   for (int i = 0; i < 4; ++i) scene.Create(std::string("Row").append(std::to_string(i)), grid);
   std::vector<std::tuple<std::string, int64_t, int64_t>> calls;
   methods.Register("MonsterListCtrl.OnUpdateItem", [&](const HostArgs& a) {
-    calls.emplace_back(*scene.GetName(ArgObj(a, 0)), ArgInt(a, 1), ArgInt(a, 2));
+    calls.emplace_back(*scene.GetName(ArgObj(a, 0)), ArgInt(a, 1, log), ArgInt(a, 2, log));
   });
   KoUIWrapContent wrap(scene, methods);
   ASSERT_TRUE(wrap.InitWrapContent(grid, 108, -10, 0, "MonsterListCtrl", "OnUpdateItem"));

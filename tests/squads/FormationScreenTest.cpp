@@ -215,7 +215,7 @@ TEST_F(Formation, AddingThroughThePickerAppendsAndRespectsTheSpeciesLimit) {
 TEST_F(Formation, LongPressOpensDetailsOnTheSixthTick) {
   std::vector<int64_t> asked;
   d.Host().methods.Register("MonsterDetailsPanel.SetCurMonsterUcid",
-                            [&](const host::HostArgs& a) { asked.push_back(host::ArgInt(a, 0)); });
+                            [&](const host::HostArgs& a) { asked.push_back(host::ArgInt(a, 0, d.Host().log)); });
   OpenFormation();
   // The 0.1 s timer runs on its own beat: a hold of 0.45 s sees at most five ticks.
   ASSERT_TRUE(G().LongPress(Face(2, "Sp_AlreadyEmbattle"), 0.45));

@@ -419,7 +419,7 @@ TEST_F(LoginFlow, LoadingScreenStartsAStageFightAndDesLoadingRemovesItOnce) {
   bool battleStub = false;
   for (const auto& s : stubs) battleStub |= s->Screen() == "Battle";
   d.Host().methods.Register("BattlePanel.SetBattleState", [&](const host::HostArgs& a) {
-    opened.push_back("kind " + std::to_string(host::ArgInt(a, 0)));
+    opened.push_back("kind " + std::to_string(host::ArgInt(a, 0, d.Host().log)));
   });
   opened.clear();
   const size_t stackBefore = Ui().StackPanels().size();
