@@ -127,7 +127,7 @@ TEST_F(AchievementScreenTest, RowsFollowTheRecord) {
 TEST_F(AchievementScreenTest, ClaimsMoveTheRowsThatSentThem) {
   Open("Achievement");
   // The late player: the leader strengthened to 11 (kind 18, one tier of 10)
-  // and 21 gallery entries (kind 12, first tier 20).
+  // and 22 gallery entries (kind 12, first tier 20).
   ASSERT_EQ(Button("18"), "Btn_34");
   ASSERT_EQ(Button("12"), "Btn_21");
   const double scrolls = d.Rt().Data().GetGameItem(game::Value(3041));
@@ -147,7 +147,7 @@ TEST_F(AchievementScreenTest, ClaimsMoveTheRowsThatSentThem) {
   EXPECT_FALSE(Done("12"));
   EXPECT_EQ(Button("12"), "");
   EXPECT_EQ(Stars("12"), "*.....");
-  EXPECT_EQ(Text("12", "TitlePic/TitlePro"), "21/50");
+  EXPECT_EQ(Text("12", "TitlePic/TitlePro"), "22/50");
   EXPECT_EQ(Text("12", "TitleBack/Titlename"), "图鉴点亮50");
   EXPECT_EQ(d.Rt().Data().GetGameItem(game::Value(3041)), scrolls + 1);
   EXPECT_EQ(ServerItem(3041), scrolls + 1);
@@ -203,13 +203,13 @@ TEST_F(AchievementScreenTest, AFailedFirstRecordOffersNothing) {
   Open("Main");
   Open("Achievement");
   EXPECT_EQ(Button("18"), "Btn_34");
-  EXPECT_EQ(Text("12", "TitlePic/TitlePro"), "21/20");
+  EXPECT_EQ(Text("12", "TitlePic/TitlePro"), "22/20");
 
   Open("Main");
   d.Server().QueueReply("AchieveIn", server::QueuedReply::Code("851"));
   Open("Achievement");
   EXPECT_EQ(Button("18"), "Btn_34");
-  EXPECT_EQ(Text("12", "TitlePic/TitlePro"), "21/20");
+  EXPECT_EQ(Text("12", "TitlePic/TitlePro"), "22/20");
 }
 
 }  // namespace
