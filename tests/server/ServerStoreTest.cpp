@@ -279,14 +279,16 @@ TEST_F(ServerStore, AChangeThatCannotBeWrittenChangesNothing) {
   EXPECT_EQ(Body(c.Call("Login", "username=lostuser&password=secret99&clientV=2100")).value("result", ""), "807");
 }
 
+// The rows a store would write at the end of a request.
+std::vector<server::Database::DataRow> changes(server::KeptStore& store) {
+  std::vector<server::Database::DataRow> rows;
+  store.CollectChanges(&rows);
+  return rows;
+}
+
 // A state's text noted by the request that wrote it out is what its save
 // writes; reached again in the request, the state is written out anew.
 TEST(KeptStores, ANotedTextIsSavedUntilTheStateIsReachedAgain) {
-  auto changes = [](server::KeptStore& store) {
-    std::vector<server::Database::DataRow> rows;
-    store.CollectChanges(&rows);
-    return rows;
-  };
   server::SectionStates sections;
   sections.StartSaving();
   std::string error;
@@ -314,11 +316,6 @@ TEST(KeptStores, ANotedTextIsSavedUntilTheStateIsReachedAgain) {
 // before any text is written out: an unchanged one is not written again, and
 // every change is, even one the JSON library's comparison calls equal.
 TEST(KeptStores, WriteWhatChangedSinceTheLastSaveAndNothingElse) {
-  auto changes = [](server::KeptStore& store) {
-    std::vector<server::Database::DataRow> rows;
-    store.CollectChanges(&rows);
-    return rows;
-  };
   server::SectionStates sections;
   sections.StartSaving();
   std::string error;
