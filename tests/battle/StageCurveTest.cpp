@@ -1,6 +1,7 @@
 // The idle road's boss fights measured with the fight simulator over seeded
 // fights: the pinned table values, the win-rate bands of docs/fights.md for a
-// sample of chapters, and the novice guide's bosses for a fresh leader.
+// sample of chapters, the novice guide's bosses for a fresh leader, and the
+// prepared players' next bosses.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "Logic/ExcelManager.h"
 #include "host/Log.h"
+#include "server/BattleHandlers.h"
 #include "server/FightTables.h"
 #include "tools/stagerates/StageRates.h"
 #include "tools/tablegen/TableIo.h"
@@ -94,6 +96,42 @@ TEST(StageCurve, AFreshLeaderWinsTheGuidesBosses) {
   for (int64_t code : {111, 112, 113, 114, 115}) {
     const stagerates::Rate r = stagerates::WinRate(fresh, stagerates::Boss(*l.tables, code), *l.tables, 2000);
     EXPECT_GE(r.wins, 0.999) << code;
+  }
+}
+
+// The prepared players past the guide stand where their squad's power fits
+// the chapter gates (at or above their chapter's, under the one two chapters
+// on), so the next boss is a fight of some length, not a single blow.
+TEST(StageCurve, PreparedPlayersMeetBossesOfTheirPower) {
+  const Loaded& l = Shipped();
+  const stagerates::Road road = stagerates::RoadOf(*l.tables);
+  auto gate = [&](int64_t chapter) {
+    return std::atoll(std::string(l.excel.GetExcel_Chapter(std::to_string(chapter), "MinBattlePower").value_or("0")).c_str());
+  };
+  for (const char* name : {"mid", "items", "tower20", "idle", "late", "bag", "events", "roster"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(KO_DATA_ROOT) + "/data/players/" + name + ".json");
+    std::stringstream file;
+    file << in.rdbuf();
+    std::string text = file.str();
+    const std::pair<std::string, std::string> params[] = {
+        {"${param.roleID}", std::to_string(road.leaderId)}, {"${param.name}", "x"}, {"${server.now}", "0"}};
+    for (const auto& [from, to] : params)
+      for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+    const server::Json player = server::Json::parse(text, nullptr, false);
+    ASSERT_TRUE(player.is_object() && player.contains("state"));
+    const server::Json& state = player["state"];
+    int64_t frontier = 0;
+    for (const auto& [chapter, tracks] : state["chapter"].items()) {
+      const int64_t easy = std::atoll(tracks.get<std::string>().c_str());
+      if (easy >= 100) frontier = easy;
+    }
+    ASSERT_GT(frontier, 0);
+    const server::FightSide squad = server::PlayerSide(state, *l.tables);
+    EXPECT_GE(squad.maxhp, gate(frontier / 100));
+    EXPECT_LT(squad.maxhp, gate(frontier / 100 + 2));
+    const stagerates::Rate r = stagerates::WinRate(squad, stagerates::Boss(*l.tables, frontier), *l.tables, 500);
+    EXPECT_GE(r.shortest, 6) << frontier;
   }
 }
 

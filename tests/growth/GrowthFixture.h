@@ -50,6 +50,8 @@ struct Roster {
   std::string relics = "4901;4902;4903";
   // Chapter progress: the late player's (stage 7-2, every growth feature open).
   Json chapter = Json::parse(R"({"1":"1;1","2":"1;1","3":"1;1","4":"1;1","5":"1;1","6":"1;1","7":"712;0"})");
+  // The idle point on 7-1, whose yield the gold and experience figures allow for.
+  Json timer = Json::parse(R"({"chapter":"7","timer":"711","t":"0","f":"1"})");
 };
 
 class GrowthTest : public ::testing::Test {
@@ -81,6 +83,7 @@ class GrowthTest : public ::testing::Test {
       st["stone"] = r.stone;
       st["skill"] = r.relics;
       st["chapter"] = r.chapter;
+      st["timer"] = r.timer;
       return 0;
     });
     Enter();

@@ -58,8 +58,9 @@ TEST_P(PreparedPlayer, LoadsIntoTheClientWithItsProgress) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, PreparedPlayer,
                          ::testing::Values(Prepared{"fresh", 111, 1, 0, false, false, false},
-                                           Prepared{"mid", 414, 8, 2100, true, true, false},
-                                           Prepared{"late", 712, 25, 2100, true, true, true}),
+                                           Prepared{"guide1500", 414, 4, 1500, true, true, false},
+                                           Prepared{"mid", 1014, 8, 2100, true, true, true},
+                                           Prepared{"late", 3312, 25, 2100, true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The end of the first lesson reports its progress; entering the section
