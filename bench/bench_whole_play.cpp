@@ -38,7 +38,7 @@ void BM_WholeScriptedPlay(benchmark::State& state) {
     o.memoryStore = true;
     o.scripted = true;
     // The same launch as the ctest's.
-    o.settings.overrides = {{"clock", "test"}, {"serverSeed", "18"}};
+    o.settings.overrides = {{"clock", "test"}, {"serverSeed", "19"}};
     auto session = std::make_unique<client::ConsoleSession>(o, nullptr);
     const double cpu0 = ProcessCpuSeconds();
     if (std::string why = session->Start(); !why.empty()) {
