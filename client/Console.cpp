@@ -66,10 +66,11 @@ namespace {
 
 constexpr double kFrame = 1.0 / 30;
 constexpr double kExpectSeconds = 5;
-// How long a scripted frame waits for a reply before the clock moves on: a
-// reply on loopback lands within it, and a slow one is never timed out by a
-// clock running ahead of it.
-constexpr int kScriptNetWaitMs = 50;
+// How long a scripted frame waits for the replies on their way before the
+// clock moves on. A reply of the embedded server lands well within it even on
+// a busy machine, so it costs the one frame that delivers it and the figures a
+// script reads (idle yields, countdowns) do not depend on how fast it came.
+constexpr int kScriptNetWaitMs = 2000;
 
 // A setting of the embedded server ("serverPlayer", the prepared player new
 // roles start as; "serverSeed", the seed of its random draws) from the
@@ -260,7 +261,7 @@ void Console::Show() {
 
 void Console::Frame() {
   if (scripted_) {
-    if (host_.net.InFlight()) host_.net.Wait(kScriptNetWaitMs);
+    if (host_.net.InFlight()) host_.net.AwaitEnded(kScriptNetWaitMs);
     Step(kFrame);
   } else {
     host_.net.Wait(host_.net.InFlight() ? 5 : 0);
@@ -291,7 +292,7 @@ void Console::RunFor(double seconds) {
     double done = 0;
     while (done + 1e-9 < seconds && !host_.app.QuitRequested()) {
       double dt = std::min(kFrame, seconds - done);
-      if (host_.net.InFlight()) host_.net.Wait(kScriptNetWaitMs);
+      if (host_.net.InFlight()) host_.net.AwaitEnded(kScriptNetWaitMs);
       Step(dt);
       ShowFight();
       done += dt;
