@@ -66,7 +66,7 @@ TEST(StageCurve, PinnedValuesStand) {
 TEST(StageCurve, EachChapterTestsTheSquadItsGateLetsIn) {
   const Loaded& l = Shipped();
   constexpr int kFights = 2000;  // as the table of docs/fights.md
-  for (int chapter : {2, 3, 6, 7, 10, 20, 28, 30, 34, 45, 50}) {
+  for (int chapter : {2, 3, 5, 6, 7, 10, 20, 28, 30, 34, 45, 50}) {
     SCOPED_TRACE("chapter " + std::to_string(chapter));
     const stagerates::ChapterRates r = stagerates::MeasureChapter(l.excel, *l.tables, chapter, kFights);
     EXPECT_GE(r.first.wins, 0.9);

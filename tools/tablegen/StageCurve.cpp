@@ -14,7 +14,7 @@ namespace {
 // more. It moves from chapter to chapter with the monsters a squad of that
 // chapter is made of (their speed, critical rate and skills).
 constexpr double kGateShare[53] = {
-    0,      0.8351, 0.8351, 0.8291, 0.8207, 0.7992, 0.8383, 0.8324, 0.7816, 0.7875,  // 1-10
+    0,      0.8351, 0.8351, 0.8291, 0.8285, 0.7992, 0.8383, 0.8324, 0.7816, 0.7875,  // 1-10
     0.8324, 0.8207, 0.8500, 0.8422, 0.8305, 0.7719, 0.7543, 0.8148, 0.8090, 0.8031,  // 11-20
     0.7953, 0.7738, 0.7836, 0.7954, 0.8383, 0.7953, 0.7914, 0.8372, 0.7953, 0.8305,  // 21-30
     0.7953, 0.8032, 0.8191, 0.8691, 0.8648, 0.8324, 0.7914, 0.7934, 0.8073, 0.8153,  // 31-40
@@ -27,6 +27,7 @@ constexpr double kHpShare = 0.82, kDefShare = 0.05, kHitShare = 0.085;
 // A squad's defence per point of power, for one member (the monsters'
 // Defense to HP ratio); a squad of n averages it over n.
 constexpr double kSquadDefence = 0.087;
+constexpr double kChapter5Stretch = 1.25;
 // Chapter 1 is the novice guide's: its fresh leader wins every boss of it.
 // The bosses after the first one stand at these shares of the leader's power.
 constexpr double kFirstChapter[5] = {0, 0.55, 0.60, 0.65, 0.70};
@@ -37,12 +38,19 @@ constexpr double kFirstChapter[5] = {0, 0.55, 0.60, 0.65, 0.70};
 // stands as far below as lets the gate's squad win it 19 times in 20
 // (`stagerates --calibrate`).
 constexpr double kFirstStep[53] = {
-    0,     1.010, 0.993, 1.001, 0.987, 1.010, 1.010, 1.010, 1.010, 1.010,  // 1-10
+    0,     1.010, 0.993, 1.001, 0.984, 1.010, 1.010, 1.010, 1.010, 1.010,  // 1-10
     1.010, 1.010, 1.010, 1.010, 1.010, 1.010, 1.010, 0.987, 1.010, 1.010,  // 11-20
     1.010, 1.010, 0.993, 0.991, 0.967, 1.010, 1.010, 0.957, 1.010, 0.975,  // 21-30
     1.010, 1.002, 0.987, 0.942, 1.004, 1.010, 1.010, 0.996, 0.987, 0.993,  // 31-40
     1.002, 0.965, 1.010, 0.939, 1.010, 0.968, 1.004, 0.972, 0.997, 1.010,  // 41-50
     1.010, 1.010, 1.010};                                              // 51-53
+
+// How much longer than the others a chapter's bosses hold out, with hits as
+// much softer, so the squads win as often as elsewhere but take longer. Only
+// chapter 5 needs it: its bosses are made for the leader alone, and the squad
+// at the next gate, which brings a companion, would fell them in five
+// actions.
+double Stretch(int c) { return c == 5 ? kChapter5Stretch : 1.0; }
 
 }  // namespace
 
@@ -81,9 +89,9 @@ double StageCurve::BossPower(int chapter, int difficulty, int stage) const {
 BossStats StageCurve::StatsAt(double x, int c) const {
   // The attack whose hits deal kHitShare of the boss power through the
   // defence of the squad the boss is made for: a² / (a + d) = h.
-  const double h = kHitShare, d = kSquadDefence / SquadSize(c);
+  const double k = Stretch(c), h = kHitShare / k, d = kSquadDefence / SquadSize(c);
   BossStats b;
-  b.hp = std::llround(kHpShare * x);
+  b.hp = std::llround(kHpShare * k * x);
   b.atk = std::max<int64_t>(1, std::llround(x * (h + std::sqrt(h * h + 4 * h * d)) / 2));
   b.def = std::max<int64_t>(1, std::llround(kDefShare * x));
   b.spd = std::llround(100 + c / 2.0);
