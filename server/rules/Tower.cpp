@@ -1,6 +1,8 @@
 #include "server/rules/Tower.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "Common/define.h"
 #include "Logic/TowerRules.h"
@@ -56,13 +58,16 @@ void SettleTower(TowerProgress& t, Json& state, int64_t now) {
 }
 
 std::string TowerRecordText(int64_t uid, const TowerProgress& t) {
-  game::TowerInfo r;
+  // The fields in the client's order, each a whole number, as the client's
+  // record writer puts them.
   const int64_t v[] = {uid,         t.fiendLv,     t.fiendNum,     t.maxFloor,      t.currentFloor,
                        t.achieveFloor, t.progress, t.souls[0],     t.souls[1],      t.souls[2],
                        t.souls[3],  t.souls[4],    t.souls[5],     t.collectSoul,   t.collectStart,
                        t.eventID,   t.eventTimeStart, t.soulSpeeder, t.voucher};
-  for (size_t i = 0; i < game::TowerInfo::kSize; ++i) r[i] = game::Value(v[i]);
-  return game::TowerInfoText(r);
+  static_assert(std::size(v) == game::TowerInfo::kSize);
+  std::string out;
+  for (const int64_t x : v) out += (out.empty() ? "" : ";") + std::to_string(x);
+  return out;
 }
 
 bool GrantTowerItem(TowerProgress& t, int64_t id, int64_t num) {
