@@ -126,7 +126,7 @@ Reply Activity(RequestContext& ctx) {
       auto day = SectionDay(s, c.who->section);
       if (!day || *day + 1 > 7) return s.Result(r.function, kResultInvalidInput);
     }
-    const int64_t kind = static_cast<int64_t>(Number(type));
+    const int64_t kind = IntegerIn(type);
     // Power and the stage reached are the client's reckoning of its squad
     // and chapters; the ladder reward is handed out by the ladder, never here.
     if (kind == 9) return s.Result(r.function, kResultInvalidInput);

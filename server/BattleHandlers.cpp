@@ -116,7 +116,7 @@ Reply Fight(int kind, RequestContext& ctx, BattleStates& b) {
         return s.Result(r.function, kResultInvalidInput);
       // The boss comes out only once the floor's explores are done.
       const auto ceiling = s.Tables().GetExcel_Tower_Climb(*floor, "Ceiling");
-      if (tower.progress < static_cast<int64_t>(Number(std::string(ceiling.value_or("0")))))
+      if (tower.progress < IntegerIn(std::string(ceiling.value_or("0"))))
         return s.Result(r.function, kResultInvalidInput);
       enemy = EnemySide(row->second, *t, true);
       reward = RowOf(t->towerRewards, *floor);

@@ -9,6 +9,7 @@
 #include "Logic/FuncScript.h"
 #include "Logic/FusionRules.h"
 #include "Logic/GameDataManager.h"
+#include "host/NumberText.h"
 #include "host/native/DateTime.h"
 #include "server/GalleryRules.h"
 #include "server/StateEdits.h"
@@ -111,14 +112,14 @@ int64_t DrawResult(const game::ExcelRow& recipe, host::RandomSource& random) {
   const auto weights = Split(std::string(recipe.Get("weight").value_or(std::string_view())), ';');
   double total = 0;
   for (size_t i = 0; i < ids.size(); ++i) total += i < weights.size() ? std::max(0.0, Number(weights[i])) : 0;
-  if (ids.empty() || total <= 0) return static_cast<int64_t>(recipe.Number("Preview"));
+  if (ids.empty() || total <= 0) return host::IntegerOf<int64_t>(recipe.Number("Preview")).value_or(0);
   double pick = random.Real(0, total);
   for (size_t i = 0; i < ids.size(); ++i) {
     const double w = i < weights.size() ? std::max(0.0, Number(weights[i])) : 0;
-    if (pick < w) return static_cast<int64_t>(Number(ids[i]));
+    if (pick < w) return IntegerIn(ids[i]);
     pick -= w;
   }
-  return static_cast<int64_t>(Number(ids.back()));
+  return IntegerIn(ids.back());
 }
 
 Reply Merge(RequestContext& ctx, const game::FusionRecipes& recipes) {
@@ -137,8 +138,8 @@ Reply Merge(RequestContext& ctx, const game::FusionRecipes& recipes) {
       InAnySquad(state, *a) || InAnySquad(state, *b) || roster.fields[ia].size() < 7 || roster.fields[ib].size() < 7)
     return s.Result(r.function, kResultInvalidInput);
   const auto main = Record(roster.fields[ia]), vice = Record(roster.fields[ib]);
-  const game::RecipeFound found = recipes.SearchMonsters(static_cast<int64_t>(Number(roster.fields[ia][1])),
-                                                         static_cast<int64_t>(Number(roster.fields[ib][1])));
+  const game::RecipeFound found = recipes.SearchMonsters(IntegerIn(roster.fields[ia][1]),
+                                                         IntegerIn(roster.fields[ib][1]));
   const game::ExcelRow* recipe = nullptr;
   for (const game::ExcelRow* row : s.Tables().GetExcel_SacrificeList())
     if (row && row->Number("Id") == static_cast<double>(*id)) recipe = row;
@@ -187,7 +188,7 @@ Reply Fire(RequestContext& ctx) {
     const auto m = Record(roster.fields[i]);
     const auto qv = s.Tables().GetExcel_role(roster.fields[i][1], "Quality");
     const double quality = qv ? game::ReadNumber(*qv) : 0;
-    if (const game::FuncScript::QualityInfo* q = game::FuncScript::QualityInfoOf(static_cast<int64_t>(quality))) soul += q->soul;
+    if (const game::FuncScript::QualityInfo* q = game::FuncScript::QualityInfoOf(host::IntegerOf<int64_t>(quality).value_or(0))) soul += q->soul;
     exp += game::RebateOf(s.Tables(), *m);
   }
   if (gone.empty()) return s.Result(r.function, kResultInvalidInput);

@@ -44,7 +44,7 @@ class MonsterRecord {
     }
     return std::nullopt;
   }
-  int64_t Get(size_t field) const { return static_cast<int64_t>(Number(fields_[field])); }
+  int64_t Get(size_t field) const { return IntegerIn(fields_[field]); }
   void Set(size_t field, int64_t v) {
     fields_[field] = std::to_string(v);
     *rec_ = Join(fields_, ';');

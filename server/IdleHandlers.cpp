@@ -118,7 +118,7 @@ Reply GetTimerResult(RequestContext& ctx) {
       if (pick < w) break;
       pick -= w;
     }
-    const std::string item = DrawFromLibrary(static_cast<int64_t>(Number(libs[lib])), ctx.random);
+    const std::string item = DrawFromLibrary(IntegerIn(libs[lib]), ctx.random);
     auto it = std::find_if(drops.begin(), drops.end(), [&](const auto& d) { return d.first == item; });
     if (it == drops.end())
       drops.push_back({item, 1});

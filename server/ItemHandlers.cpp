@@ -5,6 +5,7 @@
 
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
+#include "host/NumberText.h"
 #include "server/GalleryRules.h"
 #include "server/JsonText.h"
 #include "server/StateEdits.h"
@@ -136,7 +137,7 @@ Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
     auto libs = s.Tables().GetExcel_Reel(game::ExcelId(*id), "Library");
     auto weights = s.Tables().GetExcel_Reel(game::ExcelId(*id), "Weight");
     std::vector<int64_t> libraries;
-    for (double v : Numbers(std::string(libs.value_or("")))) libraries.push_back(static_cast<int64_t>(v));
+    for (double v : Numbers(std::string(libs.value_or("")))) libraries.push_back(host::IntegerOf<int64_t>(v).value_or(0));
     auto monster = DrawMonster(s, libraries, Numbers(std::string(weights.value_or(""))));
     if (!monster) {
       s.Log("UseProp: scroll " + std::to_string(*id) + " draws from no known monster");
@@ -148,7 +149,7 @@ Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
   } else if (game::IsExpBookId(*id) || game::IsGoldBookId(*id)) {
     const double each = Number(std::string(s.Tables().GetExcel_PropUse(game::ExcelId(*id), "TransNum").value_or("")));
     GrantItem({s, who->uid, who->section, *state}, game::IsExpBookId(*id) ? game::Item_Experience : game::Item_Gold,
-              static_cast<int64_t>(each * k));
+              host::IntegerOf<int64_t>(each * k).value_or(0));
   } else if (game::IsMagicBoxId(*id)) {
     std::map<int64_t, int64_t> got;
     std::vector<int64_t> order;
@@ -171,7 +172,7 @@ Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
     TowerProgress& t = s.Towers().Of(who->uid, who->section);
     SettleTower(t, *state, s.NowMillis() / 1000);
     const double each = Number(std::string(s.Tables().GetExcel_PropUse(game::ExcelId(*id), "TransNum").value_or("")));
-    GrantTowerItem(t, game::Item_VitPoint, static_cast<int64_t>(each * k));
+    GrantTowerItem(t, game::Item_VitPoint, host::IntegerOf<int64_t>(each * k).value_or(0));
   }
   GrantToState(*state, std::to_string(*id), NumberText(-k));
   return Ok(s, r.function, std::move(body));
@@ -219,7 +220,7 @@ Reply GetToyEgg(RequestContext& ctx, const SummonPools& pools) {
   // many diamond summons came before; gold summons from pool 2.
   const double paid = GameValue(*state, kTotalRefund);
   int64_t made =
-      diamond && state->contains(kDiamondEggs) ? static_cast<int64_t>(Number(TextOf((*state)[kDiamondEggs]))) : 0;
+      diamond && state->contains(kDiamondEggs) ? IntegerIn(TextOf((*state)[kDiamondEggs])) : 0;
   std::vector<int64_t> drawn;
   for (int64_t i = 0; i < n; ++i) {
     const SummonPools::PoolRow* row = pools.RowFor(diamond ? 1 : 2, paid, diamond ? made + i : 0);
@@ -340,17 +341,17 @@ SummonPools SummonPools::Load(const std::string& dataRoot, std::string* error) {
   auto text = [](const Json& j, const char* k) { return j.contains(k) ? TextOf(j[k]) : std::string(); };
   lines("Excel_Gacha.jsonl", [&](const Json& j) {
     PoolRow row;
-    row.pool = static_cast<int64_t>(Number(text(j, "Gachapond")));
+    row.pool = IntegerIn(text(j, "Gachapond"));
     row.chargeAmount = Number(text(j, "ChargeAmount"));
-    row.startNum = static_cast<int64_t>(Number(text(j, "StartNum")));
-    row.endNum = static_cast<int64_t>(Number(text(j, "EndNum")));
+    row.startNum = IntegerIn(text(j, "StartNum"));
+    row.endNum = IntegerIn(text(j, "EndNum"));
     row.bonus = text(j, "Bonus") == "1";
-    for (double v : Numbers(text(j, "Library"))) row.libraries.push_back(static_cast<int64_t>(v));
+    for (double v : Numbers(text(j, "Library"))) row.libraries.push_back(host::IntegerOf<int64_t>(v).value_or(0));
     row.weights = Numbers(text(j, "weight"));
     p.rows.push_back(std::move(row));
   });
   lines("Excel_Chest_Library.jsonl", [&](const Json& j) {
-    auto& entries = p.chests[static_cast<int64_t>(Number(text(j, "ID")))];
+    auto& entries = p.chests[IntegerIn(text(j, "ID"))];
     for (const std::string& e : Split(text(j, "stock"), ';')) {
       auto parts = Split(e, ':');
       auto item = parts.size() == 2 ? WholeNumber(parts[0]) : std::nullopt;

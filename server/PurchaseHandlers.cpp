@@ -4,6 +4,7 @@
 
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
+#include "host/NumberText.h"
 #include "host/native/DateTime.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
@@ -106,7 +107,7 @@ Reply GetOrder(RequestContext& ctx) {
   const std::string& pack = r.Param("chgConfID");
   auto price = WholeNumber(pack) ? s.Tables().GetExcel_Charge_conf(pack, "chargeNum") : std::nullopt;
   if (!price) return s.Result(r.function, kResultInvalidInput);
-  const int64_t seq = (state->contains(kOrderSeq) ? static_cast<int64_t>(Number(TextOf((*state)[kOrderSeq]))) : 0) + 1;
+  const int64_t seq = (state->contains(kOrderSeq) ? IntegerIn(TextOf((*state)[kOrderSeq])) : 0) + 1;
   if (seq >= kOrdersPerUser) return s.Result(r.function, kResultFailure);
   (*state)[kOrderSeq] = seq;
   const std::string id = std::to_string(who->uid * kOrdersPerUser + seq);
@@ -130,7 +131,7 @@ void GrantPack(const GrantTarget& to, HubProgress& hub, const game::ExcelManager
   const double price = Number(std::string(tables.GetExcel_Charge_conf(pack, "chargeNum").value_or("0")));
   const std::string discount = GameText(state, kDiscountInfo);
   const double grant = diamond + (InList(discount, ',', pack) ? 0 : bonus);
-  GrantItem(to, game::Item_Diamond, static_cast<int64_t>(grant));
+  GrantItem(to, game::Item_Diamond, host::IntegerOf<int64_t>(grant).value_or(0));
   SetGameText(state, kDiscountInfo, discount.empty() ? pack : discount + "," + pack);
   SetGameValue(state, kTotalRefund, GameValue(state, kTotalRefund) + price);
   if (Number(pack) == Number(kMonthCardPack)) {

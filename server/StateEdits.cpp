@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Common/define.h"
+#include "host/NumberText.h"
 
 namespace server {
 
@@ -30,6 +31,8 @@ double Number(const std::string& t) {
   const double v = std::strtod(t.c_str(), &end);
   return std::isfinite(v) ? v : 0;
 }
+
+int64_t IntegerIn(const std::string& t) { return host::IntegerOf<int64_t>(Number(t)).value_or(0); }
 
 std::optional<int64_t> WholeNumber(const std::string& t) {
   if (t.empty() || t.size() > 18 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -81,14 +84,14 @@ double ItemCount(const Json& state, int64_t id) {
     auto m = state.find(key);
     if (m == state.end() || !m->is_object()) continue;
     for (auto it = m->begin(); it != m->end(); ++it)
-      if (static_cast<int64_t>(Number(it.key())) == id) return Number(TextOf(it.value()));
+      if (IntegerIn(it.key()) == id) return Number(TextOf(it.value()));
   }
   return 0;
 }
 
 void GrantToState(Json& state, const std::string& id, const std::string& num) {
   const double amount = Number(num);
-  const int64_t n = static_cast<int64_t>(Number(id));
+  const int64_t n = IntegerIn(id);
   if (auto field = GameFieldOf(n)) {
     auto parts = Split(state.contains("game") ? TextOf(state["game"]) : std::string(), ';');
     if (parts.size() <= *field) return;
@@ -101,7 +104,7 @@ void GrantToState(Json& state, const std::string& id, const std::string& num) {
     if (!state.contains(key) || !state[key].is_object()) continue;
     Json& m = state[key];
     for (auto it = m.begin(); it != m.end(); ++it) {
-      if (static_cast<int64_t>(Number(it.key())) != n) continue;
+      if (IntegerIn(it.key()) != n) continue;
       const double count = std::max(0.0, Number(TextOf(it.value())) + amount);
       if (count == 0)
         m.erase(it.key());

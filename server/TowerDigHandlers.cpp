@@ -27,7 +27,7 @@ int64_t UnlockPrice(size_t slot) { return int64_t{100} << slot; }  // slot 0-bas
 
 int64_t Cell(const game::ExcelManager& x, int64_t floor, std::string_view column) {
   auto v = x.GetExcel_Tower_produce(game::ExcelId(floor), column);
-  return v ? static_cast<int64_t>(Number(std::string(*v))) : 0;
+  return v ? IntegerIn(std::string(*v)) : 0;
 }
 
 Reply Ok(ServerState& s, const Request& r, Json body) {
@@ -120,7 +120,7 @@ void SeedDigSlots(TowerProgress& t, Json& state) {
   if (t.digs.size() == kSlots) return;
   int64_t open = 0;
   if (auto it = state.find("towerDig"); it != state.end()) {
-    open = std::clamp<int64_t>(static_cast<int64_t>(Number(TextOf(*it))), 0, kSlots);
+    open = std::clamp<int64_t>(IntegerIn(TextOf(*it)), 0, kSlots);
     state.erase(it);
   }
   t.digs.assign(kSlots, DigSlot{});

@@ -6,6 +6,7 @@
 
 #include "Logic/ExcelManager.h"
 #include "Logic/TowerRules.h"
+#include "host/NumberText.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
 #include "server/rules/Grants.h"
@@ -28,7 +29,7 @@ int SoulIndex(int64_t id) {
 int64_t Cell(const game::ExcelManager& x, std::string_view table, int64_t key, std::string_view column) {
   std::optional<std::string_view> v = table == "climb" ? x.GetExcel_Tower_Climb(key, column)
                                                        : x.GetExcel_Tower_Soul(key, column);
-  return v ? static_cast<int64_t>(Number(std::string(*v))) : 0;
+  return v ? IntegerIn(std::string(*v)) : 0;
 }
 
 struct Climb {
@@ -68,7 +69,7 @@ Reply TowerIn(RequestContext& ctx) {
   if (c.refused) return *c.refused;
   const TowerProgress& t = *c.tower;
   const int64_t now = ctx.NowSeconds();
-  const int64_t limit = static_cast<int64_t>(GameValue(*c.state, kVitLimit));
+  const int64_t limit = host::IntegerOf<int64_t>(GameValue(*c.state, kVitLimit)).value_or(0);
   Json body = Body();
   body["tower"] = TowerRecordText(c.who->uid, t);
   body["evtt"] = t.eventID > 0 ? std::max<int64_t>(0, now - t.eventTimeStart) : 0;
@@ -134,7 +135,7 @@ Reply TowerExplore(RequestContext& ctx) {
     exp += 5 * *floor;
     const int k = Draw(weights, ctx.random);
     if (k < 0 || static_cast<size_t>(k) >= pool.size()) continue;
-    const int64_t id = static_cast<int64_t>(Number(pool[static_cast<size_t>(k)]));
+    const int64_t id = IntegerIn(pool[static_cast<size_t>(k)]);
     int64_t devil = 0;
     if (id == game::Item_MagicCrystal) {
       ++t.fiendNum;  // a fiend phantom appears

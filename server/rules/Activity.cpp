@@ -5,6 +5,7 @@
 #include "Logic/ExcelManager.h"
 #include "Logic/HubProgress.h"
 #include "Logic/PlayerRecords.h"
+#include "host/NumberText.h"
 #include "host/native/DateTime.h"
 #include "server/StateEdits.h"
 #include "server/rules/SectionDates.h"
@@ -21,12 +22,12 @@ constexpr size_t kWeekLogins = 1, kWeekPhantoms = 2, kPurple = 3, kGoldQuality =
                  kAllLogins = 7, kCounters = 8;
 
 std::string Str(std::optional<std::string_view> v) { return std::string(v.value_or("")); }
-int64_t Whole(std::optional<std::string_view> v) { return static_cast<int64_t>(game::ReadNumber(v.value_or(""))); }
+int64_t Whole(std::optional<std::string_view> v) { return host::IntegerOf<int64_t>(game::ReadNumber(v.value_or(""))).value_or(0); }
 
 std::vector<int64_t> Counters(const HubProgress& hub) {
   std::vector<int64_t> c(kCounters, 0);
   auto parts = Split(hub.act, ';');
-  for (size_t i = 0; i < kCounters && i < parts.size(); ++i) c[i] = static_cast<int64_t>(Number(parts[i]));
+  for (size_t i = 0; i < kCounters && i < parts.size(); ++i) c[i] = IntegerIn(parts[i]);
   return c;
 }
 void SetCounters(HubProgress& hub, const std::vector<int64_t>& c) {
@@ -100,7 +101,7 @@ void RefreshActivity(ServerState& s, int64_t uid, HubProgress& hub) {
 void NoteCharge(ServerState& s, HubProgress& hub, const std::string& pack) {
   if (!s.TablesLoaded()) return;
   RollCharges(s, hub);
-  const auto price = static_cast<int64_t>(Number(Str(s.Tables().GetExcel_Charge_conf(game::ExcelId(pack), "chargeNum"))));
+  const auto price = IntegerIn(Str(s.Tables().GetExcel_Charge_conf(game::ExcelId(pack), "chargeNum")));
   hub.dayAmount += price;
   if (!hub.chargeActivity.empty()) hub.otherAmount += price;
 }

@@ -121,7 +121,7 @@ FightSide PlayerSide(const Json& state, const FightTables& t) {
       if (f.size() >= 9) owned[f[0]] = f;
     }
   auto num = [](const std::vector<std::string>& f, size_t i) {
-    return i < f.size() ? static_cast<int64_t>(Number(f[i])) : int64_t{0};
+    return i < f.size() ? IntegerIn(f[i]) : int64_t{0};
   };
   std::vector<SquadMember> members;
   for (const std::string& ucid : squad) {

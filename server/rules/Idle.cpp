@@ -5,6 +5,7 @@
 
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
+#include "host/NumberText.h"
 #include "server/StateEdits.h"
 #include "server/rules/Draws.h"
 #include "server/rules/PlayerRecord.h"
@@ -70,8 +71,8 @@ PiledDrops CountPiledDrops(const Json& state, const game::ExcelManager& excel) {
   }
   const double r = StateNumber(state, "runj");
   const bool first = Number(IdleTimerField(state, "f")) == 0;
-  const int64_t cap = static_cast<int64_t>(GameValue(state, kGuaJiLimit));
-  auto whole = [](double x, double y) { return y > 0 ? static_cast<int64_t>(std::floor(x / y)) : 0; };
+  const int64_t cap = host::IntegerOf<int64_t>(GameValue(state, kGuaJiLimit)).value_or(0);
+  auto whole = [](double x, double y) { return y > 0 ? host::IntegerOf<int64_t>(std::floor(x / y)).value_or(0) : 0; };
   PiledDrops out;
   double used = 0;
   if (!first) {
@@ -97,7 +98,7 @@ int64_t IdleBagUnits(const Json& state, const game::ExcelManager& excel) {
     if (it == state.end() || !it->is_object()) continue;
     for (auto e = it->begin(); e != it->end(); ++e) {
       auto group = excel.GetExcel_GameProp(e.key(), "Group");
-      if (group && *group == "1") units += static_cast<int64_t>(Number(TextOf(e.value())));
+      if (group && *group == "1") units += IntegerIn(TextOf(e.value()));
     }
   }
   return units;

@@ -6,6 +6,7 @@
 
 #include "Common/define.h"
 #include "Logic/TowerRules.h"
+#include "host/NumberText.h"
 #include "server/StateEdits.h"
 #include "server/rules/PlayerRecord.h"
 
@@ -47,7 +48,7 @@ void SeedFromPrepared(TowerProgress& t, Json& state, int64_t now) {
 }  // namespace
 
 void SettleTower(TowerProgress& t, Json& state, int64_t now) {
-  const int64_t limit = static_cast<int64_t>(GameValue(state, kVitLimit));
+  const int64_t limit = host::IntegerOf<int64_t>(GameValue(state, kVitLimit)).value_or(0);
   if (t.vit < 0) {
     SeedFromPrepared(t, state, now);
     t.vit = limit;
