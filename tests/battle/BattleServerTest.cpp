@@ -212,15 +212,16 @@ TEST_F(BattleServer, OpenersRequestsReachTheServerAsSent) {
 }
 
 TEST_F(BattleServer, StageFightsGrantAlikeOnBothSidesAndAReEntryReproducesTheCopy) {
-  EnterAsNewRole();
-  // The server's idle accrual pays for the time since the last entry, as the
-  // client's stopped idle clock does not: hold the server's clock, so that the
-  // re-entry below pays nothing on a slow machine either.
+  // The server's idle accrual pays for the whole seconds since the first
+  // entry, as the client's stopped idle clock does not: hold the server's
+  // clock from before that entry, so that the re-entry below pays nothing on
+  // a slow machine either.
   d.Server().WithState([](server::ServerState& s) {
     const int64_t now = s.NowMillis();
     s.SetClock([now] { return now; });
     return 0;
   });
+  EnterAsNewRole();
   EXPECT_EQ(ClientCopy(), CopyOf(ServerState()));
   int won = 0;
   for (int n = 0; n < 14; ++n) {
