@@ -9,7 +9,6 @@
 #include "Logic/FuncScript.h"
 #include "Logic/FusionRules.h"
 #include "Logic/GameDataManager.h"
-#include "host/NumberText.h"
 #include "host/native/DateTime.h"
 #include "server/GalleryRules.h"
 #include "server/StateEdits.h"
@@ -112,7 +111,7 @@ int64_t DrawResult(const game::ExcelRow& recipe, host::RandomSource& random) {
   const auto weights = Split(std::string(recipe.Get("weight").value_or(std::string_view())), ';');
   double total = 0;
   for (size_t i = 0; i < ids.size(); ++i) total += i < weights.size() ? std::max(0.0, Number(weights[i])) : 0;
-  if (ids.empty() || total <= 0) return host::IntegerOf<int64_t>(recipe.Number("Preview")).value_or(0);
+  if (ids.empty() || total <= 0) return IntegerIn(recipe.Number("Preview"));
   double pick = random.Real(0, total);
   for (size_t i = 0; i < ids.size(); ++i) {
     const double w = i < weights.size() ? std::max(0.0, Number(weights[i])) : 0;
@@ -188,7 +187,7 @@ Reply Fire(RequestContext& ctx) {
     const auto m = Record(roster.fields[i]);
     const auto qv = s.Tables().GetExcel_role(roster.fields[i][1], "Quality");
     const double quality = qv ? game::ReadNumber(*qv) : 0;
-    if (const game::FuncScript::QualityInfo* q = game::FuncScript::QualityInfoOf(host::IntegerOf<int64_t>(quality).value_or(0))) soul += q->soul;
+    if (const game::FuncScript::QualityInfo* q = game::FuncScript::QualityInfoOf(IntegerIn(quality))) soul += q->soul;
     exp += game::RebateOf(s.Tables(), *m);
   }
   if (gone.empty()) return s.Result(r.function, kResultInvalidInput);

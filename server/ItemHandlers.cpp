@@ -5,7 +5,6 @@
 
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
-#include "host/NumberText.h"
 #include "server/GalleryRules.h"
 #include "server/JsonText.h"
 #include "server/StateEdits.h"
@@ -137,7 +136,7 @@ Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
     auto libs = s.Tables().GetExcel_Reel(game::ExcelId(*id), "Library");
     auto weights = s.Tables().GetExcel_Reel(game::ExcelId(*id), "Weight");
     std::vector<int64_t> libraries;
-    for (double v : Numbers(std::string(libs.value_or("")))) libraries.push_back(host::IntegerOf<int64_t>(v).value_or(0));
+    for (double v : Numbers(std::string(libs.value_or("")))) libraries.push_back(IntegerIn(v));
     auto monster = DrawMonster(s, libraries, Numbers(std::string(weights.value_or(""))));
     if (!monster) {
       s.Log("UseProp: scroll " + std::to_string(*id) + " draws from no known monster");
@@ -149,7 +148,7 @@ Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
   } else if (game::IsExpBookId(*id) || game::IsGoldBookId(*id)) {
     const double each = Number(std::string(s.Tables().GetExcel_PropUse(game::ExcelId(*id), "TransNum").value_or("")));
     GrantItem({s, who->uid, who->section, *state}, game::IsExpBookId(*id) ? game::Item_Experience : game::Item_Gold,
-              host::IntegerOf<int64_t>(each * k).value_or(0));
+              IntegerIn(each * k));
   } else if (game::IsMagicBoxId(*id)) {
     std::map<int64_t, int64_t> got;
     std::vector<int64_t> order;
@@ -172,7 +171,7 @@ Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
     TowerProgress& t = s.Towers().Of(who->uid, who->section);
     SettleTower(t, *state, s.NowMillis() / 1000);
     const double each = Number(std::string(s.Tables().GetExcel_PropUse(game::ExcelId(*id), "TransNum").value_or("")));
-    GrantTowerItem(t, game::Item_VitPoint, host::IntegerOf<int64_t>(each * k).value_or(0));
+    GrantTowerItem(t, game::Item_VitPoint, IntegerIn(each * k));
   }
   GrantToState(*state, std::to_string(*id), NumberText(-k));
   return Ok(s, r.function, std::move(body));
@@ -346,7 +345,7 @@ SummonPools SummonPools::Load(const std::string& dataRoot, std::string* error) {
     row.startNum = IntegerIn(text(j, "StartNum"));
     row.endNum = IntegerIn(text(j, "EndNum"));
     row.bonus = text(j, "Bonus") == "1";
-    for (double v : Numbers(text(j, "Library"))) row.libraries.push_back(host::IntegerOf<int64_t>(v).value_or(0));
+    for (double v : Numbers(text(j, "Library"))) row.libraries.push_back(IntegerIn(v));
     row.weights = Numbers(text(j, "weight"));
     p.rows.push_back(std::move(row));
   });

@@ -4,7 +4,6 @@
 
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
-#include "host/NumberText.h"
 #include "host/native/DateTime.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
@@ -131,7 +130,7 @@ void GrantPack(const GrantTarget& to, HubProgress& hub, const game::ExcelManager
   const double price = Number(std::string(tables.GetExcel_Charge_conf(pack, "chargeNum").value_or("0")));
   const std::string discount = GameText(state, kDiscountInfo);
   const double grant = diamond + (InList(discount, ',', pack) ? 0 : bonus);
-  GrantItem(to, game::Item_Diamond, host::IntegerOf<int64_t>(grant).value_or(0));
+  GrantItem(to, game::Item_Diamond, IntegerIn(grant));
   SetGameText(state, kDiscountInfo, discount.empty() ? pack : discount + "," + pack);
   SetGameValue(state, kTotalRefund, GameValue(state, kTotalRefund) + price);
   if (Number(pack) == Number(kMonthCardPack)) {

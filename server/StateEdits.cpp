@@ -32,7 +32,8 @@ double Number(const std::string& t) {
   return std::isfinite(v) ? v : 0;
 }
 
-int64_t IntegerIn(const std::string& t) { return host::IntegerOf<int64_t>(Number(t)).value_or(0); }
+int64_t IntegerIn(double v) { return host::IntegerOf<int64_t>(v).value_or(0); }
+int64_t IntegerIn(const std::string& t) { return IntegerIn(Number(t)); }
 
 std::optional<int64_t> WholeNumber(const std::string& t) {
   if (t.empty() || t.size() > 18 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))

@@ -19,8 +19,9 @@ std::string Join(const std::vector<std::string>& parts, char sep);
 // A number's value; 0 for an empty, unreadable or infinite text.
 double Number(const std::string& t);
 // The same number cut toward zero; 0 where it lies outside a 64-bit integer
-// (a request's "1e300" must not reach a plain cast).
+// (a stored "1e300" must not reach a plain cast).
 int64_t IntegerIn(const std::string& t);
+int64_t IntegerIn(double v);
 // A whole number of at most 18 digits, no sign.
 std::optional<int64_t> WholeNumber(const std::string& t);
 // The shortest text of a number, as the client writes the fields it adds to.

@@ -6,7 +6,6 @@
 
 #include "Logic/ExcelManager.h"
 #include "Logic/TowerRules.h"
-#include "host/NumberText.h"
 #include "server/StateEdits.h"
 #include "server/Vocabulary.h"
 #include "server/rules/Grants.h"
@@ -69,7 +68,7 @@ Reply TowerIn(RequestContext& ctx) {
   if (c.refused) return *c.refused;
   const TowerProgress& t = *c.tower;
   const int64_t now = ctx.NowSeconds();
-  const int64_t limit = host::IntegerOf<int64_t>(GameValue(*c.state, kVitLimit)).value_or(0);
+  const int64_t limit = IntegerIn(GameValue(*c.state, kVitLimit));
   Json body = Body();
   body["tower"] = TowerRecordText(c.who->uid, t);
   body["evtt"] = t.eventID > 0 ? std::max<int64_t>(0, now - t.eventTimeStart) : 0;

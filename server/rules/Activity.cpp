@@ -5,7 +5,6 @@
 #include "Logic/ExcelManager.h"
 #include "Logic/HubProgress.h"
 #include "Logic/PlayerRecords.h"
-#include "host/NumberText.h"
 #include "host/native/DateTime.h"
 #include "server/StateEdits.h"
 #include "server/rules/SectionDates.h"
@@ -22,7 +21,7 @@ constexpr size_t kWeekLogins = 1, kWeekPhantoms = 2, kPurple = 3, kGoldQuality =
                  kAllLogins = 7, kCounters = 8;
 
 std::string Str(std::optional<std::string_view> v) { return std::string(v.value_or("")); }
-int64_t Whole(std::optional<std::string_view> v) { return host::IntegerOf<int64_t>(game::ReadNumber(v.value_or(""))).value_or(0); }
+int64_t Whole(std::optional<std::string_view> v) { return IntegerIn(game::ReadNumber(v.value_or(""))); }
 
 std::vector<int64_t> Counters(const HubProgress& hub) {
   std::vector<int64_t> c(kCounters, 0);

@@ -5,7 +5,6 @@
 
 #include "Common/define.h"
 #include "Logic/ExcelManager.h"
-#include "host/NumberText.h"
 #include "server/StateEdits.h"
 #include "server/rules/Draws.h"
 #include "server/rules/PlayerRecord.h"
@@ -71,8 +70,8 @@ PiledDrops CountPiledDrops(const Json& state, const game::ExcelManager& excel) {
   }
   const double r = StateNumber(state, "runj");
   const bool first = Number(IdleTimerField(state, "f")) == 0;
-  const int64_t cap = host::IntegerOf<int64_t>(GameValue(state, kGuaJiLimit)).value_or(0);
-  auto whole = [](double x, double y) { return y > 0 ? host::IntegerOf<int64_t>(std::floor(x / y)).value_or(0) : 0; };
+  const int64_t cap = IntegerIn(GameValue(state, kGuaJiLimit));
+  auto whole = [](double x, double y) { return y > 0 ? IntegerIn(std::floor(x / y)) : 0; };
   PiledDrops out;
   double used = 0;
   if (!first) {

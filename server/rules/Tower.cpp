@@ -6,7 +6,6 @@
 
 #include "Common/define.h"
 #include "Logic/TowerRules.h"
-#include "host/NumberText.h"
 #include "server/StateEdits.h"
 #include "server/rules/PlayerRecord.h"
 
@@ -48,7 +47,7 @@ void SeedFromPrepared(TowerProgress& t, Json& state, int64_t now) {
 }  // namespace
 
 void SettleTower(TowerProgress& t, Json& state, int64_t now) {
-  const int64_t limit = host::IntegerOf<int64_t>(GameValue(state, kVitLimit)).value_or(0);
+  const int64_t limit = IntegerIn(GameValue(state, kVitLimit));
   if (t.vit < 0) {
     SeedFromPrepared(t, state, now);
     t.vit = limit;
