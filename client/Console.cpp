@@ -232,6 +232,8 @@ Console::Console(ConsoleSession& session, std::ostream& out)
 }
 
 void Console::Step(double dt) {
+  // A script's clock moves only once the replies on their way have landed.
+  if (scripted_ && host_.net.InFlight()) host_.net.AwaitEnded(kScriptNetWaitMs);
   host_.Frame(dt);
   if (session_) session_->SyncServerClock();
 }
@@ -261,7 +263,6 @@ void Console::Show() {
 
 void Console::Frame() {
   if (scripted_) {
-    if (host_.net.InFlight()) host_.net.AwaitEnded(kScriptNetWaitMs);
     Step(kFrame);
   } else {
     host_.net.Wait(host_.net.InFlight() ? 5 : 0);
@@ -292,7 +293,6 @@ void Console::RunFor(double seconds) {
     double done = 0;
     while (done + 1e-9 < seconds && !host_.app.QuitRequested()) {
       double dt = std::min(kFrame, seconds - done);
-      if (host_.net.InFlight()) host_.net.AwaitEnded(kScriptNetWaitMs);
       Step(dt);
       ShowFight();
       done += dt;
