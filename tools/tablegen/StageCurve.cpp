@@ -27,7 +27,6 @@ constexpr double kHpShare = 0.82, kDefShare = 0.05, kHitShare = 0.085;
 // A squad's defence per point of power, for one member (the monsters'
 // Defense to HP ratio); a squad of n averages it over n.
 constexpr double kSquadDefence = 0.087;
-constexpr double kChapter5Stretch = 1.25;
 // Chapter 1 is the novice guide's: its fresh leader wins every boss of it.
 // The bosses after the first one stand at these shares of the leader's power.
 constexpr double kFirstChapter[5] = {0, 0.55, 0.60, 0.65, 0.70};
@@ -50,7 +49,7 @@ constexpr double kFirstStep[53] = {
 // chapter 5 needs it: its bosses are made for the leader alone, and the squad
 // at the next gate, which brings a companion, would fell them in five
 // actions.
-double Stretch(int c) { return c == 5 ? kChapter5Stretch : 1.0; }
+double Stretch(int c) { return c == 5 ? 1.25 : 1.0; }
 
 }  // namespace
 
