@@ -11,20 +11,17 @@
 #include "server/HubHandlers.h"
 #include "server/StateEdits.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/server/OnePlayerServer.h"
 
 namespace {
 
 using server::Json;
+using server_test::Body;
 namespace fs = std::filesystem;
 
 constexpr int64_t kMarch3 = 1456963200000;   // 2016-03-03 00:00 UTC, the section's third day
 constexpr int64_t kMarch10 = 1457611200000;  // 2016-03-10 12:00 UTC
 constexpr int64_t kDay = 86'400'000;
-
-Json Body(const std::string& reply) {
-  const size_t bar = reply.find('|');
-  return bar == std::string::npos ? Json() : Json::parse(reply.substr(bar + 1), nullptr, false);
-}
 
 // A server (prepared player "mid", a test clock) and one player on it.
 class Rig {
