@@ -647,6 +647,7 @@ bool SceneGraph::Reposition(ObjRef r) {
     ++t->repositionCount;
     int cols = std::max(1, t->columns);
     std::vector<uint32_t> shown;
+    std::vector<std::pair<double, double>> sizes;  // each shown row's, measured once
     double cellW = 0;
     auto sizeOf = [this](uint32_t c) {
       const Components& cc = nodes_[c].comps;
@@ -661,16 +662,18 @@ bool SceneGraph::Reposition(ObjRef r) {
     for (uint32_t c : n->children)
       if (!t->hideInactive || nodes_[c].active) {
         shown.push_back(c);
-        cellW = std::max(cellW, sizeOf(c).first);
+        sizes.push_back(sizeOf(c));
+        cellW = std::max(cellW, sizes.back().first);
       }
     double y = 0;
     for (size_t row = 0; row * cols < shown.size(); ++row) {
       double rowH = 0;
       for (size_t col = 0; col < static_cast<size_t>(cols) && row * cols + col < shown.size(); ++col) {
-        uint32_t c = shown[row * cols + col];
-        nodes_[c].pos.x = t->paddingX + col * (cellW + 2 * t->paddingX);
-        nodes_[c].pos.y = -(y + t->paddingY);
-        rowH = std::max(rowH, sizeOf(c).second);
+        const size_t k = row * cols + col;
+        Node& cn = nodes_[shown[k]];
+        cn.pos.x = t->paddingX + col * (cellW + 2 * t->paddingX);
+        cn.pos.y = -(y + t->paddingY);
+        rowH = std::max(rowH, sizes[k].second);
       }
       y += rowH + 2 * t->paddingY;
     }
