@@ -96,6 +96,16 @@ bool FullWidth(char32_t c) {
 
 // Wraps one line of text (no newline in it) and adds its lines to `size`.
 void WrapLine(std::string_view line, double em, double wrap, TextSize& size) {
+  if (wrap <= 0) {  // one line, as wide as its characters: no pieces to keep
+    double w = 0;
+    for (size_t i = 0; i < line.size();) {
+      const char32_t c = NextCodePoint(line, i);
+      if (c != '\r') w += FullWidth(c) ? em : em / 2;
+    }
+    size.width = std::max(size.width, w);
+    ++size.lines;
+    return;
+  }
   struct Piece {
     double width;
     bool space, wide;
@@ -113,11 +123,6 @@ void WrapLine(std::string_view line, double em, double wrap, TextSize& size) {
   auto widest = [&](double w) { size.width = std::max(size.width, w); };
   for (size_t i = 0; i < chars.size();) {
     const Piece& p = chars[i];
-    if (wrap <= 0) {
-      cur += p.width;
-      ++i;
-      continue;
-    }
     if (p.space) {
       if (cur + p.width > wrap + kEps) {  // the break falls on a space: it goes
         widest(cur);
