@@ -81,7 +81,7 @@ std::string Explorer::SignIn() {
   auto& host = session_.Host();
   auto reachable = [&](const char* name) {
     host::ObjRef o = console_->View().Resolve(name);
-    return !o.IsNull() && host.input.IsClickable(o) && host.input.TopAt(o) == o;
+    return !o.IsNull() && host.input.IsClickable(o) && console_->View().Hits().ReachOf(o).top == o;
   };
   bool registered = session_.Rt().Get<game::SceneUIManager>().StackPanels().size() > 1 || step_ > 0;
   for (int round = 0; round < kSignInRounds; ++round) {
@@ -116,24 +116,24 @@ std::string Explorer::SignIn() {
 bool Explorer::SomeWidgetTakesATap() {
   console_->Render();
   const ConsoleView& view = console_->View();
-  auto& input = session_.Host().input;
   for (size_t n = 1; n <= view.TargetCount(); ++n) {
     host::ObjRef t = view.Target(static_cast<int>(n));
-    if (input.TopAt(t) == t) return true;
+    if (view.Hits().ReachOf(t).top == t) return true;
   }
   return false;
 }
 
 std::string Explorer::Act() {
   auto& host = session_.Host();
-  console_->Render();
+  // On the drawing Run has just made: the numbered widgets and what a tap
+  // reaches come from it.
   const ConsoleView& view = console_->View();
   // The numbered widgets, those a tap reaches first; the text inputs apart.
   std::vector<int> all, open, inputs;
   for (size_t n = 1; n <= view.TargetCount(); ++n) {
     host::ObjRef t = view.Target(static_cast<int>(n));
     all.push_back(static_cast<int>(n));
-    if (host.input.TopAt(t) == t) open.push_back(static_cast<int>(n));
+    if (view.Hits().ReachOf(t).top == t) open.push_back(static_cast<int>(n));
     if (host.scene.Get<host::TextInput>(t)) inputs.push_back(static_cast<int>(n));
   }
   // The quit box's confirm ends the program, not a road: the explorer
@@ -182,7 +182,7 @@ std::string Explorer::Act() {
     // A tap on a covered widget goes to what covers it, the quit box's
     // confirm too.
     host::ObjRef t = view.Target(n);
-    if (host::ObjRef reached = host.input.TopAt(t); !reached.IsNull()) t = reached;
+    if (host::ObjRef reached = view.Hits().ReachOf(t).top; !reached.IsNull()) t = reached;
     if (quitBox && host.scene.GetName(t).value_or("") == "Btn_Ok") {
       host::ObjRef cancel = view.Resolve("Btn_Cancel");
       for (int c : all)
@@ -217,12 +217,14 @@ std::string Explorer::Check() {
   if (OutOfTheGame()) return {};
   // Some widget takes a tap, after a fight has played out, or else after
   // the back key.
-  if (SomeWidgetTakesATap()) return {};
-  for (int s = 0; s < options_.stuckSeconds && !SomeWidgetTakesATap(); ++s) Do("wait 1");
-  if (SomeWidgetTakesATap()) return {};
-  Do("back");
-  if (SomeWidgetTakesATap()) return {};
-  return "no widget takes a tap, and the back key frees none";
+  for (int s = 0; !SomeWidgetTakesATap(); ++s) {
+    if (s == options_.stuckSeconds) {
+      Do("back");
+      return SomeWidgetTakesATap() ? std::string() : "no widget takes a tap, and the back key frees none";
+    }
+    Do("wait 1");
+  }
+  return {};
 }
 
 std::string Explorer::Report(const std::string& action, const std::string& why) {
