@@ -9,6 +9,7 @@
 #include "Logic/IdleRules.h"
 #include "Logic/NoviceGuidance.h"
 #include "Logic/Runtime.h"
+#include "Logic/SceneUIManager.h"
 #include "View/GuidePanel.h"
 #include "host/Host.h"
 #include "host/NumberText.h"
@@ -268,21 +269,21 @@ host::Routine GuideCtrl::ShowGuideEffect(uint64_t gen, double delay) {
     OnNextGuideClick();
     co_return;
   }
-  if (h.scene.ActiveInHierarchy(button) && !h.input.IsClickable(button) && LeadsToABeatenBoss(button)) {
-    // The fight this press leads to is won already (the boss was fought
-    // while the lesson waited for the idle screen): its boss button never
-    // takes a tap again there, so the lesson goes on past the press and the
-    // boss tips it would open, to the lines that follow the fight.
-    print(h.log, "GuideCtrl: step " + host::NumberText(view_.GetCurID()) +
-                     " leads to a boss fight won already; the lesson goes on past it");
-    OnNextGuideClick();
-    co_return;
-  }
   if (h.scene.ActiveInHierarchy(button) && !h.input.IsClickable(button)) {
-    // A boss before its time, or one already beaten: the overlay would hold
-    // the player before a button that takes nothing. It steps aside and
-    // comes back once the button takes a tap. (A button of a hidden window
-    // is lifted as it is: it shows and takes taps once lifted.)
+    if (LeadsToABeatenBoss(button)) {
+      // The fight this press leads to is won already (the boss was fought
+      // while the lesson waited for the idle screen): its boss button never
+      // takes a tap again there, so the lesson goes on past the press and
+      // the boss tips it would open, to the lines that follow the fight.
+      print(h.log, "GuideCtrl: step " + host::NumberText(view_.GetCurID()) +
+                       " leads to a boss fight won already; the lesson goes on past it");
+      OnNextGuideClick();
+      co_return;
+    }
+    // A boss before its time: the overlay would hold the player before a
+    // button that takes nothing. It steps aside and comes back once the
+    // button takes a tap. (A button of a hidden window is lifted as it is:
+    // it shows and takes taps once lifted.)
     print(h.log, "GuideCtrl: step " + host::NumberText(view_.GetCurID()) +
                      " waits for its button to take a tap; the screen stays free meanwhile");
     DestroyOverlay();
@@ -303,7 +304,7 @@ host::Routine GuideCtrl::ShowGuideEffect(uint64_t gen, double delay) {
 
 bool GuideCtrl::LeadsToABeatenBoss(host::ObjRef button) const {
   auto& scene = rt_.Host().scene;
-  if (Cell("UsePanel") != "GameIdlePanel" || scene.GetName(button).value_or("") != "Btn_StartBattle") return false;
+  if (Cell("UsePanel") != SceneUIManager::GameIdlePanel || scene.GetName(button).value_or("") != "Btn_StartBattle") return false;
   auto idle = rt_.Data().IdlePoint();
   auto chapters = rt_.Data().Chapters();
   if (!idle || !chapters) return false;
