@@ -364,7 +364,7 @@ void GameIdleCtrl::SendChange(const std::string& war, const std::string& confirm
   changeOnItsWay_ = true;
   rt_.Get<GameNetManager>().Request(
       NetConst::Server_FunName_ChangeTimer, {{"userID", uid}, {"timerID", war}}, std::move(origin),
-      [this, war, confirmed](const BoundReply& r) { OnChangeTimerReply(r, war + "|" + confirmed); });
+      [this, war, confirmed](const BoundReply& r) { OnChangeTimerReply(r, war, confirmed); });
 }
 
 void GameIdleCtrl::OnChangeTimerDropped(host::ObjRef screen, const std::string& sent, const std::string& confirmed) {
@@ -406,11 +406,8 @@ void GameIdleCtrl::BackToConfirmed(const std::string& sent, const std::string& c
 
 void GameIdleCtrl::OpenBattleTips() { rt_.Get<CtrlManager>().Open(CtrlName::WndBattleTips); }
 
-void GameIdleCtrl::OnChangeTimerReply(const BoundReply& r, const std::string& sentAndConfirmed) {
+void GameIdleCtrl::OnChangeTimerReply(const BoundReply& r, const std::string& sent, const std::string& confirmed) {
   changeOnItsWay_ = false;
-  const auto bar = sentAndConfirmed.find('|');
-  const std::string sent = sentAndConfirmed.substr(0, bar);
-  const std::string confirmed = sentAndConfirmed.substr(bar + 1);
   if (r.Id() != NetConst::CHANGE_TIMER) {
     SendLeftChoice(confirmed);
     return;
@@ -418,10 +415,10 @@ void GameIdleCtrl::OnChangeTimerReply(const BoundReply& r, const std::string& se
   auto& h = HostRef();
   auto root = r.Object();
   const std::string result = h.json.GetJsonRootString(root, "result").value_or("");
+  const auto timer = h.json.GetJsonRootData(root, "timer");
   // A choice a closed screen left follows at once; its own answer writes the idle point.
-  if (SendLeftChoice(result == NetConst::SERVER_SUCC
-                         ? h.json.GetJsonRootString(h.json.GetJsonRootData(root, "timer"), "timer").value_or(sent)
-                         : confirmed))
+  if (SendLeftChoice(result == NetConst::SERVER_SUCC ? h.json.GetJsonRootString(timer, "timer").value_or(sent)
+                                                     : confirmed))
     return;
   auto idle = rt_.Data().IdlePoint();
   const bool mine = r.ScreenAlive() && r.Screen() == obj_;
@@ -430,7 +427,6 @@ void GameIdleCtrl::OnChangeTimerReply(const BoundReply& r, const std::string& se
     view_.IsSendChangeTime = false;
   }
   if (result == NetConst::SERVER_SUCC) {
-    auto timer = h.json.GetJsonRootData(root, "timer");
     if (idle) {
       CurIdlePonit& p = *idle;
       p[CurIdlePonit::Chapter] = Value(h.json.GetJsonRootString(timer, "chapter").value_or(""));

@@ -81,7 +81,7 @@ class GameIdleCtrl : public ScreenController, public BattleIdleHooks, public Idl
   void Chosen();
   // A change's end without a reply.
   void OnChangeTimerDropped(host::ObjRef screen, const std::string& sent, const std::string& confirmed);
-  void OnChangeTimerReply(const BoundReply& r, const std::string& sent);
+  void OnChangeTimerReply(const BoundReply& r, const std::string& sent, const std::string& confirmed);
   // The idle point goes back to the stage the server still farms, unless a
   // newer choice is in it by now.
   void BackToConfirmed(const std::string& sent, const std::string& confirmed);
