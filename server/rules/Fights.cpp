@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "Common/define.h"
@@ -16,12 +17,16 @@ std::optional<StageCode> StageParts(const std::string& code) {
   return StageCode{std::stoll(code.substr(0, code.size() - 2)), code[code.size() - 2] - '0', code.back() - '0'};
 }
 
-Json* ChapterEntryOf(Json& state, int64_t c) {
+const Json* ChapterEntryOf(const Json& state, int64_t c) {
   auto it = state.find("chapter");
   if (it == state.end() || !it->is_object()) return nullptr;
   for (auto e = it->begin(); e != it->end(); ++e)
     if (WholeNumber(e.key()) == c) return &e.value();
   return nullptr;
+}
+
+Json* ChapterEntryOf(Json& state, int64_t c) {
+  return const_cast<Json*>(ChapterEntryOf(std::as_const(state), c));
 }
 
 std::pair<std::string, std::string> ChapterTracks(const Json& entry) {
@@ -86,8 +91,7 @@ bool ApplyNwToState(Json& state, const std::string& nw, const std::string& warId
 
 std::string NextFrontier(const Json& state, const FightTables& t, int64_t warId) {
   auto w = StageParts(std::to_string(warId));
-  Json copy = state;  // ChapterEntry wants a mutable object; the state is not changed
-  Json* e = w ? ChapterEntryOf(copy, w->chapter) : nullptr;
+  const Json* e = w ? ChapterEntryOf(state, w->chapter) : nullptr;
   if (!e) return {};
   auto [easy, normal] = ChapterTracks(*e);
   const bool easyTrack = w->difficulty == 1;

@@ -22,6 +22,7 @@ struct StageCode {
 // Chapter, difficulty digit and stage digit of a stage code.
 std::optional<StageCode> StageParts(const std::string& code);
 // The stored entry of chapter c; null when it is not opened.
+const Json* ChapterEntryOf(const Json& state, int64_t c);
 Json* ChapterEntryOf(Json& state, int64_t c);
 // "Easy;NormalAndHard" of a stored chapter entry, and its replacement.
 std::pair<std::string, std::string> ChapterTracks(const Json& entry);
