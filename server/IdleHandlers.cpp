@@ -22,23 +22,16 @@ constexpr const char* kPowerTooLow = "866";
 
 // "Easy;NormalAndHard" of the stored chapter c; nothing when not opened.
 std::optional<std::pair<std::string, std::string>> Tracks(const Json& state, int64_t c) {
-  auto it = state.find("chapter");
-  if (it == state.end() || !it->is_object()) return std::nullopt;
-  for (auto e = it->begin(); e != it->end(); ++e)
-    if (WholeNumber(e.key()) == c) {
-      auto parts = Split(TextOf(e.value()), ';');
-      return std::make_pair(parts.size() > 0 ? parts[0] : "0", parts.size() > 1 ? parts[1] : "0");
-    }
-  return std::nullopt;
+  const Json* e = ChapterEntryOf(state, c);
+  return e ? std::optional(ChapterTracks(*e)) : std::nullopt;
 }
 
 // A stage the player may farm: beaten, or the next to beat in its track.
 bool StageOpen(const Json& state, const std::string& code) {
-  if (code.size() < 3 || !WholeNumber(code)) return false;
-  const int64_t c = std::stoll(code.substr(0, code.size() - 2));
-  const int d = code[code.size() - 2] - '0';
-  const int s = code.back() - '0';
-  auto tracks = Tracks(state, c);
+  const auto p = StageParts(code);
+  if (!p) return false;
+  const int64_t d = p->difficulty, s = p->stage;
+  auto tracks = Tracks(state, p->chapter);
   if (!tracks || d < 1 || d > 3 || s < 1 || s > 5) return false;
   const std::string& t = d == 1 ? tracks->first : tracks->second;
   if (t == "1") return true;
@@ -53,7 +46,7 @@ int64_t SquadPower(const Json& state, const FightTables& t) { return PlayerSide(
 Reply Accrued(RequestContext& ctx, Json** out) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  Account* who = ctx.EditAccount();
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
   Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
@@ -126,7 +119,7 @@ Reply GetTimerResult(RequestContext& ctx) {
       ++it->second;
   }
   std::string ids, nums;
-  const Account* who = s.AccountOf(r);
+  const Account* who = ctx.Who();
   for (const auto& [id, n] : drops) {
     GrantItem({s, who->uid, who->section, *state}, id, std::to_string(n));
     ids += id + ";";
@@ -146,9 +139,8 @@ Reply GetTimerResult(RequestContext& ctx) {
 Reply CheckHP(RequestContext& ctx, IdleStates& st) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  Account* who = ctx.EditAccount();
-  if (!who) return s.Result(r.function, kResultInvalidInput);
-  Json* state = ctx.Player();
+  if (!ctx.Who()) return s.Result(r.function, kResultInvalidInput);
+  const Json* state = ctx.PeekPlayer();
   if (!state) return s.Result(r.function, kResultNoSectionData);
   auto chapter = WholeNumber(r.Param("chapter"));
   if (!chapter || !Tracks(*state, *chapter)) return s.Result(r.function, kResultInvalidInput);
