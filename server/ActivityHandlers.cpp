@@ -87,14 +87,14 @@ Json GrantTier(ServerState& s, const Account& who, Json& state, const std::strin
 }
 
 struct Claimant {
-  Account* who = nullptr;
+  const Account* who = nullptr;
   Json* state = nullptr;
   HubProgress* hub = nullptr;
 };
 std::optional<Reply> Enter(RequestContext& ctx, Claimant* c) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  c->who = ctx.EditAccount();
+  c->who = ctx.Who();
   c->state = c->who ? ctx.Player() : nullptr;
   if (!c->state) return s.Result(r.function, kResultInvalidInput);
   if (!s.TablesLoaded()) return s.Result(r.function, kResultSystemError);
@@ -176,7 +176,7 @@ Reply ActivityCharge(RequestContext& ctx) {
 Reply CdKey(RequestContext& ctx, const GiftCodes& codes) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  Account* who = ctx.EditAccount();
+  const Account* who = ctx.Who();
   Json* state = who ? ctx.Player() : nullptr;
   if (!state) return s.Result(r.function, kResultInvalidInput);
   auto it = codes.find(r.Param("cdkey"));

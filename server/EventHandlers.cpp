@@ -41,7 +41,7 @@ Json Reward(const std::string& item, int64_t count) { return Json{{"ID", item}, 
 Reply Sign1(RequestContext& ctx) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  Account* who = ctx.EditAccount();
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
   Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);
@@ -70,7 +70,7 @@ Reply Sign1(RequestContext& ctx) {
 Reply Achieve(RequestContext& ctx) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  Account* who = ctx.EditAccount();
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
   Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);

@@ -89,14 +89,14 @@ void DropFromSquads(Json& state, const std::set<std::string>& gone) {
 }
 
 struct Context {
-  Account* who = nullptr;
+  const Account* who = nullptr;
   Json* state = nullptr;
 };
 
 std::optional<Reply> Enter(RequestContext& ctx, Context* c) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  c->who = ctx.EditAccount();
+  c->who = ctx.Who();
   if (!c->who) return s.Result(r.function, kResultInvalidInput);
   c->state = ctx.Player();
   if (!c->state || !c->state->is_object()) return s.Result(r.function, kResultNoSectionData);

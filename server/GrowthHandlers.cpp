@@ -67,7 +67,7 @@ Context Open(RequestContext& ctx) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
   Context c;
-  Account* who = ctx.EditAccount();
+  const Account* who = ctx.Who();
   if (!who) {
     c.refused = s.Result(r.function, kResultInvalidInput);
     return c;

@@ -93,7 +93,7 @@ Json WeekJson(const MarketWeek& w) {
 
 // The state and the clock's day within the world, for a request.
 struct Context {
-  Account* who = nullptr;
+  const Account* who = nullptr;
   Json* state = nullptr;
   Now now;
   int64_t sectionDay = 0;
@@ -102,7 +102,7 @@ struct Context {
 std::optional<Reply> Enter(RequestContext& ctx, Context* c) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  c->who = ctx.EditAccount();
+  c->who = ctx.Who();
   if (!c->who) return s.Result(r.function, kResultInvalidInput);
   c->state = ctx.Player();
   if (!c->state || !c->state->is_object()) return s.Result(r.function, kResultNoSectionData);

@@ -100,7 +100,7 @@ void AddPending(Json& state, const std::string& orderId, const std::string& pack
 Reply GetOrder(RequestContext& ctx) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  Account* who = ctx.EditAccount();
+  const Account* who = ctx.Who();
   Json* state = who ? ctx.Player() : nullptr;
   if (!state) return s.Result(r.function, kResultInvalidInput);
   const std::string& pack = r.Param("chgConfID");
@@ -144,7 +144,7 @@ void GrantPack(const GrantTarget& to, HubProgress& hub, const game::ExcelManager
 Reply Refund(RequestContext& ctx) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  Account* who = ctx.EditAccount();
+  const Account* who = ctx.Who();
   Json* state = who ? ctx.Player() : nullptr;
   if (!state) return s.Result(r.function, kResultInvalidInput);
   const std::string& id = r.Param("orderID");
@@ -169,7 +169,7 @@ Reply Refund(RequestContext& ctx) {
 Reply GetMonthCard(RequestContext& ctx) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  Account* who = ctx.EditAccount();
+  const Account* who = ctx.Who();
   Json* state = who ? ctx.Player() : nullptr;
   if (!state || !s.TablesLoaded()) return s.Result(r.function, kResultInvalidInput);
   HubProgress& hub = s.Hub().Of(who->uid);

@@ -109,7 +109,7 @@ class PvpRules final : public PvpFightRules {
     const std::string id = TextOf(slot["id"]);
     std::string name = TextOf(slot["n"]), role = TextOf(slot["role"]), hp = TextOf(slot["hp"]);
     auto uid = WholeNumber(id);
-    if (const Json* st = uid ? s.Sections().Find(*uid, section) : nullptr) {
+    if (const Json* st = uid ? s.Sections().Peek(*uid, section) : nullptr) {
       name = NickOf(*st);
       role = LeaderOf(*st);
       const FightTables* t = Tables(s);
@@ -144,7 +144,7 @@ class PvpRules final : public PvpFightRules {
     int64_t section = 0;
     Json* state = nullptr;
     if (auto refused = Enter(ctx, &section, &state)) return *refused;
-    const int64_t uid = ctx.EditAccount()->uid;
+    const int64_t uid = ctx.Uid();
     Json& slots = Ladder(s, section);
     const int64_t rank = RankOf(slots, uid);
     Json& rec = Record(s, uid, section);
@@ -192,7 +192,7 @@ class PvpRules final : public PvpFightRules {
     if (Int(rec, "times") <= 0) return kNoChallenges;
     const Json& slot = slots[rank - 1];
     auto other = WholeNumber(TextOf(slot["id"]));
-    *opponent = other ? s.Sections().Find(*other, section) : nullptr;
+    *opponent = other ? s.Sections().Peek(*other, section) : nullptr;
     if (!*opponent) *name = TextOf(slot["n"]);
     return "";
   }
@@ -221,7 +221,7 @@ class PvpRules final : public PvpFightRules {
     for (int64_t o : s.Sections().Users(section))
       if (o != uid) others.push_back(o);
     for (int64_t o : DrawDistinct(std::move(others), 2, s.Random())) pool.push_back(Json{{"id", std::to_string(o)}});
-    const Json* own = s.Sections().Find(uid, section);
+    const Json* own = s.Sections().Peek(uid, section);
     const FightTables* t = Tables(s);
     const int64_t power = own && t ? PlayerSide(*own, *t).maxhp : 1000;
     for (int64_t i = static_cast<int64_t>(pool.size()); i < kArenaPool; ++i) {
@@ -253,7 +253,7 @@ class PvpRules final : public PvpFightRules {
       const std::string id = TextOf(o["id"]);
       auto uid = WholeNumber(id);
       Json e = Json::object();
-      if (const Json* st = uid && *uid >= 10000 ? s.Sections().Find(*uid, section) : nullptr) {
+      if (const Json* st = uid && *uid >= 10000 ? s.Sections().Peek(*uid, section) : nullptr) {
         const FightTables* t = Tables(s);
         e = Json{{"n", NickOf(*st)}, {"hp", t ? std::to_string(PlayerSide(*st, *t).maxhp) : "0"}, {"id", id},
                  {"role", LeaderOf(*st)}};
@@ -283,7 +283,7 @@ class PvpRules final : public PvpFightRules {
     int64_t section = 0;
     Json* state = nullptr;
     if (auto refused = Enter(ctx, &section, &state)) return *refused;
-    return PeriodReply(s, r, section, CurrentPeriod(s, ctx.EditAccount()->uid, section, *state));
+    return PeriodReply(s, r, section, CurrentPeriod(s, ctx.Uid(), section, *state));
   }
 
   Reply PVPref(RequestContext& ctx) {
@@ -295,7 +295,7 @@ class PvpRules final : public PvpFightRules {
     if (r.Param("ref") != "1") return s.Result(r.function, kResultInvalidInput);
     if (GameValue(*state, kDiamond) < kArenaRefreshCost) return s.Result(r.function, kDiamondShort);
     GrantToState(*state, std::to_string(game::Item_Diamond), "-" + std::to_string(kArenaRefreshCost));
-    return PeriodReply(s, r, section, StartPeriod(s, ctx.EditAccount()->uid, section, *state));
+    return PeriodReply(s, r, section, StartPeriod(s, ctx.Uid(), section, *state));
   }
 
   // Whole seconds since the period's start have reached its length.
@@ -382,7 +382,7 @@ class PvpRules final : public PvpFightRules {
       GrantToState(*state, coins[i], NumberText(-Number(prices[i]) * static_cast<double>(*num)));
     const std::string item = text("Item");
     const std::string count = NumberText(Number(text("ItemNum")) * static_cast<double>(*num));
-    GrantItem({s, s.AccountOf(r)->uid, section, *state}, item, count);
+    GrantItem({s, ctx.Uid(), section, *state}, item, count);
     Json body = Json::object();
     body["result"] = kResultOk;
     body["IDs"] = item;
@@ -395,10 +395,10 @@ class PvpRules final : public PvpFightRules {
   std::optional<Reply> Enter(RequestContext& ctx, int64_t* section, Json** state) {
     const Request& r = ctx.request;
     ServerState& s = ctx.state;
-    Account* who = ctx.EditAccount();
+    const Account* who = ctx.Who();
     if (!who) return s.Result(r.function, kResultInvalidInput);
-    *section = who->section;
-    *state = s.Sections().Find(who->uid, who->section);
+    *section = ctx.Section();
+    *state = ctx.Player();
     if (!*state) return s.Result(r.function, kNoSection);
     SettleMonthCard(s, who->uid, **state);  // a refresh after the card ends gives the challenges without it
     return std::nullopt;

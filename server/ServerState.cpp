@@ -357,11 +357,6 @@ const Account* ServerState::PeekAccountOf(const Request& request) const {
   return it == accounts_.end() ? nullptr : &it->second;
 }
 
-Account* ServerState::AccountOf(const Request& request) {
-  auto uid = UserIdOf(request);
-  return uid ? FindAccount(*uid) : nullptr;
-}
-
 std::string ServerState::OpenSession(int64_t uid) {
   Account* a = FindAccount(uid);
   if (!a) return {};
@@ -409,7 +404,7 @@ bool ServerState::ClaimNickName(const std::string& nick) {
 }
 
 PlaceholderLookup ServerState::LookupFor(const Request& request, const Account* who) {
-  if (!who) who = AccountOf(request);
+  if (!who) who = PeekAccountOf(request);
   return [this, &request, who](const std::string& name) -> std::optional<Json> {
     auto starts = [&](const char* p) { return name.rfind(p, 0) == 0; };
     if (starts("param.")) {

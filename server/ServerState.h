@@ -75,10 +75,9 @@ class ServerState {
 
   Account* FindAccount(int64_t uid);
   Account* FindAccount(const std::string& name);
-  // The account named by the request's "userID", or null.
-  Account* AccountOf(const Request& request);
-  // The same account for reading only: not marked for saving at the
-  // request's end, so a read-only request costs no comparison with the file.
+  // The account named by the request's "userID", or null; for reading only:
+  // not marked for saving at the request's end, so a read-only request costs
+  // no comparison with the file.
   const Account* PeekAccountOf(const Request& request) const;
   // Starts a new session for the account (the previous one stops counting).
   std::string OpenSession(int64_t uid);

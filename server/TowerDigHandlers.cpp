@@ -38,7 +38,7 @@ Reply Ok(ServerState& s, const Request& r, Json body) {
 Reply TowerDig(RequestContext& ctx) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  Account* who = ctx.EditAccount();
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
   Json* state = ctx.Player();
   if (!state) return s.Result(r.function, kResultNoSectionData);

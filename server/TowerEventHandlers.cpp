@@ -27,7 +27,7 @@ struct Player {
 std::optional<Reply> Enter(RequestContext& ctx, Player& p) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
-  const Account* who = ctx.EditAccount();
+  const Account* who = ctx.Who();
   if (!who) return s.Result(r.function, kResultInvalidInput);
   p.who = who;
   p.state = ctx.Player();

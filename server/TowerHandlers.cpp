@@ -32,7 +32,7 @@ int64_t Cell(const game::ExcelManager& x, std::string_view table, int64_t key, s
 }
 
 struct Climb {
-  Account* who = nullptr;
+  const Account* who = nullptr;
   Json* state = nullptr;
   TowerProgress* tower = nullptr;
   std::optional<Reply> refused;
@@ -42,7 +42,7 @@ Climb Open(RequestContext& ctx) {
   const Request& r = ctx.request;
   ServerState& s = ctx.state;
   Climb c;
-  c.who = ctx.EditAccount();
+  c.who = ctx.Who();
   if (!c.who) {
     c.refused = s.Result(r.function, kResultInvalidInput);
     return c;
