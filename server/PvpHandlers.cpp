@@ -28,9 +28,6 @@ constexpr int64_t kLadderUser = 0;  // the user id the section's ladder is kept 
 constexpr int64_t kFirstGeneratedId = 100;  // arena stand-ins: ids below every account's
 constexpr const char* kStreakMailTitle = "竞技场连胜奖励";
 
-
-std::string DayOf(int64_t millis) { return DigitsTime(millis).substr(0, 8); }
-
 int64_t Int(const Json& j, const char* key, int64_t fallback = 0) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
@@ -130,7 +127,7 @@ class PvpRules final : public PvpFightRules {
       rec = s.Pvp().Find(uid, section);
     }
     // The daily challenges come back with the server's date.
-    const std::string today = DayOf(s.NowMillis());
+    const std::string today = CardDay(s.NowMillis());
     if (TextOf((*rec)["day"]) != today) {
       (*rec)["day"] = today;
       (*rec)["times"] = kLadderDailyTimes;
