@@ -169,7 +169,7 @@ Reply UseProp(RequestContext& ctx, const SummonPools& pools) {
   } else if (*id == game::RICEROLL_ID) {
     // Rice rolls refill the tower stamina, past its limit too.
     TowerProgress& t = s.Towers().Of(who->uid, who->section);
-    SettleTower(t, *state, s.NowMillis() / 1000);
+    SettleTower(t, *state, ctx.NowSeconds());
     const double each = Number(std::string(s.Tables().GetExcel_PropUse(game::ExcelId(*id), "TransNum").value_or("")));
     GrantTowerItem(t, game::Item_VitPoint, IntegerIn(each * k));
   }

@@ -35,7 +35,6 @@ const char* ItemMapOf(int64_t id);
 // The "game" field a resource id (gold, diamonds, experience...) adds to.
 std::optional<GameField> GameFieldOf(int64_t id);
 
-// A field of "game" as a number (0 when missing) and its replacement.
 // How many of an item the state holds: its "game" field for a resource, else its stack.
 double ItemCount(const Json& state, int64_t id);
 
