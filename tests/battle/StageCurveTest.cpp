@@ -68,7 +68,10 @@ TEST(StageCurve, EachChapterTestsTheSquadItsGateLetsIn) {
   constexpr int kFights = 2000;  // as the table of docs/fights.md
   for (int chapter : {2, 3, 5, 6, 7, 10, 20, 28, 30, 34, 45, 50}) {
     SCOPED_TRACE("chapter " + std::to_string(chapter));
-    const stagerates::ChapterRates r = stagerates::MeasureChapter(l.excel, *l.tables, chapter, kFights);
+    // The normal and hard bosses are the easy track a chapter or two on,
+    // measured there; they are left out here.
+    const stagerates::ChapterRates r =
+        stagerates::MeasureChapter(l.excel, *l.tables, chapter, kFights, /*withTracks=*/false);
     EXPECT_GE(r.first.wins, 0.9);
     EXPECT_GE(r.last.wins, 0.4);
     EXPECT_LE(r.last.wins, 0.7);

@@ -179,7 +179,8 @@ server::FightSide Boss(const server::FightTables& t, int64_t stageCode) {
   return server::EnemySide(it->second, t, false);
 }
 
-ChapterRates MeasureChapter(const game::ExcelManager& excel, const server::FightTables& t, int chapter, int fights) {
+ChapterRates MeasureChapter(const game::ExcelManager& excel, const server::FightTables& t, int chapter, int fights,
+                            bool withTracks) {
   const Road road = RoadOf(t);
   const tablegen::StageCurve curve = road.Curve();
   const std::vector<int64_t> species = ChapterSpecies(excel, t, chapter, 4);
@@ -194,6 +195,7 @@ ChapterRates MeasureChapter(const game::ExcelManager& excel, const server::Fight
   r.lastNext = WinRate(atNext, Boss(t, code + 15), t, fights);
   r.hasHalf = r.gate / 2 >= road.leaderPower;
   if (r.hasHalf) r.lastHalf = WinRate(squad(r.gate / 2), Boss(t, code + 15), t, fights);
+  if (!withTracks) return r;
   if (t.stages.count(code + 25)) r.normal = WinRate(atNext, Boss(t, code + 25), t, fights);
   if (t.stages.count(code + 35)) r.hard = WinRate(squad(curve.EntryPower(chapter + 2)), Boss(t, code + 35), t, fights);
   return r;

@@ -59,7 +59,9 @@ struct ChapterRates {
   Rate normal, hard;               // x25 at the next gate, x35 at the one after (where the chapter has them)
   bool hasHalf = false;            // a squad of half the gate exists (not below the leader alone)
 };
-ChapterRates MeasureChapter(const game::ExcelManager& excel, const server::FightTables& t, int chapter, int fights);
+// withTracks false leaves the normal and hard bosses out (normal, hard stay empty).
+ChapterRates MeasureChapter(const game::ExcelManager& excel, const server::FightTables& t, int chapter, int fights,
+                            bool withTracks = true);
 
 // What the calibration aims at: the gate's squad wins kGateTarget of its
 // fights against the chapter's last easy boss, the next gate's squad (with
