@@ -12,6 +12,7 @@
 #include "host/Log.h"
 #include "server/BattleHandlers.h"
 #include "server/FightTables.h"
+#include "server/ReplyFiles.h"
 #include "tools/stagerates/StageRates.h"
 #include "tools/tablegen/TableIo.h"
 
@@ -114,16 +115,15 @@ TEST(StageCurve, PreparedPlayersMeetBossesOfTheirPower) {
   for (const char* name : {"mid", "items", "tower20", "idle", "late", "bag", "events", "roster"}) {
     SCOPED_TRACE(name);
     std::ifstream in(std::string(KO_DATA_ROOT) + "/data/players/" + name + ".json");
-    std::stringstream file;
-    file << in.rdbuf();
-    std::string text = file.str();
-    const std::pair<std::string, std::string> params[] = {
-        {"${param.roleID}", std::to_string(road.leaderId)}, {"${param.name}", "x"}, {"${server.now}", "0"}};
-    for (const auto& [from, to] : params)
-      for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
-    const server::Json player = server::Json::parse(text, nullptr, false);
+    const server::Json player = server::Json::parse(in, nullptr, false);
     ASSERT_TRUE(player.is_object() && player.contains("state"));
-    const server::Json& state = player["state"];
+    // Filled in as the server fills in a new role's state.
+    const server::Json state = server::Render(player["state"], [&](const std::string& key) -> std::optional<server::Json> {
+      if (key == "param.roleID") return server::Json(std::to_string(road.leaderId));
+      if (key == "param.name") return server::Json("x");
+      if (key == "server.now") return server::Json("0");
+      return std::nullopt;
+    });
     int64_t frontier = 0;
     for (const auto& [chapter, tracks] : state["chapter"].items()) {
       const int64_t easy = std::atoll(tracks.get<std::string>().c_str());
