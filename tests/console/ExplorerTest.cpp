@@ -65,25 +65,26 @@ TEST(Explorer, EachCheckCatchesItsFaultAndTheReportSaysWhereTheRunWas) {
     const char* fault;
     std::function<void(client::ConsoleSession&)> breakIt;
     const char* why;
+    int at;  // the step it happens at (a re-entry is checked after the last one)
   };
   const std::vector<Case> cases = {
-      {"stuck", mask, "no widget takes a tap, and the back key frees none"},
+      {"stuck", mask, "no widget takes a tap, and the back key frees none", 2},
       {"two battles",
        [](client::ConsoleSession& s) {
          auto& scene = s.Host().scene;
          scene.Create("BattlePanel", scene.Find("UIRoot"));
          scene.Create("BattlePanel", scene.Find("UIRoot"));
        },
-       "2 battle screens"},
-      {"quit", [](client::ConsoleSession& s) { s.Host().app.Quit(); }, "the game quit"},
+       "2 battle screens", 2},
+      {"quit", [](client::ConsoleSession& s) { s.Host().app.Quit(); }, "the game quit", 2},
       {"re-entry",
        [](client::ConsoleSession& s) {
          (*s.Rt().Data().UserData())[game::UserGameData::Diamond] = game::Value(int64_t{7});
        },
-       "reenter: player field Diamond: client 7, server "},
+       "reenter: player field Diamond: client 7, server ", 3},
   };
   for (const Case& c : cases) {
-    const int at = std::string(c.fault) == "re-entry" ? 3 : 2;
+    const int at = c.at;
     const Outcome o = Explore(5, 3, [&](client::ConsoleSession& s, int step) {
       if (step == at) c.breakIt(s);
     }, 3);
@@ -91,7 +92,7 @@ TEST(Explorer, EachCheckCatchesItsFaultAndTheReportSaysWhereTheRunWas) {
     EXPECT_NE(o.report.find("explore: seed 5, step " + std::to_string(at) + " of 3 ("), std::string::npos)
         << c.fault << "\n" << o.report;
     EXPECT_NE(o.report.find("replay: koclient --memory --set clock=test --explore 5 --steps "), std::string::npos)
-        << o.report;
+        << c.fault << "\n" << o.report;
     EXPECT_NE(o.report.find("last screen:\n"), std::string::npos) << c.fault << "\n" << o.report;
     EXPECT_NE(o.report.find("\n== "), std::string::npos) << c.fault << "\n" << o.report;
   }
