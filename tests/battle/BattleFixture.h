@@ -86,6 +86,14 @@ inline std::string FightReply(std::string_view id, int resultCode, std::string_v
   return body + "}";
 }
 
+// A driver on the local server whose one random source has a fixed seed, so
+// that fights replay alike.
+inline driver::DriverOptions SeededServer() {
+  auto o = driver::DriverOptions::WithServer();
+  o.serverSetup = [](server::ServerOptions& so) { so.seed = 20261226; };
+  return o;
+}
+
 class BattleTest : public ::testing::Test {
  protected:
   explicit BattleTest(driver::DriverOptions o = {}) : arena(&calls), ranking(&calls), idle(&calls), d(std::move(o)) {

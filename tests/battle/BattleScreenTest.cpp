@@ -25,16 +25,9 @@ namespace {
 namespace K = game::BattleStateType;
 using Opener = driver::StandInScreen<"Sample">;
 
-// Fights replay alike under a fixed seed of the server's one random source.
-driver::DriverOptions Seeded() {
-  auto o = driver::DriverOptions::WithServer();
-  o.serverSetup = [](server::ServerOptions& so) { so.seed = 20261226; };
-  return o;
-}
-
 class BattleScreen : public battle_test::BattleTest {
  protected:
-  BattleScreen() : BattleTest(Seeded()) {
+  BattleScreen() : BattleTest(battle_test::SeededServer()) {
     sections = d.Server().WithState([](server::ServerState& s) { return &s.Sections(); });
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();

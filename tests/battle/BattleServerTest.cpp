@@ -21,16 +21,9 @@ namespace {
 using game::UserGameData;
 namespace K = game::BattleStateType;
 
-// Fights replay alike under a fixed seed of the server's one random source.
-driver::DriverOptions Seeded() {
-  auto o = driver::DriverOptions::WithServer();
-  o.serverSetup = [](server::ServerOptions& so) { so.seed = 20261226; };
-  return o;
-}
-
 class BattleServer : public battle_test::BattleTest {
  protected:
-  BattleServer() : BattleTest(Seeded()) {
+  BattleServer() : BattleTest(battle_test::SeededServer()) {
     sections = d.Server().WithState([](server::ServerState& s) { return &s.Sections(); });
     d.Host().Dispatch([&] { d.Rt().Get<game::GameManager>().OnInitOK(); });
     d.Settle();
